@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TORVA_BUILD_DIR:-$root/build}
+bash "$root/tools/setup.sh"
+bash "$root/tools/build.sh" torva
+exec "$build/torva" "$@"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the program, its tests and its benchmarks need.
+# Quiet and quick when everything is present already; works as root without a terminal.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ clang pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libfftw3-dev qt6-base-dev libproj-dev proj-data
+  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
+  fonts-noto-cjk xvfb
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
