@@ -15,7 +15,7 @@
 #endif
 
 #define TORVA_LANES 4
-#define TORVA_VECTORS 3
+#define TORVA_VECTORS 2
 #define TORVA_KERNEL_FN PeakResponseAvx
 #include "core/detail/ResponseKernelImpl.inc"
 

@@ -15,7 +15,7 @@
 #endif
 
 #define TORVA_LANES 8
-#define TORVA_VECTORS 3
+#define TORVA_VECTORS 2
 #define TORVA_KERNEL_FN PeakResponseAvx512
 #include "core/detail/ResponseKernelImpl.inc"
 

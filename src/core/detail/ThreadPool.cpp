@@ -1,8 +1,18 @@
 #include "core/detail/ThreadPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace torva::detail {
+
+namespace {
+
+// Threads that run out of work keep looking for this long before they sleep: waking a sleeping
+// thread costs far more than a short task, and the calls of a fit follow each other closely.
+constexpr auto kSpinTime = std::chrono::microseconds(500);
+constexpr auto kPollTime = std::chrono::microseconds(50);
+
+} // namespace
 
 ThreadPool& ThreadPool::Instance()
 {
@@ -28,23 +38,49 @@ ThreadPool::~ThreadPool()
         t.join();
 }
 
+void ThreadPool::RunTasks(Job& job)
+{
+    for (;;) {
+        const std::size_t index = job.next.fetch_add(1);
+        if (index >= job.count)
+            return;
+        (*job.task)(index);
+    }
+}
+
+ThreadPool::Job* ThreadPool::FindOpenJob() const
+{
+    for (Job* job : m_jobs)
+        if (job->next.load() < job->count)
+            return job;
+    return nullptr;
+}
+
 void ThreadPool::WorkerLoop()
 {
-    std::unique_lock lock(m_mutex);
     for (;;) {
-        m_work.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-        if (m_jobs.empty())
-            return; // stopping
-        Job* job = m_jobs.front();
-        const std::size_t index = job->next++;
-        if (job->next == job->count)
-            m_jobs.pop_front();
-        lock.unlock();
-        (*job->task)(index);
-        lock.lock();
-        // The job lives on its caller's stack: it is not touched once its last task is counted.
-        if (++job->done == job->count)
-            m_finished.notify_all();
+        Job* job = nullptr;
+        {
+            std::unique_lock lock(m_mutex);
+            for (;;) {
+                job = FindOpenJob();
+                if (job) {
+                    job->users.fetch_add(1);
+                    break;
+                }
+                if (m_stop)
+                    return;
+                const std::size_t seen = m_generation.load();
+                lock.unlock();
+                const auto until = std::chrono::steady_clock::now() + kSpinTime;
+                while (m_generation.load() == seen && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                lock.lock();
+                m_work.wait(lock, [&] { return m_stop || m_generation.load() != seen; });
+            }
+        }
+        RunTasks(*job);
+        job->users.fetch_sub(1); // the job may end from here on
     }
 }
 
@@ -57,20 +93,28 @@ void ThreadPool::Run(std::size_t count, const std::function<void(std::size_t)>& 
             task(i);
         return;
     }
-    Job job{&task, count};
-    std::unique_lock lock(m_mutex);
-    m_jobs.push_back(&job);
-    m_work.notify_all();
-    while (job.next < job.count) {
-        const std::size_t index = job.next++;
-        if (job.next == job.count)
-            m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), &job));
-        lock.unlock();
-        task(index);
-        lock.lock();
-        ++job.done;
+    Job job;
+    job.task = &task;
+    job.count = count;
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(&job);
+        m_generation.fetch_add(1);
     }
-    m_finished.wait(lock, [&job] { return job.done == job.count; });
+    m_work.notify_all();
+    RunTasks(job);
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), &job));
+    }
+    // Every task is claimed; wait for the workers still running theirs.
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    while (job.users.load() != 0) {
+        if (std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(kPollTime);
+    }
 }
 
 } // namespace torva::detail

@@ -2,6 +2,7 @@
 // A process-wide pool of worker threads, one per processor beside the calling thread, for
 // computations that split into independent tasks. Several threads may call Run at once; each call
 // returns when all of its own tasks have run. The calling thread works on its tasks too.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,20 +29,25 @@ public:
     ThreadPool& operator=(const ThreadPool&) = delete;
 
 private:
+    // One call of Run. Tasks are claimed without the lock; a worker joins a job only under the lock
+    // while the job is queued, and the caller returns once it has dequeued the job and no worker
+    // is left on it.
     struct Job {
-        const std::function<void(std::size_t)>* task;
-        std::size_t count;
-        std::size_t next = 0;
-        std::size_t done = 0;
+        const std::function<void(std::size_t)>* task = nullptr;
+        std::size_t count = 0;
+        std::atomic<std::size_t> next{0};  // next task to claim
+        std::atomic<std::size_t> users{0}; // workers on this job
     };
 
     explicit ThreadPool(std::size_t workers);
     void WorkerLoop();
+    static void RunTasks(Job& job);
+    Job* FindOpenJob() const; // under the lock
 
     std::mutex m_mutex;
     std::condition_variable m_work;
-    std::condition_variable m_finished;
-    std::deque<Job*> m_jobs; // jobs with tasks not yet taken, oldest first
+    std::deque<Job*> m_jobs;                  // running calls, oldest first
+    std::atomic<std::size_t> m_generation{0}; // counts the calls queued so far
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };
