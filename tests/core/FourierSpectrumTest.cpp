@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <thread>
 
 #include "CoreTestData.h"
@@ -99,7 +100,7 @@ TEST(FourierSpectrum, ConstantHasNoAmplitudeAndACosineItsOwn)
         SCOPED_TRACE(k);
         std::vector<double> wave(n);
         for (std::size_t j = 0; j < n; ++j)
-            wave[j] = amplitude * std::cos(2.0 * M_PI * static_cast<double>(k * j) / static_cast<double>(n));
+            wave[j] = amplitude * std::cos(2.0 * std::numbers::pi * static_cast<double>(k * j) / static_cast<double>(n));
         CalcFourierSpectrum(wave, periods, amplitudes, dt);
         ASSERT_EQ(amplitudes.size(), n / 2);
         // The Nyquist component is not split between k and N-k, so it carries twice as much.
