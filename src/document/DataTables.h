@@ -19,7 +19,7 @@
 
 class CDamCoefficientSet;
 class CFaultTableRow;
-class CKestruneDoc;
+class CWaveList;
 
 // ---- presence checks ----
 // Each lists the CSV files of one folder inside the program folder (GetExeDirectoryLong), appends
@@ -79,5 +79,20 @@ std::vector<std::u16string> OrderLowerSpectrumPaths(const std::vector<std::u16st
 
 // True when the file's own name contains "FaultData.csv" (such files make up the fault table).
 bool IsFaultTableFile(const std::u16string& path);
+
+// The table steps of the document reset, against a program folder (ending in "/"). Each ends the
+// program on a missing table (exit code 0, after the presence check's message) or on a table that
+// cannot be read (exit code 1, after the reader's message) and then returns false.
+
+// Empties sets, then appends one set per file of DamCoef, in name order.
+bool LoadCoefficientTables(const std::u16string& programFolder, std::vector<CDamCoefficientSet>& sets);
+// Empties rows, then reads every file of SystemData whose name contains "FaultData.csv".
+bool LoadFaultTable(const std::u16string& programFolder, std::vector<CFaultTableRow>& rows);
+// Rebuilds the list from LowSpec in the order of OrderLowerSpectrumPaths, each spectrum with
+// descending periods, and marks the default record active (SelectDefaultLowerSpectrum).
+bool LoadLowerSpectrumList(const std::u16string& programFolder, CWaveList& list);
+// Sets m_bActive on every record named exactly kDefaultLowerSpectrumName (the others keep their
+// flag); returns the number of records.
+int SelectDefaultLowerSpectrum(CWaveList& list);
 
 }  // namespace torva
