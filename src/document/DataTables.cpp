@@ -479,70 +479,41 @@ bool IsFaultTableFile(const std::u16string& path)
     return GetFileNameFromPath(path).find(u"FaultData.csv") != std::u16string::npos;
 }
 
-bool LoadCoefficientTables(const std::u16string& programFolder, std::vector<CDamCoefficientSet>& sets)
+bool ShippedTableLoader::LoadCoefficientSets(const std::vector<std::u16string>& paths,
+                                             std::vector<CDamCoefficientSet>& sets)
 {
-    sets.clear();
-    std::vector<std::u16string> paths;
-    if (!CheckDamCoefFiles(programFolder, paths)) {
-        return false;
-    }
     for (const auto& path : paths) {
         sets.emplace_back();
         if (!LoadDamCoefficientCsv(path, sets.back())) {
-            RequestProgramExit(1);
             return false;
         }
     }
     return true;
 }
 
-bool LoadFaultTable(const std::u16string& programFolder, std::vector<CFaultTableRow>& rows)
+bool ShippedTableLoader::LoadFaultTable(const std::vector<std::u16string>& paths, std::vector<CFaultTableRow>& rows)
 {
-    rows.clear();
-    std::vector<std::u16string> paths;
-    if (!CheckSystemDataFiles(programFolder, paths)) {
-        return false;
-    }
     for (const auto& path : paths) {
         if (IsFaultTableFile(path) && !ReadFaultDataCsv(path, rows)) {
-            RequestProgramExit(1);
             return false;
         }
     }
     return true;
 }
 
-bool LoadLowerSpectrumList(const std::u16string& programFolder, CWaveList& list)
+bool ShippedTableLoader::LoadLowerSpectra(const std::vector<std::u16string>& paths, CWaveList& list)
 {
-    std::vector<std::u16string> paths;
-    if (!CheckLowSpecFiles(programFolder, paths)) {
-        return false;
-    }
-    list.Clear();
     for (const auto& path : OrderLowerSpectrumPaths(paths)) {
         std::u16string name;
         std::vector<double> periods;
         std::vector<double> values;
         if (!ReadSpectrumCsv(path, name, periods, values)) {
-            RequestProgramExit(1);
             return false;
         }
         ReverseIfAscending(periods, values);
         list.AddSpectrum(name, std::move(periods), std::move(values));
     }
-    SelectDefaultLowerSpectrum(list);
     return true;
-}
-
-int SelectDefaultLowerSpectrum(CWaveList& list)
-{
-    for (int i = 0; i < list.GetCount(); ++i) {
-        CWaveRecord* record = list.GetRecordAt(i);
-        if (record->m_strName == kDefaultLowerSpectrumName) {
-            record->m_bActive = true;
-        }
-    }
-    return list.GetCount();
 }
 
 }  // namespace torva

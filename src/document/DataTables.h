@@ -9,13 +9,16 @@
 // format is refused with a message naming the file and the line.
 //
 // Messages go through the message hook with the OK button and no icon. A missing required table ends
-// the program with exit code 0; a table that cannot be opened or parsed with exit code 1. The library
-// only requests the exit (torva::RequestProgramExit) and returns false; the caller unwinds.
+// the program with exit code 0: the presence check requests it (torva::RequestProgramExit) and
+// returns false. A table that cannot be opened or parsed makes its reader show the message and
+// return false; the document's reset then requests exit code 1. The library never ends the process.
 //
 // Folder listings are sorted by file name, so the order of further tables does not depend on the
 // file system.
 #include <string>
 #include <vector>
+
+#include "document/DataTableLoader.h"
 
 class CDamCoefficientSet;
 class CFaultTableRow;
@@ -59,10 +62,6 @@ namespace torva {
 // Follows the relative path of a missing table in its message.
 inline constexpr char16_t kMissingFileSuffix[] = u"がありません。";
 
-// The default lower-limit spectrum: the first line of the shipped "h20_h.csv".
-inline constexpr char16_t kDefaultLowerSpectrumName[] =
-    u"H20大規模地震に対するダム耐震性能照査指針（案）・同解説（水平版）";
-
 // The presence checks against an explicit program folder (ending in "/"); the functions above pass
 // GetExeDirectoryLong().
 bool CheckLowSpecFiles(const std::u16string& programFolder, std::vector<std::u16string>& paths);
@@ -80,19 +79,20 @@ std::vector<std::u16string> OrderLowerSpectrumPaths(const std::vector<std::u16st
 // True when the file's own name contains "FaultData.csv" (such files make up the fault table).
 bool IsFaultTableFile(const std::u16string& path);
 
-// The table steps of the document reset, against a program folder (ending in "/"). Each ends the
-// program on a missing table (exit code 0, after the presence check's message) or on a table that
-// cannot be read (exit code 1, after the reader's message) and then returns false.
-
-// Empties sets, then appends one set per file of DamCoef, in name order.
-bool LoadCoefficientTables(const std::u16string& programFolder, std::vector<CDamCoefficientSet>& sets);
-// Empties rows, then reads every file of SystemData whose name contains "FaultData.csv".
-bool LoadFaultTable(const std::u16string& programFolder, std::vector<CFaultTableRow>& rows);
-// Rebuilds the list from LowSpec in the order of OrderLowerSpectrumPaths, each spectrum with
-// descending periods, and marks the default record active (SelectDefaultLowerSpectrum).
-bool LoadLowerSpectrumList(const std::u16string& programFolder, CWaveList& list);
-// Sets m_bActive on every record named exactly kDefaultLowerSpectrumName (the others keep their
-// flag); returns the number of records.
-int SelectDefaultLowerSpectrum(CWaveList& list);
+// The readers of the shipped tables that the document's reset uses (CKestruneDoc::SetTableLoader).
+// The document asks its host for the folder listings (the presence checks above), requests the
+// end of the program with exit code 1 when a reader fails, and marks the default lower-limit
+// spectrum active afterwards.
+class ShippedTableLoader : public IDataTableLoader {
+public:
+    // One set per path, each read with LoadDamCoefficientCsv.
+    bool LoadCoefficientSets(const std::vector<std::u16string>& paths,
+                             std::vector<CDamCoefficientSet>& sets) override;
+    // The rows of every path whose file name contains "FaultData.csv", in the order of paths.
+    bool LoadFaultTable(const std::vector<std::u16string>& paths, std::vector<CFaultTableRow>& rows) override;
+    // One record per path in the order of OrderLowerSpectrumPaths, read with ReadSpectrumCsv and
+    // held with descending periods (ReverseIfAscending).
+    bool LoadLowerSpectra(const std::vector<std::u16string>& paths, CWaveList& list) override;
+};
 
 }  // namespace torva

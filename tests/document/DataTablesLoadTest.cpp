@@ -1,11 +1,15 @@
-// The table steps of the document reset: which files are read, in which order, and how a table
-// error ends the program.
+// The shipped-table readers behind the document's reset: which files are read, in which order, and
+// how a table error ends the program.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "DataTablesTestSupport.h"
+#include "KestruneDocTestSupport.h"
 #include "document/DamCoefficientSet.h"
 #include "document/DataTables.h"
 #include "document/FaultTableRow.h"
+#include "document/KestruneDoc.h"
 #include "document/NumberText.h"
 #include "document/WaveList.h"
 
@@ -14,18 +18,53 @@ using tables_test::kH;
 using tables_test::MessageRecorder;
 using tables_test::TempFolder;
 
-TEST(LoadLowerSpectrumList, ReadsKeyFilesFirstAndHoldsEverySpectrumDescending)
+namespace {
+
+// A host whose presence checks look at a given program folder.
+class FolderHost : public doctest_support::RecorderHost {
+public:
+    explicit FolderHost(std::u16string folder) : folder_(std::move(folder)) {}
+    bool CheckDamCoefFiles(std::vector<std::u16string>& paths) override
+    {
+        return torva::CheckDamCoefFiles(folder_, paths);
+    }
+    bool CheckSystemDataFiles(std::vector<std::u16string>& paths) override
+    {
+        return torva::CheckSystemDataFiles(folder_, paths);
+    }
+    bool CheckLowSpecFiles(std::vector<std::u16string>& paths) override
+    {
+        return torva::CheckLowSpecFiles(folder_, paths);
+    }
+
+private:
+    std::u16string folder_;
+};
+
+// A document reset against the folder with the shipped-table readers.
+struct ResetDocument {
+    explicit ResetDocument(const std::u16string& folder) : host(folder), doc(&host, &loader) {}
+    bool reset() { return doc.ResetToDefaults(); }
+
+    FolderHost host;
+    torva::ShippedTableLoader loader;
+    CKestruneDoc doc;
+};
+
+}  // namespace
+
+TEST(ShippedTableLoader, LowerSpectraComeKeyFilesFirstAndWithDescendingPeriods)
 {
     TempFolder dir;
     tables_test::WriteMinimalTables(dir);
     dir.write(u"LowSpec/a.csv", {u"a", u"0.01,1", u"0.02,2", u"5.0,3"});
-    CWaveList list;
-    list.Add(u"old");
+    ResetDocument d(dir.folder());
     MessageRecorder rec;
-    ASSERT_TRUE(torva::LoadLowerSpectrumList(dir.folder(), list));
+    ASSERT_TRUE(d.reset());
     EXPECT_TRUE(rec.texts.empty());
+    const CWaveList& list = d.doc.m_listLowerSpectrum;
     EXPECT_EQ(list.GetNames(), (std::vector<std::u16string>{u"h20_h", u"h20_v", u"h17", u"a"}));
-    // Ascending files are reversed, descending ones and single points kept.
+    // Ascending files are reversed; descending ones and single points are kept.
     EXPECT_EQ(list.GetSpectrumPeriodsAt(0), (std::vector<double>{1.0, 0.1}));
     EXPECT_EQ(list.GetSpectrumValuesAt(0), (std::vector<double>{100.0, 500.0}));
     EXPECT_EQ(list.GetSpectrumPeriodsAt(1), (std::vector<double>{0.1}));
@@ -33,68 +72,51 @@ TEST(LoadLowerSpectrumList, ReadsKeyFilesFirstAndHoldsEverySpectrumDescending)
     EXPECT_EQ(list.GetSpectrumValuesAt(2), (std::vector<double>{80.0, 400.0}));
     EXPECT_EQ(list.GetSpectrumPeriodsAt(3), (std::vector<double>{5.0, 0.02, 0.01}));
     EXPECT_EQ(list.GetSpectrumValuesAt(3), (std::vector<double>{3.0, 2.0, 1.0}));
-    // No record carries the default name, so none is active.
+    // No record carries the guideline's name, so none is active.
     EXPECT_EQ(list.GetActiveName(), u"");
 }
 
-TEST(LoadLowerSpectrumList, TheRecordNamedAsTheGuidelineIsTheDefault)
+TEST(ShippedTableLoader, TheSpectrumNamedAsTheGuidelineBecomesTheDefault)
 {
     TempFolder dir;
     tables_test::WriteMinimalTables(dir);
-    dir.write(u"LowSpec/h20_h.csv", {torva::kDefaultLowerSpectrumName, u"0.1,500"});
-    CWaveList list;
+    dir.write(u"LowSpec/h20_h.csv", {CKestruneDoc::kDefaultLowerSpectrumName, u"0.1,500"});
+    ResetDocument d(dir.folder());
     MessageRecorder rec;
-    ASSERT_TRUE(torva::LoadLowerSpectrumList(dir.folder(), list));
-    EXPECT_EQ(list.GetActiveName(), torva::kDefaultLowerSpectrumName);
-    EXPECT_FALSE(list.GetRecordAt(1)->m_bActive);
-    EXPECT_EQ(torva::SelectDefaultLowerSpectrum(list), 3);
+    ASSERT_TRUE(d.reset());
+    EXPECT_EQ(d.doc.m_listLowerSpectrum.GetActiveName(), CKestruneDoc::kDefaultLowerSpectrumName);
+    EXPECT_FALSE(d.doc.m_listLowerSpectrum.GetRecordAt(1)->m_bActive);
 }
 
-TEST(LoadLowerSpectrumList, ABadSpectrumEndsWithExitCodeOne)
-{
-    TempFolder dir;
-    tables_test::WriteMinimalTables(dir);
-    dir.write(u"LowSpec/h17.csv", {u"h17"});
-    CWaveList list;
-    MessageRecorder rec;
-    EXPECT_FALSE(torva::LoadLowerSpectrumList(dir.folder(), list));
-    EXPECT_EQ(rec.texts, (std::vector<std::u16string>{dir.path(u"LowSpec/h17.csv") + u"にデータ行がありません。"}));
-    EXPECT_EQ(rec.exitCode(), 1);
-}
-
-TEST(LoadLowerSpectrumList, AMissingSpectrumEndsWithExitCodeZeroAndKeepsTheList)
-{
-    TempFolder dir;
-    tables_test::WriteMinimalTables(dir);
-    dir.remove(u"LowSpec/h17.csv");
-    CWaveList list;
-    list.Add(u"old");
-    MessageRecorder rec;
-    EXPECT_FALSE(torva::LoadLowerSpectrumList(dir.folder(), list));
-    EXPECT_EQ(rec.texts, (std::vector<std::u16string>{u"LowSpec\\h17.csv" u"がありません。"}));
-    EXPECT_EQ(rec.exitCode(), 0);
-    EXPECT_EQ(list.GetNames(), (std::vector<std::u16string>{u"old"}));
-}
-
-TEST(LoadCoefficientTables, OneSetPerFileInNameOrder)
+TEST(ShippedTableLoader, CoefficientSetsOnePerFileInNameOrderAndTheFaultTable)
 {
     TempFolder dir;
     tables_test::WriteMinimalTables(dir);
     dir.write(u"DamCoef/A_extra.csv", CoefTable(kH, u"1", u"extra", {}));
-    std::vector<CDamCoefficientSet> sets(2);
+    dir.write(u"SystemData/AddFaultData.csv", {u"F0,前,0,0,0,0,0,0,0,0,0,0,0,0,0,1,2"});
+    dir.write(u"SystemData/FaultData.csv.csv", {u"F9,後,3,0,0,0,0,0,0,0,0,0,0,0,0,1,2"});
+    dir.write(u"SystemData/other.csv", {u"not a fault line"});
+    ResetDocument d(dir.folder());
     MessageRecorder rec;
-    ASSERT_TRUE(torva::LoadCoefficientTables(dir.folder(), sets));
+    ASSERT_TRUE(d.reset());
     EXPECT_TRUE(rec.texts.empty());
-    ASSERT_EQ(sets.size(), 5u);
+
     std::vector<std::u16string> names;
-    for (const auto& s : sets) {
+    for (const auto& s : d.doc.m_vecDamCoef) {
         names.push_back(s.m_strName);
     }
     EXPECT_EQ(names, (std::vector<std::u16string>{u"extra", u"eh", u"ev", u"mh", u"mv"}));
-    EXPECT_EQ(sets[1].GetColumn6(), (std::vector<double>{0.5}));
+    EXPECT_EQ(d.doc.m_vecDamCoef[1].GetColumn6(), (std::vector<double>{0.5}));
+
+    std::vector<std::u16string> codes;
+    for (const auto& r : d.doc.m_vecFaultTable) {
+        codes.push_back(r.m_strCode);
+    }
+    EXPECT_EQ(codes, (std::vector<std::u16string>{u"F0", u"F1", u"F9"}));
+    EXPECT_EQ(d.doc.GetFaultTableNameAt(1), u"断層1");
 }
 
-TEST(LoadCoefficientTables, ABadFirstOrSecondLineEndsWithExitCodeOne)
+TEST(ShippedTableLoader, ABadFirstOrSecondCoefficientLineEndsWithExitCodeOne)
 {
     struct Case {
         std::vector<std::u16string> lines;
@@ -108,63 +130,67 @@ TEST(LoadCoefficientTables, ABadFirstOrSecondLineEndsWithExitCodeOne)
         TempFolder dir;
         tables_test::WriteMinimalTables(dir);
         dir.write(u"DamCoef/H20_Ehd_V.csv", c.lines);
-        std::vector<CDamCoefficientSet> sets;
+        ResetDocument d(dir.folder());
         MessageRecorder rec;
-        EXPECT_FALSE(torva::LoadCoefficientTables(dir.folder(), sets));
+        EXPECT_FALSE(d.reset());
         EXPECT_EQ(rec.texts, (std::vector<std::u16string>{dir.path(u"DamCoef/H20_Ehd_V.csv") + c.suffix}));
         EXPECT_EQ(rec.exitCode(), 1);
     }
 }
 
-TEST(LoadFaultTable, ReadsEveryFileWhoseNameContainsTheKeyInNameOrder)
+TEST(ShippedTableLoader, ShortLinesAndEmptySpectraEndWithExitCodeOne)
+{
+    struct Case {
+        const char16_t* file;
+        std::vector<std::u16string> lines;
+        const char16_t* suffix;
+    };
+    const std::vector<Case> cases = {
+        {u"SystemData/FaultData.csv", {u"F1,n,0,1,2,3"}, u"の1行目のデータが不足しています。"},
+        {u"LowSpec/h17.csv", {u"h17", u"0.1,100", u"0.2"}, u"の3行目のデータが不足しています。"},
+        {u"LowSpec/a.csv", {u"a"}, u"にデータ行がありません。"},
+        {u"DamCoef/H20_MinDis_V.csv", CoefTable(kH, u"0", u"n", {u"0.1,1,1"}), u"の5行目のデータが不足しています。"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        tables_test::WriteMinimalTables(dir);
+        dir.write(c.file, c.lines);
+        ResetDocument d(dir.folder());
+        MessageRecorder rec;
+        EXPECT_FALSE(d.reset());
+        EXPECT_EQ(rec.texts, (std::vector<std::u16string>{dir.path(c.file) + c.suffix}));
+        EXPECT_EQ(rec.exitCode(), 1);
+    }
+}
+
+TEST(ShippedTableLoader, AMissingTableAtResetEndsWithExitCodeZero)
 {
     TempFolder dir;
     tables_test::WriteMinimalTables(dir);
-    dir.write(u"SystemData/AddFaultData.csv", {u"F0,前,0,0,0,0,0,0,0,0,0,0,0,0,0,1,2"});
-    dir.write(u"SystemData/FaultData.csv.csv", {u"F9,後,3,0,0,0,0,0,0,0,0,0,0,0,0,1,2"});
-    dir.write(u"SystemData/other.csv", {u"not a fault line"});
-    std::vector<CFaultTableRow> rows(1);
+    ResetDocument d(dir.folder());
     MessageRecorder rec;
-    ASSERT_TRUE(torva::LoadFaultTable(dir.folder(), rows));
-    EXPECT_TRUE(rec.texts.empty());
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].m_strCode, u"F0");
-    EXPECT_EQ(rows[1].m_strCode, u"F1");
-    EXPECT_EQ(rows[1].m_strName, u"断層1");
-    EXPECT_EQ(rows[2].m_strCode, u"F9");
+    ASSERT_TRUE(d.reset());
+    // Removed while the program runs: the next New or Open ends it.
+    dir.remove(u"LowSpec/h17.csv");
+    EXPECT_FALSE(d.reset());
+    EXPECT_EQ(rec.texts, (std::vector<std::u16string>{u"LowSpec\\h17.csv" u"がありません。"}));
+    EXPECT_EQ(rec.exitCode(), 0);
 }
 
-TEST(LoadFaultTable, AShortLineEndsWithExitCodeOne)
-{
-    TempFolder dir;
-    tables_test::WriteMinimalTables(dir);
-    dir.write(u"SystemData/FaultData.csv", {u"F1,n,0,1,2,3"});
-    std::vector<CFaultTableRow> rows;
-    MessageRecorder rec;
-    EXPECT_FALSE(torva::LoadFaultTable(dir.folder(), rows));
-    EXPECT_EQ(rec.texts,
-              (std::vector<std::u16string>{dir.path(u"SystemData/FaultData.csv") + u"の1行目のデータが不足しています。"}));
-    EXPECT_EQ(rec.exitCode(), 1);
-}
-
-// The tables shipped in data/ must pass every check and load without a message.
+// The tables shipped in data/ pass every check and load without a message.
 TEST(ShippedTables, LoadWithoutAMessage)
 {
-    const std::u16string folder = torva::Utf8ToUtf16(TORVA_SOURCE_DIR "/data/");
+    ResetDocument d(torva::Utf8ToUtf16(TORVA_SOURCE_DIR "/data/"));
     MessageRecorder rec;
-    std::vector<CDamCoefficientSet> sets;
-    std::vector<CFaultTableRow> rows;
-    CWaveList lower;
-    EXPECT_TRUE(torva::LoadCoefficientTables(folder, sets));
-    EXPECT_TRUE(torva::LoadFaultTable(folder, rows));
-    EXPECT_TRUE(torva::LoadLowerSpectrumList(folder, lower));
+    EXPECT_TRUE(d.reset());
     EXPECT_TRUE(rec.texts.empty()) << (rec.texts.empty() ? "" : torva::Utf16ToUtf8(rec.texts[0]));
     EXPECT_EQ(rec.exitCode(), -1);
 
-    // Both equations with both distance types, each with rows of twelve columns.
+    // Both equations with both distance types, every column as long as the periods.
     int found[2][2] = {{0, 0}, {0, 0}};
-    for (const auto& s : sets) {
-        const int eq = s.m_strEquation == tables_test::kH ? 0 : 1;
+    for (const auto& s : d.doc.m_vecDamCoef) {
+        const int eq = s.m_strEquation == CKestruneDoc::kHorizontalEquation ? 0 : 1;
+        ASSERT_TRUE(s.m_nDistanceType == 0 || s.m_nDistanceType == 1);
         ++found[eq][s.m_nDistanceType];
         EXPECT_FALSE(s.GetColumn1().empty());
         for (int k = 2; k <= CDamCoefficientSet::kColumnCount; ++k) {
@@ -176,7 +202,8 @@ TEST(ShippedTables, LoadWithoutAMessage)
     EXPECT_EQ(found[0][1], 1);
     EXPECT_EQ(found[1][0], 1);
     EXPECT_EQ(found[1][1], 1);
-    EXPECT_FALSE(rows.empty());
+    EXPECT_FALSE(d.doc.m_vecFaultTable.empty());
+    const CWaveList& lower = d.doc.m_listLowerSpectrum;
     ASSERT_EQ(lower.GetCount(), 3);
     for (int i = 0; i < lower.GetCount(); ++i) {
         const auto periods = lower.GetSpectrumPeriodsAt(i);
@@ -196,8 +223,8 @@ TEST(ShippedTables, ZoneOutlinesHoldNineteenBlocksOfVertices)
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        if (line.rfind("KEI", 0) == 0) {
-            EXPECT_GE(vertices, blocks == 0 ? 0 : 3);
+        if (line == "KEI") {
+            EXPECT_TRUE(blocks == 0 || vertices >= 3);
             ++blocks;
             vertices = 0;
             continue;
@@ -205,7 +232,9 @@ TEST(ShippedTables, ZoneOutlinesHoldNineteenBlocksOfVertices)
         std::size_t pos = 0;
         double x = 0.0;
         double y = 0.0;
-        ASSERT_TRUE(torva::ScanDouble(line, pos, x) && line[pos] == ',' && torva::ScanDouble(line, ++pos, y)) << line;
+        ASSERT_TRUE(torva::ScanDouble(line, pos, x) && pos < line.size() && line[pos] == ',' &&
+                    torva::ScanDouble(line, ++pos, y))
+            << line;
         EXPECT_TRUE(x >= 0 && x <= 500 && y >= 0 && y <= 500) << line;
         ++vertices;
     }
