@@ -131,9 +131,10 @@ inline constexpr std::size_t kGraphSettingsBytes = 224;
 void WriteGraphSettings(CArchive& ar, const GraphSettings& settings);
 void ReadGraphSettings(CArchive& ar, GraphSettings& settings);
 
-// ---- the waveform blocks (defined with the document's serialisation) ----
+// ---- the record blocks (defined with the document's serialisation) ----
 class CWaveRecord;
 class CWaveList;
+class CFaultRecord;
 
 // Block W: a waveform record without its name.
 void WriteWaveRecord(CArchive& ar, const CWaveRecord& record);
@@ -143,3 +144,8 @@ void ReadWaveRecord(CArchive& ar, CWaveRecord& record);
 // share a name keep their own data.
 void WriteWaveRecordList(CArchive& ar, const CWaveList& list);
 void ReadWaveRecordList(CArchive& ar, CWaveList& list);
+
+// Block F: one fault record, every member but the reserved flags. Reading fills a new record and
+// stores it into the target only when the whole block was read.
+void WriteFaultRecord(CArchive& ar, const CFaultRecord& fault);
+void ReadFaultRecord(CArchive& ar, CFaultRecord& fault);
