@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include <iconv.h>
+#include "document/TextConversion.h"
 
 namespace {
 
@@ -20,27 +20,6 @@ const char* CauseText(int cause)
     case CArchiveException::badSchema: return "bad schema in archive";
     default: return "no archive error";
     }
-}
-
-// Placeholder until the shared text utilities land.
-std::u16string Cp932ToUtf16Local(const std::string& bytes)
-{
-    std::u16string out;
-    if (bytes.empty()) return out;
-    iconv_t cd = iconv_open("UTF-16LE", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
-    std::string in = bytes;
-    std::string buf(in.size() * 4 + 8, '\0');
-    char* ip = in.data();
-    size_t il = in.size();
-    char* op = buf.data();
-    size_t ol = buf.size();
-    iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    const size_t produced = buf.size() - ol;
-    for (size_t i = 0; i + 1 < produced; i += 2)
-        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(buf[i]) | (static_cast<unsigned char>(buf[i + 1]) << 8)));
-    return out;
 }
 
 constexpr std::uint8_t kByteMark = 0xFF;
@@ -266,7 +245,7 @@ std::u16string CArchive::ReadString()
     }
     const std::string bytes(reinterpret_cast<const char*>(m_in.data() + m_pos), n);
     m_pos += n;
-    return Cp932ToUtf16Local(bytes);
+    return torva::Cp932ToUtf16(bytes);
 }
 
 // ---- arrays ----

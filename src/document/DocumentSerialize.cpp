@@ -6,6 +6,8 @@
 
 #include "document/Archive.h"
 #include "document/FaultRecord.h"
+#include "document/WaveList.h"
+#include "document/WaveRecord.h"
 
 namespace {
 
@@ -13,7 +15,96 @@ namespace {
 // 42 arrays of a 4-byte count each.
 constexpr std::size_t kMinFaultBytes = 14 * 1 + 4 + 42 * 4;
 
+// The fewest bytes a block W can take: 12 flags, 2 doubles, 6 array counts, 2 blocks G and
+// 3 colours.
+constexpr std::size_t kMinWaveRecordBytes = 12 * 1 + 2 * 8 + 6 * 4 + 2 * kGraphSettingsBytes + 3 * 4;
+
 }  // namespace
+
+// ---- block W ----
+
+void WriteWaveRecord(CArchive& ar, const CWaveRecord& r)
+{
+    ar.WriteBool(r.m_bSpectrumComputed);
+    ar.WriteDouble(r.m_dTimeStep);
+    WriteDoubleVector(ar, r.m_vecSamples);
+    ar.WriteBool(r.m_bCurrent);
+    WriteGraphSettings(ar, r.m_graphSettings);
+    ar.WriteUInt32(r.m_clrDamsite);
+    ar.WriteBool(r.m_bDamsiteShown);
+    ar.WriteBool(r.m_bDamsiteUsed);
+    WriteDoubleVector(ar, r.m_vecSpectrumPeriods);
+    WriteDoubleVector(ar, r.m_vecSpectrumValues);
+    ar.WriteBool(r.m_bActive);
+    WriteGraphSettings(ar, r.m_graphSettings2);
+    ar.WriteUInt32(r.m_clrBase);
+    ar.WriteBool(r.m_bBaseShown);
+    ar.WriteBool(r.m_bBaseSelected);
+    ar.WriteDouble(r.m_dSpectrumArea);
+    ar.WriteUInt32(r.m_clrAdjust);
+    ar.WriteBool(r.m_bBaseShownOnAdjust);
+    ar.WriteBool(r.m_bShownOnAdjust);
+    ar.WriteBool(r.m_bAdopted);
+    ar.WriteBool(r.m_bAdjustChecked);
+    WriteDoubleVector(ar, r.m_vecAdjustedSamples);
+    WriteDoubleVector(ar, r.m_vecAdjustedPeriods);
+    WriteDoubleVector(ar, r.m_vecAdjustedValues);
+    ar.WriteBool(r.m_bAdjusted);
+}
+
+void ReadWaveRecord(CArchive& ar, CWaveRecord& target)
+{
+    CWaveRecord r;
+    r.m_strName = target.m_strName;  // the name is not part of the block
+    r.m_bSpectrumComputed = ar.ReadBool();
+    r.m_dTimeStep = ar.ReadDouble();
+    ReadDoubleVector(ar, r.m_vecSamples);
+    r.m_bCurrent = ar.ReadBool();
+    ReadGraphSettings(ar, r.m_graphSettings);
+    r.m_clrDamsite = ar.ReadUInt32();
+    r.m_bDamsiteShown = ar.ReadBool();
+    r.m_bDamsiteUsed = ar.ReadBool();
+    ReadDoubleVector(ar, r.m_vecSpectrumPeriods);
+    ReadDoubleVector(ar, r.m_vecSpectrumValues);
+    r.m_bActive = ar.ReadBool();
+    ReadGraphSettings(ar, r.m_graphSettings2);
+    r.m_clrBase = ar.ReadUInt32();
+    r.m_bBaseShown = ar.ReadBool();
+    r.m_bBaseSelected = ar.ReadBool();
+    r.m_dSpectrumArea = ar.ReadDouble();
+    r.m_clrAdjust = ar.ReadUInt32();
+    r.m_bBaseShownOnAdjust = ar.ReadBool();
+    r.m_bShownOnAdjust = ar.ReadBool();
+    r.m_bAdopted = ar.ReadBool();
+    r.m_bAdjustChecked = ar.ReadBool();
+    ReadDoubleVector(ar, r.m_vecAdjustedSamples);
+    ReadDoubleVector(ar, r.m_vecAdjustedPeriods);
+    ReadDoubleVector(ar, r.m_vecAdjustedValues);
+    r.m_bAdjusted = ar.ReadBool();
+    target = std::move(r);
+}
+
+// ---- block L ----
+// Records are written and read by position: the i-th block belongs to the i-th record whatever
+// its name, so two records of one name keep their own data.
+
+void WriteWaveRecordList(CArchive& ar, const CWaveList& list)
+{
+    const auto& records = list.GetRecords();
+    ar.WriteCount(records.size());
+    for (const auto& r : records) ar.WriteString(r.m_strName);
+    for (const auto& r : records) WriteWaveRecord(ar, r);
+}
+
+void ReadWaveRecordList(CArchive& ar, CWaveList& list)
+{
+    const std::size_t n = ar.ReadCount(1 + kMinWaveRecordBytes);
+    std::vector<CWaveRecord> records(n);
+    for (auto& r : records) r.m_strName = ar.ReadString();
+    for (auto& r : records) ReadWaveRecord(ar, r);
+    list.Clear();
+    for (auto& r : records) list.AddRecord(std::move(r));
+}
 
 // ---- block F ----
 
