@@ -24,6 +24,8 @@ public:
     CDamCoefficientSet(CDamCoefficientSet&&) noexcept = default;
     CDamCoefficientSet& operator=(CDamCoefficientSet&&) noexcept = default;
 
+    bool operator==(const CDamCoefficientSet&) const = default;
+
     // Both texts empty, distance type 0, every column emptied.
     void Clear()
     {

@@ -21,6 +21,8 @@ public:
     CFaultRecord(CFaultRecord&&) noexcept = default;
     CFaultRecord& operator=(CFaultRecord&&) noexcept = default;
 
+    bool operator==(const CFaultRecord&) const = default;
+
     // Every text empty, no segments, every list empty.
     void Clear();
     // Removes segment j from every per-segment list except the four spectrum lists, which the

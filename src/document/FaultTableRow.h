@@ -14,6 +14,8 @@ public:
     CFaultTableRow(CFaultTableRow&&) noexcept = default;
     CFaultTableRow& operator=(CFaultTableRow&&) noexcept = default;
 
+    bool operator==(const CFaultTableRow&) const = default;
+
     // Appends one point (its first, second and third value) to the three point lists.
     void AddPoint(double x, double y, double z)
     {
