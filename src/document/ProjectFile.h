@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CArchive;
 class CKestruneDoc;
 
 namespace torva {
@@ -39,18 +40,33 @@ ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<s
 // removed and the target is untouched.
 ProjectFileResult ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// ---- the steps of CKestruneDoc::Serialize when it loads ----
+// Resets the document (the shipped tables through its host and loader) and reads every field of
+// the project file. Returns false when the reset failed (the program's end has been requested);
+// throws CArchiveException when the bytes end early or a count or length cannot be right. On any
+// failure the document holds a partial read: read into a fresh document and drop it.
+bool ReadProjectInto(CArchive& ar, CKestruneDoc& doc);
+// The refresh of pages and step buttons after an open, through the document's host; skipped
+// without a host and while the application is starting up.
+void RefreshAfterOpen(CKestruneDoc& doc);
+// Moves every project member (the shipped tables included) from `from` into `to`; the host,
+// table loader, path, title and modified state of `to` stay.
+void TakeOverProject(CKestruneDoc& to, CKestruneDoc& from);
+
 // ---- documents as bytes ----
 // The project file of the document.
 std::vector<std::uint8_t> StoreProject(CKestruneDoc& doc);
-// Reads a project into the document through its Serialize (which resets it first). On failure
-// the document holds a partial read: pass a fresh document and drop it.
+// ReadProjectInto over the bytes, with the failures as a result. No refresh.
 ProjectFileResult LoadProject(std::span<const std::uint8_t> bytes, CKestruneDoc& doc);
 
 // ---- the two operations of the program ----
-// Opens the file into a fresh document and, when it was read completely, moves its project data
-// into doc. doc's path, title and modified state are left to the caller (the framework's part).
+// Opens the file: reads it into a fresh document (with doc's host and table loader) and only when
+// every field was read moves the project into doc, clears its modified state and runs the refresh
+// after an open. On failure doc is untouched. Path, title and the recent-file list are the
+// caller's.
 ProjectFileResult OpenProjectFile(CKestruneDoc& doc, const std::filesystem::path& path);
-// Writes the document to the path safely (see ReplaceFileContents).
+// Writes the document to the path safely (see ReplaceFileContents) and clears its modified state
+// on success; on failure the file on disk and the document's state are as they were.
 ProjectFileResult SaveProjectFile(CKestruneDoc& doc, const std::filesystem::path& path);
 
 // The message for a failed open or save; displayName is the file as the user knows it.

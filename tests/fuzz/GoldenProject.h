@@ -1,6 +1,6 @@
 #pragma once
-// Hand-built records whose bytes in a project file are fixed: used by the round-trip tests and by
-// the fuzzer's seed tool.
+// A hand-built project whose bytes are fixed: the round-trip tests compare what they write with
+// the seed files beside this header (golden.torv, default.torv), which also seed the fuzzer.
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/FaultRecord.h"
+#include "document/KestruneDoc.h"
 #include "document/Types.h"
 #include "document/WaveRecord.h"
 
@@ -126,6 +127,83 @@ inline CFaultRecord MakeThreeSegmentFault()
     f.m_vecShortestShownOnAdjust = {true, false, false};
     f.m_vecEquivalentShownOnAdjust = {false, false, true};
     return f;
+}
+
+// The golden project: every member away from its default, the waveform and fault above, names
+// outside the Basic Multilingual Plane and over 255 units, and the flags that only travel with
+// the file (m_bShowBase, the extra colours) at values a new document never has.
+inline void FillProject(CKestruneDoc& d)
+{
+    d.m_bDesignMode = true;
+    d.m_strBusinessTitle = u"耐震性能照査";
+    d.m_strBusinessSubTitle = AstralName();
+    d.m_strBusinessDate = u"令和8年12月18日";
+    d.m_strCompanyName = u"会社";
+    d.m_strPhoneNumber = u"03-0000-0000";
+    d.m_strFaxNumber = u"";
+    d.m_strSiteName = u"現場";
+    d.m_strSiteAddress = LongName();
+    d.m_dLatDeg = 35.0;
+    d.m_dLatMin = 41.0;
+    d.m_dLatSec = Bits(kMinusZeroBits);
+    d.m_dLonDeg = 139.0;
+    d.m_dLonMin = 45.0;
+    d.m_dLonSec = 57.123;
+    d.m_strPlaneZone = u"IX (9)";
+    for (int i = 0; i < 10; ++i) d.m_vecComments[i] = i % 3 ? u"" : u"コメント" + std::u16string(1, u'0' + i);
+    d.m_nMapZoom = 12;
+    d.m_dMapScale = 1.25;
+    d.m_bPhaseQ2 = true;
+    d.m_bPhaseQ3 = false;
+    d.m_bCollectData = true;
+    d.m_bUseAttenuation = true;
+    d.m_bUseNearSite = false;
+    d.m_bPathConfirmed = true;
+
+    d.m_listWaves.Clear();
+    d.m_listWaves.AddRecord(MakeWave());
+    CWaveRecord second;
+    second.m_strName = u"地震波形2";
+    second.m_dTimeStep = 0.02;
+    second.m_vecSamples = {kNoValue, 0.0};
+    d.m_listWaves.AddRecord(second);
+
+    d.m_recDamsiteSettings.m_graphSettings.m_dTimeMax = 40.0;
+    d.m_vecFaults = {MakeThreeSegmentFault()};
+    d.m_nFaultMode = 1;
+    d.m_dSearchRange = 80.0;
+    d.m_strAttenuationEquation = CKestruneDoc::kVerticalEquation;
+    d.m_recAttenuationSettings.m_graphSettings.m_bSpecLogAxis = 0;
+    d.m_nJshisThreshold = 3;
+    d.m_dJshisParam = 0.9;
+    d.m_nJshisScenario = 1;
+    d.m_nJshisDamageVersion = 11;
+    d.m_nJshisModelVersion = 12;
+    d.m_nJshisCase = 2;
+    d.m_nJshisPeriod = kNoInteger;
+
+    d.m_listLowerSpectrum.Clear();
+    d.m_listLowerSpectrum.AddSpectrum(u"保存された下限", {5.0, 1.0, 0.01}, {100.0, 400.0, 200.0});
+    d.m_listLowerSpectrum.AddSpectrum(u"もう一つ", {5.0, 0.01}, {90.0, 200.0});
+    d.m_listLowerSpectrum.SetActive(u"保存された下限", true);
+    d.m_listLowerSpectrum.SetGraphSettings2(u"保存された下限", MakeDefaultGraphSettings2());
+
+    d.m_recBaseSettings.m_graphSettings.m_clrSpecCurve = 0x00010203;
+    d.m_bSeedAdopted = true;
+    d.m_strAdoptionBaseSpectrum = u"保存された下限";
+    d.m_strBaseSpectrumName = u"(最短距離)(2)" + LongName();
+    d.m_recAdjustSettings.m_graphSettings.m_clrExtra = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60};
+    d.m_nMaxIterations = 7;
+    d.m_dConvergenceLimit = 0.2;
+    d.m_recSpareSettings.m_graphSettings.m_dFourierAmpPitch = kNoValue;
+    d.m_bShowSeed = 0;
+    d.m_bShowAdjusted = 1;
+    d.m_bShowBase = 5;
+    d.m_clrSeed = 0x00FF3232;
+    d.m_clrAdjusted = 0x000000FF;
+    d.m_clrBaseCurve = 0x0000FF00;
+    d.m_listRespSpectrum.Clear();
+    d.m_listRespSpectrum.AddSpectrum(u"基準スペクトル", {0.02, 0.1, 1.0}, {300.0, kBlankCell, 500.0});
 }
 
 }  // namespace golden
