@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the project-file reader for a bounded time: a separate clang build with libFuzzer,
 # AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, seeded with project files
-# written by the seed tool. Exits non-zero on any crash, leak, time-out or sanitizer report.
+# stored in tests/fuzz/seeds (the golden and default project files of the round-trip tests). Exits non-zero on any crash, leak, time-out or sanitizer report.
 #   TORVA_FUZZ_SECONDS   run time (default 60)
 #   TORVA_FUZZ_BUILD_DIR build folder (default build-fuzz beside build)
 #   TORVA_JOBS           parallel build jobs (default 6)
@@ -24,14 +24,14 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DTORVA_BUILD_GUI=OFF -DTORVA_BUILD_BENCH=OFF -DTORVA_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_project_file fuzz_project_seeds -- -j"$jobs"
+cmake --build "$build" --target fuzz_project_file -- -j"$jobs"
 
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
 mkdir -p "$corpus" "$artifacts"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-"$build/tests/fuzz/fuzz_project_seeds" "$corpus"
+cp "$root"/tests/fuzz/seeds/*.torv "$corpus"/
 
 echo "Fuzzing the project-file reader for ${seconds} s"
 "$build/tests/fuzz/fuzz_project_file" \
