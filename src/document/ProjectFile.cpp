@@ -49,15 +49,15 @@ ProjectFileResult Failure(ProjectFileStatus status, int error = 0)
     return r;
 }
 
-// A name in the target's folder that no other save of this process uses at the same time.
+// A short name in the target's folder that no other save of this process uses at the same time
+// (short, so that a long target name cannot push it over the file system's name limit).
 std::filesystem::path TemporaryNameFor(const std::filesystem::path& target, unsigned attempt)
 {
     static std::atomic<unsigned> serial{0};
     const auto stamp = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
-    std::string name = "." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                       std::to_string(serial++) + "." + std::to_string(stamp % 1000000007ULL) + "." +
-                       std::to_string(attempt) + ".tmp";
+    const std::string name = ".torv-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" +
+                             std::to_string(stamp % 1000000007ULL) + "-" + std::to_string(attempt) + ".tmp";
     return target.parent_path() / name;
 }
 
@@ -120,8 +120,16 @@ ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<s
     return {};
 }
 
-ProjectFileResult ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::span<const std::uint8_t> bytes)
 {
+    // A link is followed, so that the file it names gets the new contents and the link stays.
+    std::filesystem::path path = target;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(target, ec)) {
+        const auto resolved = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) path = resolved;
+    }
+
     // An existing target passes its permission bits on to the new file.
     mode_t mode = 0;
     bool keepMode = false;

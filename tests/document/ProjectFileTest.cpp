@@ -408,6 +408,29 @@ TEST(ProjectFile, SaveReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(ReadBytes(other), GoldenBytes());
 }
 
+TEST(ProjectFile, SaveTakesLongNamesAndFollowsLinks)
+{
+    TempFolder folder;
+    Fixture f;
+    const Bytes bytes = torva::StoreProject(f.doc);
+
+    // 80 ideographs are 240 bytes of the 255 a name may have.
+    std::string longName;
+    for (int i = 0; i < 78; ++i) longName += "断";
+    longName += ".torv";
+    const fs::path file = folder.path() / longName;
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, file));
+    EXPECT_EQ(ReadBytes(file), bytes);
+
+    const fs::path real = folder.path() / "real.torv";
+    const fs::path link = folder.path() / "link.torv";
+    WriteBytes(real, Bytes{1});
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(real), bytes);
+}
+
 TEST(ProjectFile, FailedSaveLeavesTheTargetByteIdentical)
 {
     TempFolder folder;
