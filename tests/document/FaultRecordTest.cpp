@@ -110,7 +110,7 @@ TEST(FaultRecord, RemoveSegmentKeepsSpectraSparesAndReservedFlags)
         EXPECT_EQ(*list, (std::vector<bool>{true, true}));
     }
 
-    // Left as they were: the caller sizes the spectrum lists afterwards.
+    // Left as they were: the caller resizes those four spectrum lists afterwards.
     EXPECT_EQ(f.m_vecShortestPeriods.size(), 3u);
     EXPECT_EQ(f.m_vecShortestValues.size(), 3u);
     EXPECT_EQ(f.m_vecEquivalentPeriods.size(), 3u);

@@ -132,7 +132,7 @@ void ExpectDefaults(const CKestruneDoc& d, const GraphSettings& holderColours)
     EXPECT_EQ(d.m_listRespSpectrum.GetCount(), 0);
 }
 
-class DocumentReset : public ::testing::Test {
+class DocumentDefaults : public ::testing::Test {
 protected:
     void SetUp() override { torva::ClearLastExitRequest(); }
     void TearDown() override { torva::ClearLastExitRequest(); }
@@ -144,7 +144,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DocumentReset, NewDocumentHoldsTheDefaults)
+TEST_F(DocumentDefaults, NewDocumentHoldsTheDefaults)
 {
     ASSERT_TRUE(doc.ResetToDefaults());
     ExpectDefaults(doc, GraphSettings{});
@@ -152,7 +152,7 @@ TEST_F(DocumentReset, NewDocumentHoldsTheDefaults)
     EXPECT_EQ(torva::LastExitRequest(), -1);
 }
 
-TEST_F(DocumentReset, ConstructionAlreadyHoldsTheNumbersAndTenComments)
+TEST_F(DocumentDefaults, ConstructionAlreadyHoldsTheNumbersAndTenComments)
 {
     // The reset gives the values; construction gives the same ones so nothing is ever undefined.
     ExpectDefaults(doc, GraphSettings{});
@@ -161,7 +161,7 @@ TEST_F(DocumentReset, ConstructionAlreadyHoldsTheNumbersAndTenComments)
     EXPECT_EQ(doc.m_listLowerSpectrum.GetCount(), 0);
 }
 
-TEST_F(DocumentReset, ResetOfAProjectUnderWayRestoresEveryDefaultAndKeepsHolderColours)
+TEST_F(DocumentDefaults, ResetOfAProjectUnderWayRestoresEveryDefaultAndKeepsHolderColours)
 {
     PopulateEverything(doc);
     ASSERT_TRUE(doc.ResetToDefaults());
@@ -180,7 +180,7 @@ TEST_F(DocumentReset, ResetOfAProjectUnderWayRestoresEveryDefaultAndKeepsHolderC
     EXPECT_FALSE(doc.m_listLowerSpectrum.GetRecordAt(2)->m_bActive);
 }
 
-TEST_F(DocumentReset, NeverChangesTheModifiedState)
+TEST_F(DocumentDefaults, NeverChangesTheModifiedState)
 {
     ASSERT_TRUE(doc.ResetToDefaults());
     EXPECT_FALSE(doc.IsModified());
@@ -189,7 +189,7 @@ TEST_F(DocumentReset, NeverChangesTheModifiedState)
     EXPECT_TRUE(doc.IsModified());
 }
 
-TEST_F(DocumentReset, AsksForTheFolderListsAndHandsThemToTheLoader)
+TEST_F(DocumentDefaults, AsksForTheFolderListsAndHandsThemToTheLoader)
 {
     ASSERT_TRUE(doc.ResetToDefaults());
     EXPECT_EQ(host.calls, (std::vector<std::string>{"CheckDamCoefFiles", "CheckSystemDataFiles", "CheckLowSpecFiles"}));
@@ -201,7 +201,7 @@ TEST_F(DocumentReset, AsksForTheFolderListsAndHandsThemToTheLoader)
     EXPECT_EQ(loader.pathsSeen[2], host.lowSpecPaths);
 }
 
-TEST_F(DocumentReset, RepeatedResetsDoNotAccumulateTables)
+TEST_F(DocumentDefaults, RepeatedResetsDoNotAccumulateTables)
 {
     ASSERT_TRUE(doc.ResetToDefaults());
     ASSERT_TRUE(doc.ResetToDefaults());
@@ -210,7 +210,7 @@ TEST_F(DocumentReset, RepeatedResetsDoNotAccumulateTables)
     EXPECT_EQ(doc.m_listLowerSpectrum.GetCount(), 3);
 }
 
-TEST_F(DocumentReset, WithoutTheDefaultSpectrumNoLowerLimitIsActive)
+TEST_F(DocumentDefaults, WithoutTheDefaultSpectrumNoLowerLimitIsActive)
 {
     loader.withDefaultSpectrum = false;
     ASSERT_TRUE(doc.ResetToDefaults());
@@ -220,7 +220,7 @@ TEST_F(DocumentReset, WithoutTheDefaultSpectrumNoLowerLimitIsActive)
     EXPECT_EQ(doc.GetLowerSpectrumArea(), 0.0);
 }
 
-TEST_F(DocumentReset, SelectDefaultLowerSpectrumMarksEveryRecordOfThatNameAndCountsAll)
+TEST_F(DocumentDefaults, SelectDefaultLowerSpectrumMarksEveryRecordOfThatNameAndCountsAll)
 {
     doc.m_listLowerSpectrum.AddSpectrum(CKestruneDoc::kDefaultLowerSpectrumName, {1.0}, {1.0});
     doc.m_listLowerSpectrum.AddSpectrum(u"他", {1.0}, {1.0});
@@ -232,7 +232,7 @@ TEST_F(DocumentReset, SelectDefaultLowerSpectrumMarksEveryRecordOfThatNameAndCou
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(DocumentReset, WithoutHostOrLoaderTheTablesStayEmpty)
+TEST_F(DocumentDefaults, WithoutHostOrLoaderTheTablesStayEmpty)
 {
     CKestruneDoc bare;
     PopulateEverything(bare);
@@ -244,7 +244,7 @@ TEST_F(DocumentReset, WithoutHostOrLoaderTheTablesStayEmpty)
 }
 
 // A failed table step stops the reset at once; the later steps do not run.
-TEST_F(DocumentReset, TableFailuresStopTheResetWithTheirExitCode)
+TEST_F(DocumentDefaults, TableFailuresStopTheResetWithTheirExitCode)
 {
     struct Case {
         const char* what;
