@@ -237,8 +237,4 @@ int WideToMultiByte(const std::u16string& text, std::string& out)
     return result.ok() ? 0 : EILSEQ;
 }
 
-int CStringToStdString(const std::u16string& text, std::string& out)
-{
-    const std::u16string copy = text;
-    return WideToMultiByte(copy, out);
-}
+int CStringToStdString(const std::u16string& text, std::string& out) { return WideToMultiByte(text, out); }

@@ -47,5 +47,5 @@ std::u16string FromFsPath(const std::filesystem::path& path);
 // Converts the text (up to its first U+0000) to code page 932 into out and returns 0, or EILSEQ
 // when a character cannot be encoded; out then holds the bytes before that character.
 int WideToMultiByte(const std::u16string& text, std::string& out);
-// Copies the text into out through WideToMultiByte and returns its result.
+// The same conversion under the name the CSV writers use.
 int CStringToStdString(const std::u16string& text, std::string& out);
