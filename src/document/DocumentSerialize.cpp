@@ -1,0 +1,460 @@
+// The project file: the record blocks W, L and F and the document's own order of fields.
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/Archive.h"
+#include "document/DocumentHost.h"
+#include "document/FaultRecord.h"
+#include "document/KestruneDoc.h"
+#include "document/ProjectFile.h"
+#include "document/WaveList.h"
+#include "document/WaveRecord.h"
+
+namespace {
+
+// The fewest bytes a block F can take: 14 texts of one length byte, the segment count and
+// 42 arrays of a 4-byte count each.
+constexpr std::size_t kMinFaultBytes = 14 * 1 + 4 + 42 * 4;
+
+// The fewest bytes a block W can take: 12 flags, 2 doubles, 6 array counts, 2 blocks G and
+// 3 colours.
+constexpr std::size_t kMinWaveRecordBytes = 12 * 1 + 2 * 8 + 6 * 4 + 2 * kGraphSettingsBytes + 3 * 4;
+
+}  // namespace
+
+// ---- block W ----
+
+void WriteWaveRecord(CArchive& ar, const CWaveRecord& r)
+{
+    ar.WriteBool(r.m_bSpectrumComputed);
+    ar.WriteDouble(r.m_dTimeStep);
+    WriteDoubleVector(ar, r.m_vecSamples);
+    ar.WriteBool(r.m_bCurrent);
+    WriteGraphSettings(ar, r.m_graphSettings);
+    ar.WriteUInt32(r.m_clrDamsite);
+    ar.WriteBool(r.m_bDamsiteShown);
+    ar.WriteBool(r.m_bDamsiteUsed);
+    WriteDoubleVector(ar, r.m_vecSpectrumPeriods);
+    WriteDoubleVector(ar, r.m_vecSpectrumValues);
+    ar.WriteBool(r.m_bActive);
+    WriteGraphSettings(ar, r.m_graphSettings2);
+    ar.WriteUInt32(r.m_clrBase);
+    ar.WriteBool(r.m_bBaseShown);
+    ar.WriteBool(r.m_bBaseSelected);
+    ar.WriteDouble(r.m_dSpectrumArea);
+    ar.WriteUInt32(r.m_clrAdjust);
+    ar.WriteBool(r.m_bBaseShownOnAdjust);
+    ar.WriteBool(r.m_bShownOnAdjust);
+    ar.WriteBool(r.m_bAdopted);
+    ar.WriteBool(r.m_bAdjustChecked);
+    WriteDoubleVector(ar, r.m_vecAdjustedSamples);
+    WriteDoubleVector(ar, r.m_vecAdjustedPeriods);
+    WriteDoubleVector(ar, r.m_vecAdjustedValues);
+    ar.WriteBool(r.m_bAdjusted);
+}
+
+void ReadWaveRecord(CArchive& ar, CWaveRecord& target)
+{
+    CWaveRecord r;
+    r.m_strName = target.m_strName;  // the name is not part of the block
+    r.m_bSpectrumComputed = ar.ReadBool();
+    r.m_dTimeStep = ar.ReadDouble();
+    ReadDoubleVector(ar, r.m_vecSamples);
+    r.m_bCurrent = ar.ReadBool();
+    ReadGraphSettings(ar, r.m_graphSettings);
+    r.m_clrDamsite = ar.ReadUInt32();
+    r.m_bDamsiteShown = ar.ReadBool();
+    r.m_bDamsiteUsed = ar.ReadBool();
+    ReadDoubleVector(ar, r.m_vecSpectrumPeriods);
+    ReadDoubleVector(ar, r.m_vecSpectrumValues);
+    r.m_bActive = ar.ReadBool();
+    ReadGraphSettings(ar, r.m_graphSettings2);
+    r.m_clrBase = ar.ReadUInt32();
+    r.m_bBaseShown = ar.ReadBool();
+    r.m_bBaseSelected = ar.ReadBool();
+    r.m_dSpectrumArea = ar.ReadDouble();
+    r.m_clrAdjust = ar.ReadUInt32();
+    r.m_bBaseShownOnAdjust = ar.ReadBool();
+    r.m_bShownOnAdjust = ar.ReadBool();
+    r.m_bAdopted = ar.ReadBool();
+    r.m_bAdjustChecked = ar.ReadBool();
+    ReadDoubleVector(ar, r.m_vecAdjustedSamples);
+    ReadDoubleVector(ar, r.m_vecAdjustedPeriods);
+    ReadDoubleVector(ar, r.m_vecAdjustedValues);
+    r.m_bAdjusted = ar.ReadBool();
+    target = std::move(r);
+}
+
+// ---- block L ----
+// Records are written and read by position: the i-th block belongs to the i-th record whatever
+// its name, so two records of one name keep their own data.
+
+void WriteWaveRecordList(CArchive& ar, const CWaveList& list)
+{
+    const auto& records = list.GetRecords();
+    ar.WriteCount(records.size());
+    for (const auto& r : records) ar.WriteString(r.m_strName);
+    for (const auto& r : records) WriteWaveRecord(ar, r);
+}
+
+void ReadWaveRecordList(CArchive& ar, CWaveList& list)
+{
+    const std::size_t n = ar.ReadCount(1 + kMinWaveRecordBytes);
+    std::vector<CWaveRecord> records(n);
+    for (auto& r : records) r.m_strName = ar.ReadString();
+    for (auto& r : records) ReadWaveRecord(ar, r);
+    list.Clear();
+    for (auto& r : records) list.AddRecord(std::move(r));
+}
+
+// ---- block F ----
+
+void WriteFaultRecord(CArchive& ar, const CFaultRecord& f)
+{
+    ar.WriteString(f.m_strNumber);
+    ar.WriteString(f.m_strCode);
+    ar.WriteString(f.m_strName);
+    WriteStringVector(ar, f.m_vecEarthquakeTypes);
+    ar.WriteString(f.m_strMagnitude);
+    ar.WriteString(f.m_strIntensity);
+    ar.WriteString(f.m_strExceedance5Minus);
+    ar.WriteString(f.m_strExceedance5Plus);
+    ar.WriteString(f.m_strExceedance6Minus);
+    ar.WriteString(f.m_strExceedance6Plus);
+    ar.WriteInt32(f.m_nSegmentCount);
+    ar.WriteString(f.m_strRecurrenceInterval);
+    ar.WriteString(f.m_strLatestActivity);
+    ar.WriteString(f.m_strProbability30Years);
+    ar.WriteString(f.m_strProbability50Years);
+    ar.WriteString(f.m_strSourceMagnitude);
+    WriteStringVector(ar, f.m_vecOriginLongitudes);
+    WriteStringVector(ar, f.m_vecOriginLatitudes);
+    WriteStringVector(ar, f.m_vecTopDepths);
+    WriteStringVector(ar, f.m_vecLengths);
+    WriteStringVector(ar, f.m_vecWidths);
+    WriteStringVector(ar, f.m_vecStrikes);
+    WriteStringVector(ar, f.m_vecDips);
+    for (const auto& v : f.m_vecCornerLon) WriteDoubleVector(ar, v);
+    for (const auto& v : f.m_vecCornerLat) WriteDoubleVector(ar, v);
+    for (const auto& v : f.m_vecCornerDepth) WriteDoubleVector(ar, v);
+    WriteDoubleVector(ar, f.m_vecCenterDepths);
+    WriteDoubleVector(ar, f.m_vecSpare1);
+    WriteDoubleVector(ar, f.m_vecSpare2);
+    WriteDoubleVector(ar, f.m_vecShortestDistances);
+    WriteDoubleVector(ar, f.m_vecEquivalentDistances);
+    WriteDoubleVectors(ar, f.m_vecShortestPeriods);
+    WriteDoubleVectors(ar, f.m_vecShortestValues);
+    WriteDoubleVectors(ar, f.m_vecEquivalentPeriods);
+    WriteDoubleVectors(ar, f.m_vecEquivalentValues);
+    WriteIntVector(ar, f.m_vecAttenuationColors);
+    WriteBoolVector(ar, f.m_vecAttenuationShown);
+    WriteBoolVector(ar, f.m_vecAttenuationUsed);
+    WriteIntVector(ar, f.m_vecShortestColors);
+    WriteBoolVector(ar, f.m_vecShortestShown);
+    WriteBoolVector(ar, f.m_vecShortestSelected);
+    WriteDoubleVector(ar, f.m_vecShortestAreas);
+    WriteIntVector(ar, f.m_vecEquivalentColors);
+    WriteBoolVector(ar, f.m_vecEquivalentShown);
+    WriteBoolVector(ar, f.m_vecEquivalentSelected);
+    WriteDoubleVector(ar, f.m_vecEquivalentAreas);
+    // m_vecReservedFlags is not part of the file.
+    WriteBoolVector(ar, f.m_vecShortestShownOnAdjust);
+    WriteBoolVector(ar, f.m_vecEquivalentShownOnAdjust);
+}
+
+void ReadFaultRecord(CArchive& ar, CFaultRecord& target)
+{
+    CFaultRecord f;
+    f.m_strNumber = ar.ReadString();
+    f.m_strCode = ar.ReadString();
+    f.m_strName = ar.ReadString();
+    ReadStringVector(ar, f.m_vecEarthquakeTypes);
+    f.m_strMagnitude = ar.ReadString();
+    f.m_strIntensity = ar.ReadString();
+    f.m_strExceedance5Minus = ar.ReadString();
+    f.m_strExceedance5Plus = ar.ReadString();
+    f.m_strExceedance6Minus = ar.ReadString();
+    f.m_strExceedance6Plus = ar.ReadString();
+    f.m_nSegmentCount = ar.ReadInt32();
+    f.m_strRecurrenceInterval = ar.ReadString();
+    f.m_strLatestActivity = ar.ReadString();
+    f.m_strProbability30Years = ar.ReadString();
+    f.m_strProbability50Years = ar.ReadString();
+    f.m_strSourceMagnitude = ar.ReadString();
+    ReadStringVector(ar, f.m_vecOriginLongitudes);
+    ReadStringVector(ar, f.m_vecOriginLatitudes);
+    ReadStringVector(ar, f.m_vecTopDepths);
+    ReadStringVector(ar, f.m_vecLengths);
+    ReadStringVector(ar, f.m_vecWidths);
+    ReadStringVector(ar, f.m_vecStrikes);
+    ReadStringVector(ar, f.m_vecDips);
+    for (auto& v : f.m_vecCornerLon) ReadDoubleVector(ar, v);
+    for (auto& v : f.m_vecCornerLat) ReadDoubleVector(ar, v);
+    for (auto& v : f.m_vecCornerDepth) ReadDoubleVector(ar, v);
+    ReadDoubleVector(ar, f.m_vecCenterDepths);
+    ReadDoubleVector(ar, f.m_vecSpare1);
+    ReadDoubleVector(ar, f.m_vecSpare2);
+    ReadDoubleVector(ar, f.m_vecShortestDistances);
+    ReadDoubleVector(ar, f.m_vecEquivalentDistances);
+    ReadDoubleVectors(ar, f.m_vecShortestPeriods);
+    ReadDoubleVectors(ar, f.m_vecShortestValues);
+    ReadDoubleVectors(ar, f.m_vecEquivalentPeriods);
+    ReadDoubleVectors(ar, f.m_vecEquivalentValues);
+    ReadIntVector(ar, f.m_vecAttenuationColors);
+    ReadBoolVector(ar, f.m_vecAttenuationShown);
+    ReadBoolVector(ar, f.m_vecAttenuationUsed);
+    ReadIntVector(ar, f.m_vecShortestColors);
+    ReadBoolVector(ar, f.m_vecShortestShown);
+    ReadBoolVector(ar, f.m_vecShortestSelected);
+    ReadDoubleVector(ar, f.m_vecShortestAreas);
+    ReadIntVector(ar, f.m_vecEquivalentColors);
+    ReadBoolVector(ar, f.m_vecEquivalentShown);
+    ReadBoolVector(ar, f.m_vecEquivalentSelected);
+    ReadDoubleVector(ar, f.m_vecEquivalentAreas);
+    ReadBoolVector(ar, f.m_vecShortestShownOnAdjust);
+    ReadBoolVector(ar, f.m_vecEquivalentShownOnAdjust);
+    target = std::move(f);
+}
+
+// ---- the document ----
+
+namespace {
+
+void StoreDocument(CArchive& ar, const CKestruneDoc& d)
+{
+    ar.WriteBool(d.m_bDesignMode);
+    ar.WriteString(d.m_strBusinessTitle);
+    ar.WriteString(d.m_strBusinessSubTitle);
+    ar.WriteString(d.m_strSiteName);  // the site name comes before the date in the file
+    ar.WriteString(d.m_strBusinessDate);
+    ar.WriteString(d.m_strCompanyName);
+    ar.WriteString(d.m_strPhoneNumber);
+    ar.WriteString(d.m_strFaxNumber);
+    ar.WriteString(d.m_strSiteAddress);
+    ar.WriteDouble(d.m_dLatDeg);
+    ar.WriteDouble(d.m_dLatMin);
+    ar.WriteDouble(d.m_dLatSec);
+    ar.WriteDouble(d.m_dLonDeg);
+    ar.WriteDouble(d.m_dLonMin);
+    ar.WriteDouble(d.m_dLonSec);
+    ar.WriteString(d.m_strPlaneZone);
+    // Exactly ten comment lines and no count.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(CKestruneDoc::kCommentLineCount); ++i)
+        ar.WriteString(i < d.m_vecComments.size() ? d.m_vecComments[i] : std::u16string());
+    ar.WriteInt32(d.m_nMapZoom);
+    ar.WriteDouble(d.m_dMapScale);
+    ar.WriteBool(d.m_bPhaseQ2);
+    ar.WriteBool(d.m_bPhaseQ3);
+    ar.WriteBool(d.m_bCollectData);
+    ar.WriteBool(d.m_bUseAttenuation);
+    ar.WriteBool(d.m_bUseNearSite);
+    ar.WriteBool(d.m_bPathConfirmed);
+    WriteWaveRecordList(ar, d.m_listWaves);
+    WriteWaveRecord(ar, d.m_recDamsiteSettings);
+    ar.WriteCount(d.m_vecFaults.size());
+    for (const auto& f : d.m_vecFaults) WriteFaultRecord(ar, f);
+    ar.WriteInt32(d.m_nFaultMode);
+    ar.WriteDouble(d.m_dSearchRange);
+    ar.WriteString(d.m_strAttenuationEquation);
+    WriteWaveRecord(ar, d.m_recAttenuationSettings);
+    ar.WriteInt32(d.m_nJshisThreshold);
+    ar.WriteDouble(d.m_dJshisParam);
+    ar.WriteInt32(d.m_nJshisScenario);
+    ar.WriteInt32(d.m_nJshisDamageVersion);
+    ar.WriteInt32(d.m_nJshisModelVersion);
+    ar.WriteInt32(d.m_nJshisCase);
+    ar.WriteInt32(d.m_nJshisPeriod);
+    WriteWaveRecordList(ar, d.m_listLowerSpectrum);
+    WriteWaveRecord(ar, d.m_recBaseSettings);
+    ar.WriteBool(d.m_bSeedAdopted);
+    ar.WriteString(d.m_strAdoptionBaseSpectrum);
+    ar.WriteString(d.m_strBaseSpectrumName);
+    WriteWaveRecord(ar, d.m_recAdjustSettings);
+    ar.WriteInt32(d.m_nMaxIterations);
+    ar.WriteDouble(d.m_dConvergenceLimit);
+    WriteWaveRecord(ar, d.m_recSpareSettings);
+    ar.WriteInt32(d.m_bShowSeed);
+    ar.WriteInt32(d.m_bShowAdjusted);
+    ar.WriteInt32(d.m_bShowBase);
+    ar.WriteUInt32(d.m_clrSeed);
+    ar.WriteUInt32(d.m_clrAdjusted);
+    ar.WriteUInt32(d.m_clrBaseCurve);
+    WriteWaveRecordList(ar, d.m_listRespSpectrum);
+}
+
+void LoadDocumentFields(CArchive& ar, CKestruneDoc& d)
+{
+    d.m_bDesignMode = ar.ReadBool();
+    d.m_strBusinessTitle = ar.ReadString();
+    d.m_strBusinessSubTitle = ar.ReadString();
+    d.m_strSiteName = ar.ReadString();
+    d.m_strBusinessDate = ar.ReadString();
+    d.m_strCompanyName = ar.ReadString();
+    d.m_strPhoneNumber = ar.ReadString();
+    d.m_strFaxNumber = ar.ReadString();
+    d.m_strSiteAddress = ar.ReadString();
+    d.m_dLatDeg = ar.ReadDouble();
+    d.m_dLatMin = ar.ReadDouble();
+    d.m_dLatSec = ar.ReadDouble();
+    d.m_dLonDeg = ar.ReadDouble();
+    d.m_dLonMin = ar.ReadDouble();
+    d.m_dLonSec = ar.ReadDouble();
+    d.m_strPlaneZone = ar.ReadString();
+    d.m_vecComments.resize(CKestruneDoc::kCommentLineCount);
+    for (auto& line : d.m_vecComments) line = ar.ReadString();
+    d.m_nMapZoom = ar.ReadInt32();
+    d.m_dMapScale = ar.ReadDouble();
+    d.m_bPhaseQ2 = ar.ReadBool();
+    d.m_bPhaseQ3 = ar.ReadBool();
+    d.m_bCollectData = ar.ReadBool();
+    d.m_bUseAttenuation = ar.ReadBool();
+    d.m_bUseNearSite = ar.ReadBool();
+    d.m_bPathConfirmed = ar.ReadBool();
+    ReadWaveRecordList(ar, d.m_listWaves);
+    ReadWaveRecord(ar, d.m_recDamsiteSettings);
+    {
+        const std::size_t n = ar.ReadCount(kMinFaultBytes);
+        std::vector<CFaultRecord> faults(n);
+        for (auto& f : faults) ReadFaultRecord(ar, f);
+        d.m_vecFaults = std::move(faults);
+    }
+    d.m_nFaultMode = ar.ReadInt32();
+    d.m_dSearchRange = ar.ReadDouble();
+    d.m_strAttenuationEquation = ar.ReadString();
+    ReadWaveRecord(ar, d.m_recAttenuationSettings);
+    d.m_nJshisThreshold = ar.ReadInt32();
+    d.m_dJshisParam = ar.ReadDouble();
+    d.m_nJshisScenario = ar.ReadInt32();
+    d.m_nJshisDamageVersion = ar.ReadInt32();
+    d.m_nJshisModelVersion = ar.ReadInt32();
+    d.m_nJshisCase = ar.ReadInt32();
+    d.m_nJshisPeriod = ar.ReadInt32();
+    // The saved lower-limit spectra replace the ones the reset loaded from the program folder.
+    d.m_listLowerSpectrum.Clear();
+    ReadWaveRecordList(ar, d.m_listLowerSpectrum);
+    ReadWaveRecord(ar, d.m_recBaseSettings);
+    d.m_bSeedAdopted = ar.ReadBool();
+    d.m_strAdoptionBaseSpectrum = ar.ReadString();
+    d.m_strBaseSpectrumName = ar.ReadString();
+    ReadWaveRecord(ar, d.m_recAdjustSettings);
+    d.m_nMaxIterations = ar.ReadInt32();
+    d.m_dConvergenceLimit = ar.ReadDouble();
+    ReadWaveRecord(ar, d.m_recSpareSettings);
+    d.m_bShowSeed = ar.ReadInt32();
+    d.m_bShowAdjusted = ar.ReadInt32();
+    d.m_bShowBase = ar.ReadInt32();
+    d.m_clrSeed = ar.ReadUInt32();
+    d.m_clrAdjusted = ar.ReadUInt32();
+    d.m_clrBaseCurve = ar.ReadUInt32();
+    ReadWaveRecordList(ar, d.m_listRespSpectrum);
+    // Nothing follows; bytes after the last list are not looked at.
+}
+
+}  // namespace
+
+void CKestruneDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        StoreDocument(ar, *this);
+        return;
+    }
+    if (!torva::ReadProjectInto(ar, *this)) throw CArchiveException(CArchiveException::genericException);
+    torva::RefreshAfterOpen(*this);
+}
+
+namespace torva {
+
+bool ReadProjectInto(CArchive& ar, CKestruneDoc& doc)
+{
+    if (!ar.IsLoading()) throw CArchiveException(CArchiveException::writeOnly);
+    if (!doc.ResetToDefaults()) return false;
+    LoadDocumentFields(ar, doc);
+    return true;
+}
+
+void RefreshAfterOpen(CKestruneDoc& doc)
+{
+    IDocumentHost* host = doc.GetHost();
+    if (!host || host->IsStartingUp()) return;
+    host->RefreshModePages();
+    if (doc.m_bPathConfirmed) {
+        host->EnableStepButtons();
+        if (doc.m_bUseAttenuation)
+            host->EnableFaultStep();
+        else
+            host->DisableFaultStep();
+        if (doc.m_bUseNearSite)
+            host->EnableNearSiteStep();
+        else
+            host->DisableNearSiteStep();
+        host->ResetStepHighlight();
+    } else {
+        host->DisableStepButtons();
+    }
+    host->ShowModeFlow();
+}
+
+void TakeOverProject(CKestruneDoc& to, CKestruneDoc& from)
+{
+    to.m_bDesignMode = from.m_bDesignMode;
+    to.m_strBusinessTitle = std::move(from.m_strBusinessTitle);
+    to.m_strBusinessSubTitle = std::move(from.m_strBusinessSubTitle);
+    to.m_strBusinessDate = std::move(from.m_strBusinessDate);
+    to.m_strCompanyName = std::move(from.m_strCompanyName);
+    to.m_strPhoneNumber = std::move(from.m_strPhoneNumber);
+    to.m_strFaxNumber = std::move(from.m_strFaxNumber);
+    to.m_strSiteName = std::move(from.m_strSiteName);
+    to.m_strSiteAddress = std::move(from.m_strSiteAddress);
+    to.m_dLatDeg = from.m_dLatDeg;
+    to.m_dLatMin = from.m_dLatMin;
+    to.m_dLatSec = from.m_dLatSec;
+    to.m_dLonDeg = from.m_dLonDeg;
+    to.m_dLonMin = from.m_dLonMin;
+    to.m_dLonSec = from.m_dLonSec;
+    to.m_strPlaneZone = std::move(from.m_strPlaneZone);
+    to.m_vecComments = std::move(from.m_vecComments);
+    to.m_nMapZoom = from.m_nMapZoom;
+    to.m_dMapScale = from.m_dMapScale;
+    to.m_bPhaseQ2 = from.m_bPhaseQ2;
+    to.m_bPhaseQ3 = from.m_bPhaseQ3;
+    to.m_bCollectData = from.m_bCollectData;
+    to.m_bUseAttenuation = from.m_bUseAttenuation;
+    to.m_bUseNearSite = from.m_bUseNearSite;
+    to.m_bPathConfirmed = from.m_bPathConfirmed;
+    to.m_listWaves = std::move(from.m_listWaves);
+    to.m_recDamsiteSettings = std::move(from.m_recDamsiteSettings);
+    to.m_vecDamCoef = std::move(from.m_vecDamCoef);
+    to.m_vecFaultTable = std::move(from.m_vecFaultTable);
+    to.m_vecFaults = std::move(from.m_vecFaults);
+    to.m_nFaultMode = from.m_nFaultMode;
+    to.m_dSearchRange = from.m_dSearchRange;
+    to.m_strAttenuationEquation = std::move(from.m_strAttenuationEquation);
+    to.m_recAttenuationSettings = std::move(from.m_recAttenuationSettings);
+    to.m_nJshisThreshold = from.m_nJshisThreshold;
+    to.m_dJshisParam = from.m_dJshisParam;
+    to.m_nJshisScenario = from.m_nJshisScenario;
+    to.m_nJshisDamageVersion = from.m_nJshisDamageVersion;
+    to.m_nJshisModelVersion = from.m_nJshisModelVersion;
+    to.m_nJshisCase = from.m_nJshisCase;
+    to.m_nJshisPeriod = from.m_nJshisPeriod;
+    to.m_listLowerSpectrum = std::move(from.m_listLowerSpectrum);
+    to.m_recBaseSettings = std::move(from.m_recBaseSettings);
+    to.m_bSeedAdopted = from.m_bSeedAdopted;
+    to.m_strAdoptionBaseSpectrum = std::move(from.m_strAdoptionBaseSpectrum);
+    to.m_strBaseSpectrumName = std::move(from.m_strBaseSpectrumName);
+    to.m_recAdjustSettings = std::move(from.m_recAdjustSettings);
+    to.m_nMaxIterations = from.m_nMaxIterations;
+    to.m_dConvergenceLimit = from.m_dConvergenceLimit;
+    to.m_recSpareSettings = std::move(from.m_recSpareSettings);
+    to.m_bShowSeed = from.m_bShowSeed;
+    to.m_bShowAdjusted = from.m_bShowAdjusted;
+    to.m_bShowBase = from.m_bShowBase;
+    to.m_clrSeed = from.m_clrSeed;
+    to.m_clrAdjusted = from.m_clrAdjusted;
+    to.m_clrBaseCurve = from.m_clrBaseCurve;
+    to.m_listRespSpectrum = std::move(from.m_listRespSpectrum);
+}
+
+}  // namespace torva

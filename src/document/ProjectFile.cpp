@@ -1,0 +1,252 @@
+#include "document/ProjectFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "document/Archive.h"
+#include "document/KestruneDoc.h"
+#include "document/MessageHooks.h"
+
+namespace torva {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closes now and reports the result (a failed close can mean lost data).
+    bool Close()
+    {
+        const int fd = std::exchange(m_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+ProjectFileResult Failure(ProjectFileStatus status, int error = 0)
+{
+    ProjectFileResult r;
+    r.status = status;
+    r.systemError = error;
+    return r;
+}
+
+// A short name in the target's folder that no other save of this process uses at the same time
+// (short, so that a long target name cannot push it over the file system's name limit).
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& target, unsigned attempt)
+{
+    static std::atomic<unsigned> serial{0};
+    const auto stamp = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::string name = ".torv-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" +
+                             std::to_string(stamp % 1000000007ULL) + "-" + std::to_string(attempt) + ".tmp";
+    return target.parent_path() / name;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::u16string Quoted(const std::u16string& name)
+{
+    return u"「" + name + u"」";
+}
+
+}  // namespace
+
+ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
+{
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return Failure(ProjectFileStatus::CannotOpen, errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Failure(ProjectFileStatus::CannotOpen, errno);
+    if (!S_ISREG(st.st_mode)) return Failure(ProjectFileStatus::CannotOpen, EISDIR);
+
+    std::vector<std::uint8_t> data;
+    try {
+        data.reserve(static_cast<std::size_t>(st.st_size));
+        std::uint8_t chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return Failure(ProjectFileStatus::CannotOpen, errno);
+            }
+            if (n == 0) break;
+            data.insert(data.end(), chunk, chunk + n);
+        }
+    } catch (const std::bad_alloc&) {
+        return Failure(ProjectFileStatus::Failed, ENOMEM);
+    }
+    bytes = std::move(data);
+    return {};
+}
+
+ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::span<const std::uint8_t> bytes)
+{
+    // A link is followed, so that the file it names gets the new contents and the link stays.
+    std::filesystem::path path = target;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(target, ec)) {
+        const auto resolved = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) path = resolved;
+    }
+
+    // An existing target passes its permission bits on to the new file.
+    mode_t mode = 0;
+    bool keepMode = false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return Failure(ProjectFileStatus::CannotWrite, EISDIR);
+        mode = st.st_mode & 07777;
+        keepMode = true;
+    }
+
+    std::filesystem::path temp;
+    int fdValue = -1;
+    for (unsigned attempt = 0; attempt < 100 && fdValue < 0; ++attempt) {
+        temp = TemporaryNameFor(path, attempt);
+        fdValue = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : 0666);
+        if (fdValue < 0 && errno != EEXIST) return Failure(ProjectFileStatus::CannotWrite, errno);
+    }
+    if (fdValue < 0) return Failure(ProjectFileStatus::CannotWrite, EEXIST);
+
+    FileDescriptor fd(fdValue);
+    int error = 0;
+    bool ok = WriteAll(fd.get(), bytes);
+    if (!ok) error = errno;
+    if (ok && keepMode && ::fchmod(fd.get(), mode) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::fsync(fd.get()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!fd.Close() && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Failure(ProjectFileStatus::CannotWrite, error);
+    }
+    SyncFolder(path.parent_path());
+    return {};
+}
+
+std::vector<std::uint8_t> StoreProject(CKestruneDoc& doc)
+{
+    CArchive ar;
+    doc.Serialize(ar);
+    return ar.TakeBuffer();
+}
+
+ProjectFileResult LoadProject(std::span<const std::uint8_t> bytes, CKestruneDoc& doc)
+{
+    try {
+        CArchive ar(bytes);
+        if (!ReadProjectInto(ar, doc)) return Failure(ProjectFileStatus::Failed);
+    } catch (const CArchiveException& e) {
+        ProjectFileResult r = Failure(ProjectFileStatus::Damaged);
+        r.archiveCause = e.m_cause;
+        return r;
+    } catch (const std::bad_alloc&) {
+        return Failure(ProjectFileStatus::Failed, ENOMEM);
+    }
+    return {};
+}
+
+ProjectFileResult OpenProjectFile(CKestruneDoc& doc, const std::filesystem::path& path)
+{
+    std::vector<std::uint8_t> bytes;
+    ProjectFileResult r = ReadWholeFile(path, bytes);
+    if (!r) return r;
+    std::unique_ptr<CKestruneDoc> fresh;
+    try {
+        fresh = std::make_unique<CKestruneDoc>(doc.GetHost(), doc.GetTableLoader());
+    } catch (const std::bad_alloc&) {
+        return Failure(ProjectFileStatus::Failed, ENOMEM);
+    }
+    r = LoadProject(bytes, *fresh);
+    if (!r) return r;
+    TakeOverProject(doc, *fresh);
+    doc.SetModifiedFlag(false);
+    RefreshAfterOpen(doc);
+    return {};
+}
+
+ProjectFileResult SaveProjectFile(CKestruneDoc& doc, const std::filesystem::path& path)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = StoreProject(doc);
+    } catch (const CArchiveException& e) {
+        ProjectFileResult r = Failure(ProjectFileStatus::Failed);
+        r.archiveCause = e.m_cause;
+        return r;
+    } catch (const std::bad_alloc&) {
+        return Failure(ProjectFileStatus::Failed, ENOMEM);
+    }
+    ProjectFileResult r = ReplaceFileContents(path, bytes);
+    if (r) doc.SetModifiedFlag(false);
+    return r;
+}
+
+std::u16string ProjectFileErrorText(const ProjectFileResult& result, bool opening, const std::u16string& displayName)
+{
+    if (!opening) return u"ファイル" + Quoted(displayName) + u"を保存できませんでした。";
+    if (result.status == ProjectFileStatus::Damaged)
+        return u"ファイル" + Quoted(displayName) +
+               u"を読み込めませんでした。ファイルが壊れているか、プロジェクトファイルではありません。";
+    return u"ファイル" + Quoted(displayName) + u"を開けませんでした。";
+}
+
+void ReportProjectFileError(const ProjectFileResult& result, bool opening, const std::u16string& displayName)
+{
+    ShowMessage(ProjectFileErrorText(result, opening, displayName), MessageIcon::Error);
+}
+
+}  // namespace torva

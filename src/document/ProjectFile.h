@@ -1,0 +1,77 @@
+#pragma once
+// Opening and saving "*.torv" project files without risk to the open project or to the file on
+// disk:
+//  - opening reads the whole file into a fresh document and hands it over only when every field
+//    was read; a file that fails leaves the open project exactly as it was;
+//  - saving writes the bytes to a temporary file in the target's folder, flushes it and renames
+//    it over the target; a save that fails leaves the target byte for byte as it was.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CKestruneDoc;
+
+namespace torva {
+
+enum class ProjectFileStatus {
+    Ok,
+    CannotOpen,    // the file could not be opened or read from disk
+    Damaged,       // the bytes are not a complete project (the archive cause tells why)
+    CannotWrite,   // the temporary file could not be created, written or renamed
+    Failed,        // anything else (out of memory, a failed reset)
+};
+
+struct ProjectFileResult {
+    ProjectFileStatus status = ProjectFileStatus::Ok;
+    int archiveCause = 0;  // CArchiveException cause when Damaged
+    int systemError = 0;   // errno of the failed file operation, when known
+
+    explicit operator bool() const { return status == ProjectFileStatus::Ok; }
+};
+
+// ---- files as bytes ----
+// Reads the whole file.
+ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
+// Replaces the file's contents with the bytes: a temporary file beside it, flushed to disk and
+// renamed over the target (which keeps its permission bits). On failure the temporary file is
+// removed and the target is untouched.
+ProjectFileResult ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// ---- the steps of CKestruneDoc::Serialize when it loads ----
+// Resets the document (the shipped tables through its host and loader) and reads every field of
+// the project file. Returns false when the reset failed (the program's end has been requested);
+// throws CArchiveException when the bytes end early or a count or length cannot be right. On any
+// failure the document holds a partial read: read into a fresh document and drop it.
+bool ReadProjectInto(CArchive& ar, CKestruneDoc& doc);
+// The refresh of pages and step buttons after an open, through the document's host; skipped
+// without a host and while the application is starting up.
+void RefreshAfterOpen(CKestruneDoc& doc);
+// Moves every project member (the shipped tables included) from `from` into `to`; the host,
+// table loader, path, title and modified state of `to` stay.
+void TakeOverProject(CKestruneDoc& to, CKestruneDoc& from);
+
+// ---- documents as bytes ----
+// The project file of the document.
+std::vector<std::uint8_t> StoreProject(CKestruneDoc& doc);
+// ReadProjectInto over the bytes, with the failures as a result. No refresh.
+ProjectFileResult LoadProject(std::span<const std::uint8_t> bytes, CKestruneDoc& doc);
+
+// ---- the two operations of the program ----
+// Opens the file: reads it into a fresh document (with doc's host and table loader) and only when
+// every field was read moves the project into doc, clears its modified state and runs the refresh
+// after an open. On failure doc is untouched. Path, title and the recent-file list are the
+// caller's.
+ProjectFileResult OpenProjectFile(CKestruneDoc& doc, const std::filesystem::path& path);
+// Writes the document to the path safely (see ReplaceFileContents) and clears its modified state
+// on success; on failure the file on disk and the document's state are as they were.
+ProjectFileResult SaveProjectFile(CKestruneDoc& doc, const std::filesystem::path& path);
+
+// The message for a failed open or save; displayName is the file as the user knows it.
+std::u16string ProjectFileErrorText(const ProjectFileResult& result, bool opening, const std::u16string& displayName);
+// Shows that message (error icon) through the message hook.
+void ReportProjectFileError(const ProjectFileResult& result, bool opening, const std::u16string& displayName);
+
+}  // namespace torva

@@ -1,0 +1,504 @@
+#include "document/ProjectFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "KestruneDocTestSupport.h"
+#include "document/Archive.h"
+#include "document/KestruneDoc.h"
+#include "document/MessageHooks.h"
+#include "fuzz/GoldenProject.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using doctest_support::RecorderHost;
+using doctest_support::SmallTableLoader;
+
+const fs::path kSeedDir = fs::path(TORVA_SOURCE_DIR) / "tests" / "fuzz" / "seeds";
+
+Bytes ReadBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& p, const Bytes& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The stored seed file must equal what the writer produces; TORVA_UPDATE_SEEDS=1 rewrites it.
+void ExpectSeedFile(const std::string& name, const Bytes& bytes)
+{
+    const fs::path p = kSeedDir / name;
+    if (const char* update = std::getenv("TORVA_UPDATE_SEEDS"); update && std::string(update) == "1") {
+        fs::create_directories(kSeedDir);
+        WriteBytes(p, bytes);
+    }
+    EXPECT_EQ(ReadBytes(p), bytes) << p << " differs from the writer's output";
+}
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "torva-projectfile-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    // The names in the folder (to find stray temporary files).
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+// A document as the program holds it: a host that is past start-up and the small tables.
+struct Fixture {
+    RecorderHost host;
+    SmallTableLoader loader;
+    CKestruneDoc doc{&host, &loader};
+    Fixture() { doc.ResetToDefaults(); }
+};
+
+Bytes GoldenBytes()
+{
+    Fixture f;
+    golden::FillProject(f.doc);
+    return torva::StoreProject(f.doc);
+}
+
+// Size of the file of a reset document without lower-limit spectra, item by item.
+constexpr std::size_t kEmptyString = 4;
+constexpr std::size_t kWaveBlock = 512;
+constexpr std::size_t kDefaultSizeWithoutLowerSpectra =
+    1 + 8 * kEmptyString + 6 * 8 + (4 + 2 * 5) /* "I (1)" */ + 10 * kEmptyString + 4 + 8 + 6 +
+    4 /* no waveforms */ + kWaveBlock + 4 /* no faults */ + 4 + 8 + (4 + 2 * 13) /* equation */ + kWaveBlock +
+    4 + 8 + 5 * 4 + 4 /* lower-limit count */ + kWaveBlock + 1 + 2 * kEmptyString + kWaveBlock + 4 + 8 +
+    kWaveBlock + 6 * 4 + 4 /* no target spectra */;
+
+}  // namespace
+
+TEST(ProjectFile, DefaultDocumentHasTheSizeAndFirstBytesOfItsFields)
+{
+    // Without a table loader the reset leaves the lower-limit list empty.
+    CKestruneDoc bare;
+    bare.ResetToDefaults();
+    const Bytes empty = torva::StoreProject(bare);
+    EXPECT_EQ(empty.size(), kDefaultSizeWithoutLowerSpectra);
+    EXPECT_EQ(empty.size(), 2848u);
+
+    Fixture f;
+    const Bytes bytes = torva::StoreProject(f.doc);
+    // Three small spectra: each a name, a block W and its two arrays of points.
+    const std::size_t spectra = (4 + 2 * std::u16string(CKestruneDoc::kDefaultLowerSpectrumName).size() + kWaveBlock +
+                                 2 * 3 * 8) +
+                                (4 + 2 * 3 + kWaveBlock + 2 * 2 * 8) + (4 + 2 * 3 + kWaveBlock + 2 * 2 * 8);
+    EXPECT_EQ(bytes.size(), kDefaultSizeWithoutLowerSpectra + spectra);
+
+    // The work path, then FF FE FF 00 for each of the eight empty texts.
+    Bytes head = {0x00};
+    for (int i = 0; i < 8; ++i) head.insert(head.end(), {0xFF, 0xFE, 0xFF, 0x00});
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 33), head);
+    f.doc.m_bDesignMode = true;
+    EXPECT_EQ(torva::StoreProject(f.doc)[0], 0x01);
+    f.doc.m_bDesignMode = false;
+
+    // The site latitude 38 degrees follows.
+    double lat = 0.0;
+    std::memcpy(&lat, &bytes[33], 8);
+    EXPECT_EQ(lat, 38.0);
+    // A new document writes 0 for m_bShowBase: the three colours and the empty target list end
+    // the file.
+    const Bytes tail(bytes.end() - 20, bytes.end());
+    EXPECT_EQ(tail, (Bytes{0, 0, 0, 0, 0x32, 0x32, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0}));
+
+    ExpectSeedFile("default.torv", bytes);
+
+    // Read back: the same document, the same bytes.
+    Fixture back;
+    ASSERT_TRUE(torva::LoadProject(bytes, back.doc));
+    EXPECT_EQ(torva::StoreProject(back.doc), bytes);
+    EXPECT_EQ(back.doc.m_listLowerSpectrum, f.doc.m_listLowerSpectrum);
+    EXPECT_EQ(back.doc.GetLowerSpectrumName(), CKestruneDoc::kDefaultLowerSpectrumName);
+}
+
+TEST(ProjectFile, GoldenProjectRoundTripsByteForByte)
+{
+    const Bytes bytes = GoldenBytes();
+    ExpectSeedFile("golden.torv", bytes);
+
+    Fixture back;
+    back.doc.m_listLowerSpectrum.Clear();
+    ASSERT_TRUE(torva::LoadProject(bytes, back.doc));
+    EXPECT_EQ(torva::StoreProject(back.doc), bytes);
+
+    const CKestruneDoc& d = back.doc;
+    EXPECT_TRUE(d.m_bDesignMode);
+    EXPECT_EQ(d.m_strBusinessSubTitle, golden::AstralName());
+    EXPECT_EQ(d.m_strSiteAddress, golden::LongName());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(d.m_dLatSec), golden::kMinusZeroBits);
+    ASSERT_EQ(d.m_listWaves.GetCount(), 2);
+    const CWaveRecord& wave = d.m_listWaves.GetRecords()[0];
+    EXPECT_EQ(wave.m_strName, golden::AstralName());
+    ASSERT_EQ(wave.m_vecSamples.size(), 6u);
+    EXPECT_EQ(wave.m_vecSamples[1], kBlankCell);
+    EXPECT_EQ(wave.m_vecSamples[2], kNoValue);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(wave.m_vecSamples[3]), golden::kNanBits);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(wave.m_vecSamples[4]), golden::kMinusZeroBits);
+    ASSERT_EQ(d.m_vecFaults.size(), 1u);
+    EXPECT_EQ(d.m_vecFaults[0].m_nSegmentCount, 3);
+    EXPECT_EQ(d.m_vecFaults[0].m_vecEquivalentShownOnAdjust, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(d.m_vecFaults[0].m_vecReservedFlags.empty());
+    EXPECT_EQ(d.m_nJshisPeriod, kNoInteger);
+    // Flags that only travel with the file keep the values read.
+    EXPECT_EQ(d.m_bShowBase, 5);
+    EXPECT_EQ(d.m_recAdjustSettings.m_graphSettings.m_clrExtra[5], 0x60u);
+    // The saved lower-limit spectra replace those the reset loaded.
+    ASSERT_EQ(d.m_listLowerSpectrum.GetCount(), 2);
+    EXPECT_EQ(d.m_listLowerSpectrum.GetNameAt(0), u"保存された下限");
+    EXPECT_EQ(d.GetLowerSpectrumName(), u"保存された下限");
+    // The shipped tables are not in the file: the reset's tables stay.
+    EXPECT_EQ(d.m_vecDamCoef.size(), 2u);
+    EXPECT_EQ(d.m_vecFaultTable.size(), 2u);
+}
+
+TEST(ProjectFile, DocumentTextsTakeEachLengthPrefix)
+{
+    Fixture f;
+    f.doc.m_strBusinessTitle.assign(254, u'a');
+    f.doc.m_strBusinessSubTitle.assign(255, u'b');
+    f.doc.m_strSiteName.assign(0xFFFE, u'c');
+    const Bytes bytes = torva::StoreProject(f.doc);
+    std::size_t at = 1;
+    EXPECT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 4), (Bytes{0xFF, 0xFE, 0xFF, 0xFE}));
+    at += 4 + 2 * 254;
+    EXPECT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 6), (Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}));
+    at += 6 + 2 * 255;
+    EXPECT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 10),
+              (Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}));
+
+    Fixture back;
+    ASSERT_TRUE(torva::LoadProject(bytes, back.doc));
+    EXPECT_EQ(back.doc.m_strBusinessTitle, f.doc.m_strBusinessTitle);
+    EXPECT_EQ(back.doc.m_strBusinessSubTitle, f.doc.m_strBusinessSubTitle);
+    EXPECT_EQ(back.doc.m_strSiteName, f.doc.m_strSiteName);
+    EXPECT_EQ(torva::StoreProject(back.doc), bytes);
+}
+
+TEST(ProjectFile, UnmarkedCodePage932TextReadsAsConvertedText)
+{
+    Fixture f;
+    Bytes bytes = torva::StoreProject(f.doc);
+    // Replace the empty title (FF FE FF 00 at offset 1) by the single-byte text "日本ダム".
+    const Bytes sjis = {0x08, 0x93, 0xFA, 0x96, 0x7B, 0x83, 0x5F, 0x83, 0x80};
+    bytes.erase(bytes.begin() + 1, bytes.begin() + 5);
+    bytes.insert(bytes.begin() + 1, sjis.begin(), sjis.end());
+
+    Fixture back;
+    ASSERT_TRUE(torva::LoadProject(bytes, back.doc));
+    EXPECT_EQ(back.doc.m_strBusinessTitle, u"日本ダム");
+    EXPECT_EQ(back.doc.m_strBusinessSubTitle, u"");
+    // Written again, the text is marked UTF-16.
+    const Bytes again = torva::StoreProject(back.doc);
+    EXPECT_EQ(Bytes(again.begin() + 1, again.begin() + 5), (Bytes{0xFF, 0xFE, 0xFF, 0x04}));
+}
+
+TEST(ProjectFile, RecordsWithOneNameKeepTheirOwnData)
+{
+    Fixture f;
+    CWaveRecord a;
+    a.m_strName = u"同名";
+    a.m_dTimeStep = 0.01;
+    a.m_vecSamples = {1.0};
+    CWaveRecord b = a;
+    b.m_dTimeStep = 0.02;
+    b.m_vecSamples = {2.0, 3.0};
+    f.doc.m_listWaves.AddRecord(a);
+    f.doc.m_listWaves.AddRecord(b);
+    const Bytes bytes = torva::StoreProject(f.doc);
+
+    Fixture back;
+    ASSERT_TRUE(torva::LoadProject(bytes, back.doc));
+    ASSERT_EQ(back.doc.m_listWaves.GetCount(), 2);
+    EXPECT_EQ(back.doc.m_listWaves.GetRecords()[0], a);
+    EXPECT_EQ(back.doc.m_listWaves.GetRecords()[1], b);
+}
+
+TEST(ProjectFile, EveryTruncationOfTheGoldenFileFailsAndKeepsTheOpenProject)
+{
+    const Bytes golden = GoldenBytes();
+    TempFolder folder;
+    const fs::path file = folder.path() / "cut.torv";
+
+    Fixture open;
+    open.doc.m_strBusinessTitle = u"開いている";
+    open.doc.SetPathName(u"/somewhere/open.torv");
+    open.doc.SetModifiedFlag(true);
+    const Bytes before = torva::StoreProject(open.doc);
+
+    for (std::size_t cut = 0; cut < golden.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const Bytes part(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(cut));
+        Fixture fresh;
+        const auto loaded = torva::LoadProject(part, fresh.doc);
+        ASSERT_EQ(loaded.status, torva::ProjectFileStatus::Damaged);
+        ASSERT_EQ(loaded.archiveCause, CArchiveException::endOfFile);
+
+        if (cut % 97 == 0 || cut + 1 == golden.size()) {
+            WriteBytes(file, part);
+            open.host.calls.clear();
+            const auto opened = torva::OpenProjectFile(open.doc, file);
+            ASSERT_EQ(opened.status, torva::ProjectFileStatus::Damaged);
+            ASSERT_EQ(torva::StoreProject(open.doc), before);
+            EXPECT_TRUE(open.doc.IsModified());
+            EXPECT_EQ(open.doc.GetPathName(), u"/somewhere/open.torv");
+            EXPECT_EQ(std::count(open.host.calls.begin(), open.host.calls.end(), "RefreshModePages"), 0);
+        }
+    }
+
+    // The whole file opens, replaces the project and leaves it unmodified.
+    WriteBytes(file, golden);
+    ASSERT_TRUE(torva::OpenProjectFile(open.doc, file));
+    EXPECT_EQ(torva::StoreProject(open.doc), golden);
+    EXPECT_FALSE(open.doc.IsModified());
+    EXPECT_EQ(open.doc.GetPathName(), u"/somewhere/open.torv");  // the caller's to change
+}
+
+TEST(ProjectFile, DamagedCountFailsBeforeAllocating)
+{
+    Fixture f;
+    Bytes bytes = torva::StoreProject(f.doc);
+    // The waveform count follows the six work-path flags.
+    const std::size_t at = 1 + 32 + 48 + 14 + 40 + 12 + 6;
+    ASSERT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 4), (Bytes{0, 0, 0, 0}));
+    bytes[at + 3] = 0x7F;
+    Fixture fresh;
+    const auto r = torva::LoadProject(bytes, fresh.doc);
+    EXPECT_EQ(r.status, torva::ProjectFileStatus::Damaged);
+    EXPECT_EQ(r.archiveCause, CArchiveException::endOfFile);
+}
+
+TEST(ProjectFile, SerializeLoadingResetsReadsAndRefreshesTheApplication)
+{
+    struct Case {
+        const char* what;
+        bool confirmed, attenuation, nearSite, startingUp;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"confirmed with attenuation only", true, true, false, false,
+         {"RefreshModePages", "EnableStepButtons", "EnableFaultStep", "DisableNearSiteStep", "ResetStepHighlight",
+          "ShowModeFlow"}},
+        {"confirmed with near-site only", true, false, true, false,
+         {"RefreshModePages", "EnableStepButtons", "DisableFaultStep", "EnableNearSiteStep", "ResetStepHighlight",
+          "ShowModeFlow"}},
+        {"not confirmed", false, true, true, false, {"RefreshModePages", "DisableStepButtons", "ShowModeFlow"}},
+        {"while starting up", true, true, true, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture source;
+        source.doc.m_bPathConfirmed = c.confirmed;
+        source.doc.m_bUseAttenuation = c.attenuation;
+        source.doc.m_bUseNearSite = c.nearSite;
+        source.doc.m_listLowerSpectrum.Clear();
+        const Bytes bytes = torva::StoreProject(source.doc);
+
+        Fixture target;
+        target.doc.m_strSiteName = u"消える";
+        target.host.startingUp = c.startingUp;
+        target.host.calls.clear();
+        CArchive ar(bytes);
+        target.doc.Serialize(ar);
+        EXPECT_EQ(target.doc.m_strSiteName, u"");
+        EXPECT_EQ(target.doc.m_listLowerSpectrum.GetCount(), 0);  // the saved (empty) list
+        std::vector<std::string> tail;
+        bool afterLoad = false;
+        for (const auto& call : target.host.calls) {
+            if (call == "CheckLowSpecFiles") afterLoad = true;  // the reset's last host call
+            else if (afterLoad) tail.push_back(call);
+        }
+        EXPECT_EQ(tail, c.calls);
+        EXPECT_FALSE(target.doc.IsModified());
+    }
+}
+
+TEST(ProjectFile, FailedResetFailsTheOpen)
+{
+    Fixture f;
+    const Bytes bytes = torva::StoreProject(f.doc);
+    TempFolder folder;
+    const fs::path file = folder.path() / "p.torv";
+    WriteBytes(file, bytes);
+
+    Fixture open;
+    open.doc.m_strSiteName = u"残る";
+    open.loader.lowerSpectraReadable = false;
+    torva::ClearLastExitRequest();
+    torva::SetMessageSink([](const torva::MessageRequest&) { return torva::MessageAnswer::Ok; });
+    const auto r = torva::OpenProjectFile(open.doc, file);
+    torva::SetMessageSink({});
+    EXPECT_EQ(r.status, torva::ProjectFileStatus::Failed);
+    EXPECT_EQ(open.doc.m_strSiteName, u"残る");
+    EXPECT_EQ(torva::LastExitRequest(), 1);
+    torva::ClearLastExitRequest();
+
+    CArchive ar(bytes);
+    EXPECT_THROW(open.doc.Serialize(ar), CArchiveException);
+    torva::ClearLastExitRequest();
+}
+
+TEST(ProjectFile, OpenReportsFilesThatCannotBeRead)
+{
+    TempFolder folder;
+    Fixture f;
+    EXPECT_EQ(torva::OpenProjectFile(f.doc, folder.path() / "missing.torv").status,
+              torva::ProjectFileStatus::CannotOpen);
+    EXPECT_EQ(torva::OpenProjectFile(f.doc, folder.path()).status, torva::ProjectFileStatus::CannotOpen);
+}
+
+TEST(ProjectFile, SaveReplacesTheFileAndKeepsItsPermissions)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "プロジェクト.torv";
+    WriteBytes(file, Bytes{1, 2, 3});
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+
+    Fixture f;
+    golden::FillProject(f.doc);
+    f.doc.SetModifiedFlag(true);
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, file));
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_EQ(ReadBytes(file), GoldenBytes());
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{file.filename().string()});
+
+    // A new file.
+    const fs::path other = folder.path() / "new.torv";
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, other));
+    EXPECT_EQ(ReadBytes(other), GoldenBytes());
+}
+
+TEST(ProjectFile, SaveTakesLongNamesAndFollowsLinks)
+{
+    TempFolder folder;
+    Fixture f;
+    const Bytes bytes = torva::StoreProject(f.doc);
+
+    // 80 ideographs are 240 bytes of the 255 a name may have.
+    std::string longName;
+    for (int i = 0; i < 78; ++i) longName += "断";
+    longName += ".torv";
+    const fs::path file = folder.path() / longName;
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, file));
+    EXPECT_EQ(ReadBytes(file), bytes);
+
+    const fs::path real = folder.path() / "real.torv";
+    const fs::path link = folder.path() / "link.torv";
+    WriteBytes(real, Bytes{1});
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(real), bytes);
+}
+
+TEST(ProjectFile, FailedSaveLeavesTheTargetByteIdentical)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "p.torv";
+    const Bytes old = {9, 8, 7, 6, 5};
+    WriteBytes(file, old);
+
+    Fixture f;
+    golden::FillProject(f.doc);
+    f.doc.SetModifiedFlag(true);
+
+    // The file-size limit makes the temporary file's write fail half way.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto r = torva::SaveProjectFile(f.doc, file);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(r.status, torva::ProjectFileStatus::CannotWrite);
+    EXPECT_EQ(r.systemError, EFBIG);
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"p.torv"});
+
+    // A folder in the way, and a folder that does not exist.
+    const fs::path dir = folder.path() / "dir.torv";
+    fs::create_directory(dir);
+    fs::create_directory(dir / "inside");
+    EXPECT_EQ(torva::SaveProjectFile(f.doc, dir).status, torva::ProjectFileStatus::CannotWrite);
+    EXPECT_TRUE(fs::is_directory(dir / "inside"));
+    EXPECT_EQ(torva::SaveProjectFile(f.doc, folder.path() / "no" / "p.torv").status,
+              torva::ProjectFileStatus::CannotWrite);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dir.torv", "p.torv"}));
+}
+
+TEST(ProjectFile, ErrorMessagesNameTheFile)
+{
+    struct Case {
+        torva::ProjectFileStatus status;
+        bool opening;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {torva::ProjectFileStatus::CannotOpen, true, u"ファイル「a.torv」を開けませんでした。"},
+        {torva::ProjectFileStatus::Damaged, true,
+         u"ファイル「a.torv」を読み込めませんでした。ファイルが壊れているか、プロジェクトファイルではありません。"},
+        {torva::ProjectFileStatus::CannotWrite, false, u"ファイル「a.torv」を保存できませんでした。"},
+    };
+    for (const auto& c : cases) {
+        torva::ProjectFileResult r;
+        r.status = c.status;
+        EXPECT_EQ(torva::ProjectFileErrorText(r, c.opening, u"a.torv"), c.text);
+    }
+
+    std::vector<torva::MessageRequest> shown;
+    torva::SetMessageSink([&](const torva::MessageRequest& m) {
+        shown.push_back(m);
+        return torva::MessageAnswer::Ok;
+    });
+    torva::ProjectFileResult r;
+    r.status = torva::ProjectFileStatus::CannotWrite;
+    torva::ReportProjectFileError(r, false, u"b.torv");
+    torva::SetMessageSink({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, u"ファイル「b.torv」を保存できませんでした。");
+    EXPECT_EQ(shown[0].icon, torva::MessageIcon::Error);
+}
