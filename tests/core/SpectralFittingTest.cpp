@@ -71,6 +71,17 @@ TEST(SpectrumRatioRms, InterpolatesInsideTheTargetRangeOnly)
     EXPECT_DOUBLE_EQ(single, 0.5);
 }
 
+TEST(SpectrumRatioRms, AnUnorderedTargetInterpolatesFromItsFirstPointAtOrAboveTheFrequency)
+{
+    // A typed target whose periods do not descend throughout: frequencies 1, 4, 2, 8 Hz. Between
+    // 1 and 4 Hz the segment 1 -> 4 Hz is used (the first point at or above is 4 Hz), above 4 Hz
+    // the segment 2 -> 8 Hz.
+    const std::vector<double> computed(8, 100.0);
+    std::vector<double> ratio;
+    CalcSpectrumRatioRms(Curve({1.0, 0.25, 0.5, 0.125}, {100.0, 700.0, 200.0, 800.0}), ratio, computed, 1.0);
+    EXPECT_EQ(ratio, (std::vector<double>{1.0, 3.0, 5.0, 7.0, 5.0, 6.0, 7.0, 8.0}));
+}
+
 TEST(SpectrumRatioRms, TargetPointsOnTheGridGiveTheTargetExactly)
 {
     const double df = 0.25;
