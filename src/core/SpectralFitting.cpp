@@ -30,6 +30,11 @@ double CalcSpectrumRatioRms(const CSpectrumCurve& curve, std::vector<double>& ra
     std::size_t count = 0;
     double sum = 0.0;
     if (n > 0) {
+        // The target point used is the first one, in the target's own order, at or above c; a
+        // binary search finds the same point only when the frequencies ascend.
+        const auto begin = f.begin();
+        const auto end = f.begin() + static_cast<std::ptrdiff_t>(n);
+        const bool ascending = std::is_sorted(begin, end);
         for (std::size_t i = 0; i < points; ++i) {
             const double c = static_cast<double>(i + 1) * df;
             if (c < f[0] || c > f[n - 1])
@@ -38,7 +43,9 @@ double CalcSpectrumRatioRms(const CSpectrumCurve& curve, std::vector<double>& ra
             if (n == 1) {
                 target = v[0]; // a single point counts only where the grid meets it
             } else {
-                std::size_t j = static_cast<std::size_t>(std::lower_bound(f.begin(), f.begin() + n, c) - f.begin());
+                const auto at = ascending ? std::lower_bound(begin, end, c)
+                                          : std::find_if(begin, end, [c](double fj) { return fj >= c; });
+                std::size_t j = static_cast<std::size_t>(at - begin);
                 if (j == 0)
                     j = 1;
                 if (j >= n)

@@ -71,6 +71,17 @@ TEST(SpectrumRatioRms, InterpolatesInsideTheTargetRangeOnly)
     EXPECT_DOUBLE_EQ(single, 0.5);
 }
 
+TEST(SpectrumRatioRms, AnUnorderedTargetInterpolatesFromItsFirstPointAtOrAboveTheFrequency)
+{
+    // A typed target whose periods do not descend throughout: frequencies 1, 4, 2, 8 Hz. Between
+    // 1 and 4 Hz the segment 1 -> 4 Hz is used (the first point at or above is 4 Hz), above 4 Hz
+    // the segment 2 -> 8 Hz.
+    const std::vector<double> computed(8, 100.0);
+    std::vector<double> ratio;
+    CalcSpectrumRatioRms(Curve({1.0, 0.25, 0.5, 0.125}, {100.0, 700.0, 200.0, 800.0}), ratio, computed, 1.0);
+    EXPECT_EQ(ratio, (std::vector<double>{1.0, 3.0, 5.0, 7.0, 5.0, 6.0, 7.0, 8.0}));
+}
+
 TEST(SpectrumRatioRms, TargetPointsOnTheGridGiveTheTargetExactly)
 {
     const double df = 0.25;
@@ -214,6 +225,49 @@ TEST_F(FitFixture, FastFitEqualsTheSerialFitBitForBit)
     const bool b = torva::detail::AdjustWaveToSpectrumSerial(4, seed, targetPeriods, targetValues, serial, 0.0, dt);
     EXPECT_EQ(a, b);
     EXPECT_TRUE(SameBits(fast, serial));
+}
+
+} // namespace
+
+namespace {
+
+// One correction worked out independently: the Fourier components of the corrected waveform,
+// by a plain DFT, are the seed's components times the ratio of the target to the seed's own
+// response at that frequency, and zero at k = 0.
+TEST(Fit, OneCorrectionScalesEachFourierComponentByItsRatio)
+{
+    const double dt = 0.02;
+    const std::vector<double> seed = coretest::RandomWave(27, 4); // padded to 32
+    const std::size_t n = 32;
+    const std::vector<double> x = Padded(seed);
+    const double df = (1.0 / static_cast<double>(n)) / dt;
+    // Target: 120 gal flat from 0.1 s to 1.6 s (0.625 .. 10 Hz).
+    const std::vector<double> periods = {1.6, 0.1};
+    const std::vector<double> values = {120.0, 120.0};
+    std::vector<double> response;
+    torva::detail::CalcResponseSpectrumSerial(response, x, df, df, dt);
+
+    std::vector<double> out;
+    ASSERT_FALSE(AdjustWaveToSpectrum(1, seed, periods, values, out, 0.0, dt));
+    ASSERT_EQ(out.size(), n);
+    const long double pi = 3.141592653589793238462643383279502884L;
+    auto dft = [&](const std::vector<double>& v, std::size_t k) {
+        std::complex<long double> sum = 0.0L;
+        for (std::size_t j = 0; j < n; ++j) {
+            const long double angle = -2.0L * pi * static_cast<long double>((k * j) % n) / n;
+            sum += static_cast<long double>(v[j]) * std::complex<long double>(std::cos(angle), std::sin(angle));
+        }
+        return sum;
+    };
+    for (std::size_t k = 0; k <= n / 2; ++k) {
+        SCOPED_TRACE(k);
+        const double f = static_cast<double>(k) * df;
+        const long double r = (k == 0 || f < 0.625 || f > 10.0) ? 0.0L : 120.0L / response[k - 1];
+        const std::complex<long double> expected = dft(x, k) * r;
+        const std::complex<long double> actual = dft(out, k);
+        EXPECT_NEAR(static_cast<double>(actual.real()), static_cast<double>(expected.real()), 1e-9);
+        EXPECT_NEAR(static_cast<double>(actual.imag()), static_cast<double>(expected.imag()), 1e-9);
+    }
 }
 
 } // namespace
