@@ -54,7 +54,7 @@ void CExpEdit::SetValue(double value)
     if (value == m_dNoValue)
         setText(QString());
     else
-        setText(torva::FormatFixed(value, m_nDecimals));
+        setText(torva::FixedText(value, m_nDecimals));
 }
 
 int CExpEdit::CheckValue() const
@@ -113,7 +113,7 @@ QString CExpEdit::CheckMessage(int result) const
     case CheckOutOfRange: {
         const int decimals = m_nDecimals > 0 ? m_nDecimals : 0;
         return QStringLiteral(u"数値が範囲外です。\n\n（%1 ～ %2 までの範囲で入力してください。）")
-            .arg(torva::FormatFixed(m_dMin, decimals), torva::FormatFixed(m_dMax, decimals));
+            .arg(torva::FixedText(m_dMin, decimals), torva::FixedText(m_dMax, decimals));
     }
     case CheckTooManyDecimals:
         if (m_nDecimals < 0)
