@@ -270,7 +270,10 @@ void CExpEdit::focusOutEvent(QFocusEvent* event)
     QPointer<QWidget> newFocus(QApplication::focusWidget());
     if (torva::ControlId(newFocus) == torva::kIdCancel)
         m_bSkipCheck = true;
-    QTimer::singleShot(0, this, [this, newFocus] { OnEnKillfocus(newFocus); });
+    QTimer::singleShot(0, this, [this, newFocus] {
+        if (isVisible())  // a window that has just closed checks nothing
+            OnEnKillfocus(newFocus);
+    });
 }
 
 bool CExpEdit::OnEnKillfocus(QWidget* newFocus)
@@ -303,6 +306,10 @@ void CExpEdit::ApplyColors()
     const bool editable = !isReadOnly() && isEnabled();
     const QColor text = ToQColor(m_crText);
     const QColor back = editable ? ToQColor(m_crBack) : QApplication::palette().color(QPalette::Button);
+    // A read-only field shows no text cursor.
+    const Qt::CursorShape shape = isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor;
+    if (cursor().shape() != shape)
+        setCursor(shape);
     if (pal.color(QPalette::Text) != text || pal.color(QPalette::Base) != back) {
         pal.setColor(QPalette::Text, text);
         pal.setColor(QPalette::Base, back);

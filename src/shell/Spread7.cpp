@@ -608,8 +608,13 @@ void CSpread7::SetEditMode(bool on)
     if (on && !m_editMode) {
         const QModelIndex index = m_model->index(m_row - 1, m_col - 1);
         if (index.isValid()) {
+            // Opened by the program: no edit-mode event.
             setCurrentIndex(index);
-            QTableView::edit(index);
+            m_editMode = true;
+            m_editChanged = false;
+            m_editIndex = index;
+            if (!QTableView::edit(index, AllEditTriggers, nullptr))
+                m_editMode = false;
         }
     }
 }

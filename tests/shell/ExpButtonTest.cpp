@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -103,4 +105,24 @@ TEST(ExpButton, Style7ShowsTheCentreOfALargerBitmap)
     button.m_bmpPressed = QPixmap::fromImage(other);
     button.m_bChecked = true;
     EXPECT_EQ(Render(button).pixelColor(5, 5), QColor(Qt::green));
+}
+
+TEST(ExpButton, FastSecondClickOfAToggleButtonTogglesAgain)
+{
+    CExpButton button(QStringLiteral("D"));
+    button.resize(80, 24);
+    button.m_bToggle = true;
+    button.m_nStyle = 7;
+    const QPoint at(10, 10);
+    auto send = [&](QEvent::Type type) {
+        QMouseEvent event(type, at, button.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&button, &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_TRUE(button.m_bChecked);
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_FALSE(button.m_bChecked);
 }

@@ -251,3 +251,20 @@ TEST(ExpEdit, RealFocusChangeRunsTheCheckOnce)
     EXPECT_TRUE(first->text().isEmpty());
     EXPECT_TRUE(first->hasFocus());
 }
+
+TEST(ExpEdit, ReadOnlyFieldGivesTheFocusBack)
+{
+    QWidget window;
+    auto* normal = new CExpEdit(&window);
+    auto* readOnly = new CExpEdit(&window);
+    readOnly->move(0, 40);
+    readOnly->setReadOnly(true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    normal->setFocus();
+    QApplication::processEvents();
+    readOnly->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(normal->hasFocus());
+}

@@ -438,3 +438,13 @@ TEST(GraphPainters, PicturesOfTheElCentroRecord)
             found = timeImage.pixelColor(x, y) == curve;
     EXPECT_TRUE(found);
 }
+
+TEST(GraphPainters, GraphFontHasEqualDigitsOfHalfItsSize)
+{
+    QFont font(GraphFontFace());
+    font.setPixelSize(kGraphFontPixels);
+    EXPECT_EQ(QFontInfo(font).family(), GraphFontFace());
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(metrics.horizontalAdvance(u'0'), kGraphFontPixels / 2);
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("0123456789")), 10 * metrics.horizontalAdvance(u'0'));
+}
