@@ -54,7 +54,8 @@ ScriptedUiServices& ScriptedUiServices::ExpectMessage(MessageAnswer answer, cons
     e.answer = answer;
     e.textPart = textPart;
     e.icon = icon;
-    e.caption = std::move(caption);
+    e.checkCaption = caption.has_value();
+    e.caption = caption.value_or(QString());
     m_queue.push_back(std::move(e));
     return *this;
 }
@@ -125,9 +126,9 @@ MessageAnswer ScriptedUiServices::Message(const MessageRequest& request)
     if (e->icon && *e->icon != request.icon)
         Fail("message box \"" + call + "\" has icon " + std::to_string(static_cast<int>(request.icon)) +
              ", expected " + std::to_string(static_cast<int>(*e->icon)));
-    if (e->caption && *e->caption != ToQString(request.caption))
+    if (e->checkCaption && e->caption != ToQString(request.caption))
         Fail("message box \"" + call + "\" has caption \"" + ToQString(request.caption).toStdString() +
-             "\", expected \"" + e->caption->toStdString() + "\"");
+             "\", expected \"" + e->caption.toStdString() + "\"");
     return e->answer;
 }
 

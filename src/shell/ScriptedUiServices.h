@@ -61,7 +61,8 @@ private:
         MessageAnswer answer = MessageAnswer::Ok;
         QString textPart;
         std::optional<MessageIcon> icon;
-        std::optional<QString> caption;
+        bool checkCaption = false;
+        QString caption;
         QString path;
         std::optional<COLORREF> colour;
     };

@@ -195,9 +195,11 @@ TEST(GraphPainters, LogPeriodAxisGridAndLabels)
     for (const char16_t* label : {u"0.01", u"0.1", u"1.0", u"10.0", u"周期T (sec)", u"減衰定数 h=5%"})
         EXPECT_NE(FindText(e, QString::fromUtf16(label)), nullptr) << QString::fromUtf16(label).toStdString();
     EXPECT_EQ(VerticalGridLines(e), 3 + 3 * 8);
-    for (const auto& l : e.lines)
-        if (IsGrid(l) && l.line.x1() == l.line.x2())
+    for (const auto& l : e.lines) {
+        if (IsGrid(l) && l.line.x1() == l.line.x2()) {
             EXPECT_NE(l.line.x1(), p.m_rcPlot.left);  // no line at 0.01 itself
+        }
+    }
     EXPECT_EQ(p.LogToX(1.0), p.m_rcPlot.right);
     EXPECT_EQ(p.LogToX(-2.0), p.m_rcPlot.left);
 }
