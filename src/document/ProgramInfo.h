@@ -1,0 +1,21 @@
+#pragma once
+// The program's caption and version texts, the program folder and the file-name part of a path.
+#include <string>
+
+// GetProductName() + " Version" + GetFileVersionText() + GetCaptionSuffix(): "TORVA Version1.06".
+std::u16string GetAppCaption();
+std::u16string GetProductName();
+std::u16string GetCaptionSuffix();
+// The product version as "%.2lf" of (major x 100 + minor) / 100 ("1.06" for version 1.6);
+// the empty text when the build carries no version.
+std::u16string GetFileVersionText();
+
+// The folder of the running executable (symbolic links resolved), ending in "/";
+// the empty text when it cannot be found.
+std::u16string GetModuleFolder();
+// The same folder (all three name the executable's folder on this platform).
+std::u16string GetExeDirectory();
+std::u16string GetExeDirectoryLong();
+
+// The part of the path after its last "/" or "\"; the whole text when it has neither.
+std::u16string GetFileNameFromPath(const std::u16string& path);
