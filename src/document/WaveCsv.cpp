@@ -2,78 +2,19 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <system_error>
 
-#include <iconv.h>
 #include "document/MessageHooks.h"
+#include "document/TextConversion.h"
 
 namespace torva {
 
 namespace {
 
 constexpr std::size_t kMaxNameLength = 259;
-
-// Code page 932 <-> UTF-16 through iconv (glibc names the code page "CP932").
-bool Convert(const char* to, const char* from, const char* in, std::size_t inBytes, std::string& out)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    out.assign(inBytes * 2 + 8, '\0');
-    char* src = const_cast<char*>(in);
-    char* dst = out.data();
-    std::size_t left = inBytes;
-    std::size_t room = out.size();
-    const std::size_t rc = iconv(cd, &src, &left, &dst, &room);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1)) return false;
-    out.resize(out.size() - room);
-    return true;
-}
-
-bool Cp932ToUtf16(std::string_view bytes, std::u16string& text)
-{
-    std::string raw;
-    if (!Convert("UTF-16LE", "CP932", bytes.data(), bytes.size(), raw)) return false;
-    text.assign(raw.size() / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        text[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
-                                        (static_cast<unsigned char>(raw[2 * i + 1]) << 8));
-    }
-    return true;
-}
-
-bool Utf16ToCp932(const std::u16string& text, std::string& bytes)
-{
-    std::string raw(text.size() * 2, '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        raw[2 * i] = static_cast<char>(text[i] & 0xFF);
-        raw[2 * i + 1] = static_cast<char>(text[i] >> 8);
-    }
-    return Convert("CP932", "UTF-16LE", raw.data(), raw.size(), bytes);
-}
-
-}  // namespace
-
-// A character that code page 932 cannot hold is written as "?".
-void TitleToCp932(const std::u16string& text, std::string& bytes)
-{
-    if (Utf16ToCp932(text, bytes)) return;
-    bytes.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::size_t n = 1;
-        if (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size()) n = 2;
-        std::string one;
-        bytes += Utf16ToCp932(text.substr(i, n), one) ? one : std::string("?");
-        i += n - 1;
-    }
-}
-
-namespace {
 
 bool IsBlank(char c)
 {
@@ -133,8 +74,9 @@ bool ParseHeader(std::string_view line, std::u16string& name, double& timeStep)
 {
     const std::size_t comma = line.find(',');
     if (comma == 0 || comma == std::string_view::npos) return false;
-    std::u16string wide;
-    if (!Cp932ToUtf16(line.substr(0, comma), wide)) return false;
+    bool invalid = false;
+    std::u16string wide = Cp932ToUtf16(line.substr(0, comma), &invalid);
+    if (invalid) return false;
     if (wide.empty() || wide.size() > kMaxNameLength) return false;
 
     double step = 0.0;
@@ -234,7 +176,7 @@ WaveCsvParse ParseWaveCsvBytes(std::string_view bytes)
 bool ReadWaveCsvFile(const std::u16string& path, std::u16string& name, double& timeStep,
                      std::vector<double>& samples)
 {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ifstream in(torva::ToFsPath(path), std::ios::binary);
     if (!in) {
         torva::ShowMessage(path + u"を開けません。（読み取りオープン）");
         return false;
@@ -270,9 +212,9 @@ bool WriteWaveCsv(const std::u16string& path, const std::u16string& name, double
     if (path.empty() || name.empty() || timeStep == 0.0 || times.empty() || values.empty()) return false;
     if (times.size() != values.size()) return false;
     std::string title;
-    torva::TitleToCp932(name, title);
+    CStringToStdString(name, title);
     const std::string bytes = torva::BuildWaveCsvBytes(title, timeStep, times, values);
-    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    std::ofstream out(torva::ToFsPath(path), std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
