@@ -1,0 +1,136 @@
+#pragma once
+// The program's spreadsheet grid: a table view over a model of its own.
+//
+// Cells are addressed (column, row) from 1; the index -1000 addresses the headers: (c, -1000) is the
+// caption of column c, (-1000, r) the caption of row r. Like the grid it stands for, it has a
+// current cell (SetCol, SetRow) and, in block mode, a block (SetCol2, SetRow2) to which the cell
+// property writes apply. A block whose rows are given as -1 covers the whole column, including rows
+// added later; one whose columns are -1 covers whole rows.
+//
+// Events (signals) are raised for what the user does only: typing, choosing, clicking, pasting or
+// cutting through the clipboard methods. Writes by the program raise none.
+#include <QStringList>
+#include <QTableView>
+
+#include <memory>
+
+#include "document/Types.h"
+
+class CSpread7Model;
+class CSpread7Delegate;
+
+class CSpread7 : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int kHeader = -1000;
+    enum CellType { TypeText = 1, TypeComboBox = 8, TypeCheckBox = 10, TypeNumber = 13 };
+    enum HAlign { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
+
+    explicit CSpread7(QWidget* parent = nullptr);
+    ~CSpread7() override;
+
+    // Size (67, 68) and the last row that holds data (34).
+    int GetMaxCols() const;
+    void SetMaxCols(int columns);
+    int GetMaxRows() const;
+    void SetMaxRows(int rows);
+    int GetDataRowCnt() const;
+
+    // Current cell (22, 102), the block's far corner (23, 103) and block mode (12).
+    void SetCol(int column) { m_col = column; }
+    int GetCol() const { return m_col; }
+    void SetRow(int row) { m_row = row; }
+    int GetRow() const { return m_row; }
+    void SetCol2(int column) { m_col2 = column; }
+    int GetCol2() const { return m_col2; }
+    void SetRow2(int row) { m_row2 = row; }
+    int GetRow2() const { return m_row2; }
+    void SetBlockMode(bool on) { m_blockMode = on; }
+    bool GetBlockMode() const { return m_blockMode; }
+
+    // Properties of the current cell (or, in block mode, writes to the block).
+    QString GetText() const;                 // -517
+    void SetText(const QString& text);
+    QString GetValue() const;                // 195: check boxes "1" / "0"
+    void SetValue(const QString& value);
+    COLORREF GetBackColor() const;           // -501
+    void SetBackColor(COLORREF colour);
+    COLORREF GetForeColor() const;           // -513
+    void SetForeColor(COLORREF colour);
+    bool GetLock() const;                    // 64
+    void SetLock(bool locked);
+    void SetLockBackColor(COLORREF colour);  // 65: back colour of every locked cell
+    void SetShadowColor(COLORREF colour);    // 123: colour of the header cells
+    int GetCellType() const;                 // 18
+    void SetCellType(int type);
+    void SetTypeHAlign(int align);           // 168
+    void SetTypeNumberShowSep(int value);    // 280 (kept, no effect on the display)
+    void SetTypeNumberMin(double value);     // 360
+    void SetTypeNumberMax(double value);     // 361
+    void SetTypeNumberDecPlaces(int places); // 365
+    void SetTypeComboBoxList(const QStringList& items);  // items of combo-box cells
+    int GetTypeComboBoxCurSel() const;       // 145: index of the text in the items, -1 when none
+    void SetTypeComboBoxCurSel(int index);
+
+    // Edit mode of the current cell (47). Written false while editing begins (in an EditModeChanged
+    // handler) it refuses the edit; written false while an editor is open it ends the edit unsaved.
+    bool GetEditMode() const { return m_editMode; }
+    void SetEditMode(bool on);
+    // Redraw (98): off while many cells are written, then on.
+    void SetReDraw(bool on);
+    bool GetReDraw() const { return m_redraw; }
+
+    // Methods.
+    void ClearCells();                                // 465: empties every cell's text
+    void Copy();                                      // 466: selection to the clipboard
+    void Cut();                                       // 467
+    void Paste();                                     // 468: clipboard at the current cell
+    void DeleteRows(int row, int count);              // 471
+    void InsertRows(int row, int count);              // 476: empty rows before row
+    // 474: the selected block; -1 in a dimension the selection covers whole.
+    void GetSelection(int index, int& col, int& row, int& col2, int& row2) const;
+    void SetActiveCell(int column, int row);          // 480
+    bool AddCellSpan(int column, int row, int columns, int rows);  // 490
+
+    // Direct access for the program (no events).
+    QString CellText(int column, int row) const;
+    void SetCellText(int column, int row, const QString& text);
+    void SetColWidth(int column, int width);
+    // The current cell of the view, 1-based (0, 0 when there is none).
+    int ActiveCol() const;
+    int ActiveRow() const;
+
+signals:
+    void CheckBoxClicked(int col, int row, short state);                      // 3
+    void CellChanged(int col, int row);                                      // 4
+    void CellClicked(int col, int row);                                      // 5
+    void EditModeChanged(int col, int row, short mode, bool changeMade);     // 15
+    void LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);  // 17
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class CSpread7Delegate;
+    // The cells a property write applies to: the current cell, or the block in block mode.
+    struct Target {
+        int c1, r1, c2, r2;  // 1-based, inclusive; r1 == -1 covers whole columns, c1 == -1 whole rows
+    };
+    Target WriteTarget() const;
+    template <class F> void ForTarget(F&& f);
+    bool AskLeave(const QModelIndex& to);
+
+    CSpread7Model* m_model;
+    CSpread7Delegate* m_delegate;
+    int m_col = 1, m_row = 1, m_col2 = 1, m_row2 = 1;
+    bool m_blockMode = false;
+    bool m_editMode = false;
+    bool m_editBeginning = false;
+    bool m_editChanged = false;
+    bool m_redraw = true;
+    QModelIndex m_editIndex;
+};

@@ -1,0 +1,391 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "shell/Spread7.h"
+#include "shell/SpreadHelpers.h"
+
+namespace {
+
+// A shown grid with every event recorded.
+struct Fixture {
+    CSpread7 grid;
+    QSignalSpy changed{&grid, &CSpread7::CellChanged};
+    QSignalSpy clicked{&grid, &CSpread7::CellClicked};
+    QSignalSpy checked{&grid, &CSpread7::CheckBoxClicked};
+    QSignalSpy editMode{&grid, &CSpread7::EditModeChanged};
+    QSignalSpy leave{&grid, &CSpread7::LeaveCell};
+
+    Fixture(int cols = 3, int rows = 5)
+    {
+        grid.SetMaxCols(cols);
+        grid.SetMaxRows(rows);
+        grid.resize(400, 300);
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        grid.setFocus();
+    }
+    int Events() const
+    {
+        return changed.count() + clicked.count() + checked.count() + editMode.count() + leave.count();
+    }
+    QPoint CellCentre(int col, int row)
+    {
+        return grid.visualRect(grid.model()->index(row - 1, col - 1)).center();
+    }
+    QLineEdit* Editor() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+};
+
+}  // namespace
+
+TEST(Spread7, ProgramWritesRaiseNoEvents)
+{
+    Fixture f;
+    f.grid.SetRow(1);
+    f.grid.SetCol(1);
+    f.grid.SetText(QStringLiteral("a"));
+    SpreadSetDouble(f.grid, 2, 2, 2, QString(), 0.5);
+    f.grid.SetRow(3);
+    f.grid.SetCol(3);
+    f.grid.SetCellType(CSpread7::TypeCheckBox);
+    SpreadSetCheck(f.grid, 3, 3, 1);
+    f.grid.InsertRows(2, 3);
+    f.grid.DeleteRows(2, 1);
+    f.grid.SetActiveCell(2, 2);
+    f.grid.ClearCells();
+    f.grid.SetMaxRows(10);
+    EXPECT_EQ(f.Events(), 0);
+}
+
+TEST(Spread7, UserEditRaisesEditModeAndCellChanged)
+{
+    Fixture f;
+    f.grid.SetActiveCell(2, 3);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    ASSERT_TRUE(f.grid.GetEditMode());
+    QLineEdit* editor = f.Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("12.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor commits through a queued call
+
+    EXPECT_EQ(f.grid.CellText(2, 3), QStringLiteral("12.5"));
+    ASSERT_EQ(f.changed.count(), 1);
+    EXPECT_EQ(f.changed[0][0].toInt(), 2);
+    EXPECT_EQ(f.changed[0][1].toInt(), 3);
+    ASSERT_EQ(f.editMode.count(), 2);
+    EXPECT_EQ(f.editMode[0][2].toInt(), 1);  // editing begins
+    EXPECT_EQ(f.editMode[1][2].toInt(), 0);  // and ends, with a change made
+    EXPECT_TRUE(f.editMode[1][3].toBool());
+    EXPECT_FALSE(f.grid.GetEditMode());
+}
+
+TEST(Spread7, EditModeHandlerCanRefuseTheEdit)
+{
+    Fixture f;
+    f.grid.SetCellText(1, 1, QStringLiteral("keep"));
+    QObject::connect(&f.grid, &CSpread7::EditModeChanged, [&](int, int, short mode, bool) {
+        if (mode == 1)
+            f.grid.SetEditMode(false);
+    });
+    f.grid.SetActiveCell(1, 1);
+    QTest::keyClicks(&f.grid, QStringLiteral("x"));
+    EXPECT_FALSE(f.grid.GetEditMode());
+    EXPECT_EQ(f.Editor(), nullptr);
+    EXPECT_EQ(f.grid.CellText(1, 1), QStringLiteral("keep"));
+    EXPECT_EQ(f.changed.count(), 0);
+    EXPECT_EQ(f.editMode.count(), 1);
+}
+
+TEST(Spread7, LockedCellsAreNotEditedByTheUser)
+{
+    Fixture f;
+    f.grid.SetRow(1);
+    f.grid.SetCol(1);
+    f.grid.SetLock(true);
+    f.grid.SetActiveCell(1, 1);
+    QTest::keyClicks(&f.grid, QStringLiteral("x"));
+    EXPECT_EQ(f.Editor(), nullptr);
+    EXPECT_EQ(f.editMode.count(), 0);
+}
+
+TEST(Spread7, CheckBoxClickReportsTheNewState)
+{
+    Fixture f;
+    f.grid.SetRow(2);
+    f.grid.SetCol(1);
+    f.grid.SetCellType(CSpread7::TypeCheckBox);
+    SpreadSetCheck(f.grid, 1, 2, 0);
+    f.grid.SetActiveCell(1, 2);
+    QTest::keyClick(&f.grid, Qt::Key_Space);
+    ASSERT_EQ(f.checked.count(), 1);
+    EXPECT_EQ(f.checked[0][0].toInt(), 1);
+    EXPECT_EQ(f.checked[0][1].toInt(), 2);
+    EXPECT_EQ(f.checked[0][2].toInt(), 1);
+    f.grid.SetRow(2);
+    f.grid.SetCol(1);
+    EXPECT_EQ(f.grid.GetValue(), QStringLiteral("1"));
+}
+
+TEST(Spread7, ClickAndLeaveCellWithCancel)
+{
+    Fixture f;
+    f.grid.SetActiveCell(1, 1);
+    bool refuse = true;
+    QObject::connect(&f.grid, &CSpread7::LeaveCell, [&](int, int, int, int, bool* cancel) { *cancel = refuse; });
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.CellCentre(2, 2));
+    EXPECT_EQ(f.grid.ActiveCol(), 1);
+    EXPECT_EQ(f.grid.ActiveRow(), 1);
+    QTest::keyClick(&f.grid, Qt::Key_Down);
+    EXPECT_EQ(f.grid.ActiveRow(), 1);
+    ASSERT_EQ(f.leave.count(), 2);
+    EXPECT_EQ(f.leave[0][2].toInt(), 2);
+    EXPECT_EQ(f.leave[0][3].toInt(), 2);
+
+    refuse = false;
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, f.CellCentre(3, 2));
+    EXPECT_EQ(f.grid.ActiveCol(), 3);
+    ASSERT_GE(f.clicked.count(), 1);
+    EXPECT_EQ(f.clicked.back()[0].toInt(), 3);
+    EXPECT_EQ(f.clicked.back()[1].toInt(), 2);
+}
+
+TEST(Spread7, HeadersAreAddressedWithMinus1000)
+{
+    Fixture f;
+    SpreadSetCellText(f.grid, 1, CSpread7::kHeader, QStringLiteral(u"時間(sec)"));
+    SpreadSetCellText(f.grid, CSpread7::kHeader, 2, QStringLiteral("r2"));
+    SpreadSetCellText(f.grid, CSpread7::kHeader, CSpread7::kHeader, QStringLiteral("corner"));
+    EXPECT_EQ(f.grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral(u"時間(sec)"));
+    EXPECT_EQ(SpreadGetCellText(f.grid, CSpread7::kHeader, 2), QStringLiteral("r2"));
+    EXPECT_EQ(SpreadGetCellText(f.grid, CSpread7::kHeader, 3), QStringLiteral("3"));
+    EXPECT_EQ(SpreadGetCellText(f.grid, CSpread7::kHeader, CSpread7::kHeader), QStringLiteral("corner"));
+}
+
+TEST(Spread7, CellHelpersTable)
+{
+    CSpread7 grid;
+    grid.SetMaxCols(2);
+    grid.SetMaxRows(3);
+    struct ReadCase {
+        const char16_t* text;
+        double asDouble;
+        int asInt;
+    } reads[] = {
+        {u"", kNoValue, kNoInteger},
+        {u"1,234", 1.0, 1234},
+        {u"12.5abc", 12.5, 12},
+        {u"abc", 0.0, 0},
+        {u"  -3.25e2", -325.0, -3},
+        {u"-7", -7.0, -7},
+    };
+    for (const auto& c : reads) {
+        SpreadSetCellText(grid, 1, 2, QString::fromUtf16(c.text));
+        EXPECT_EQ(SpreadGetDouble(grid, 1, 2), c.asDouble) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(SpreadGetInt(grid, 2), c.asInt) << QString::fromUtf16(c.text).toStdString();
+    }
+    SpreadSetCellText(grid, 2, 1, QString());
+    EXPECT_EQ(SpreadGetDoubleOr(grid, 2, 1, kBlankCell), kBlankCell);
+
+    struct WriteCase {
+        double value;
+        int decimals;
+        const char* text;
+    } writes[] = {{kNoValue, 2, ""}, {0.5, 2, "0.50"}, {1234.5678, 3, "1234.568"}, {-0.25, 1, "-0.2"}, {2.0, 0, "2"}};
+    for (const auto& c : writes) {
+        SpreadSetDouble(grid, 2, 3, c.decimals, QString(), c.value);
+        EXPECT_EQ(SpreadGetCellText(grid, 2, 3), QString::fromLatin1(c.text));
+    }
+    SpreadSetInt(grid, 1, kNoInteger, QString());
+    EXPECT_EQ(SpreadGetCellText(grid, 1, 1), QString());
+    SpreadSetInt(grid, 1, -42, QString());
+    EXPECT_EQ(SpreadGetCellText(grid, 1, 1), QStringLiteral("-42"));
+
+    grid.SetRow(1);
+    grid.SetCol(2);
+    grid.SetCellType(CSpread7::TypeCheckBox);
+    for (auto [flag, value] : {std::pair{1, "1"}, {2, "0"}, {0, "0"}}) {
+        SpreadSetCheck(grid, 2, 1, flag);
+        EXPECT_EQ(SpreadGetValue(grid), QString::fromLatin1(value)) << flag;
+    }
+
+    wchar_t buffer[256];
+    FormatToBuffer(buffer, L"%.2f-%d-%ls", 1.5, 7, L"x");
+    EXPECT_EQ(std::wstring(buffer), L"1.50-7-x");
+}
+
+TEST(Spread7, NumbersIgnoreTheUserLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CSpread7 grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(1);
+    SpreadSetDouble(grid, 1, 1, 2, QString(), 1234.5);
+    const QString shown = grid.model()->data(grid.model()->index(0, 0)).toString();
+    QLocale::setDefault(previous);
+    EXPECT_EQ(shown, QStringLiteral("1234.50"));
+    EXPECT_EQ(SpreadGetDouble(grid, 1, 1), 1234.5);
+}
+
+TEST(Spread7, SelectedBlockIsOrderedAndWidened)
+{
+    Fixture f(4, 10);
+    auto* sel = f.grid.selectionModel();
+    auto* m = f.grid.model();
+    int c1, r1, c2, r2;
+
+    sel->select(QItemSelection(m->index(4, 2), m->index(1, 0)), QItemSelectionModel::ClearAndSelect);
+    SpreadGetSelectedBlock(f.grid, c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c1, r1, c2, r2), std::tuple(1, 2, 3, 5));
+
+    sel->select(QItemSelection(m->index(2, 0), m->index(4, 0)),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f.grid.GetSelection(0, c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c1, r1, c2, r2), std::tuple(-1, 3, -1, 5));
+    SpreadGetSelectedBlock(f.grid, c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c1, r1, c2, r2), std::tuple(1, 3, 4, 5));
+
+    sel->select(QItemSelection(m->index(0, 1), m->index(0, 1)),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Columns);
+    SpreadGetSelectedBlock(f.grid, c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c1, r1, c2, r2), std::tuple(2, 1, 2, 10));
+
+    f.grid.selectAll();
+    f.grid.GetSelection(0, c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c1, r1, c2, r2), std::tuple(-1, -1, -1, -1));
+}
+
+TEST(Spread7, ClipboardCopyCutPasteAsTabSeparatedText)
+{
+    Fixture f(3, 4);
+    SpreadSetCellText(f.grid, 1, 1, QStringLiteral("a"));
+    SpreadSetCellText(f.grid, 2, 1, QStringLiteral("b"));
+    SpreadSetCellText(f.grid, 1, 2, QStringLiteral("c"));
+    auto* m = f.grid.model();
+    f.grid.selectionModel()->select(QItemSelection(m->index(0, 0), m->index(1, 1)), QItemSelectionModel::ClearAndSelect);
+    f.grid.Copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\tb\r\nc\t\r\n"));
+    EXPECT_EQ(f.Events(), 0);
+
+    f.grid.Cut();
+    EXPECT_EQ(f.grid.CellText(1, 1), QString());
+    EXPECT_EQ(f.changed.count(), 3);  // the three cells that held text
+
+    // Paste at row 3: the third line falls beyond the last row and is dropped; a locked cell keeps its text.
+    f.changed.clear();
+    f.grid.SetRow(3);
+    f.grid.SetCol(2);
+    f.grid.SetLock(true);
+    SpreadSetCellText(f.grid, 2, 3, QStringLiteral("locked"));
+    QApplication::clipboard()->setText(QStringLiteral("1\t2\t3\t4\n5\t6\n7\t8\n"));
+    f.grid.SetActiveCell(1, 3);
+    f.grid.Paste();
+    EXPECT_EQ(f.grid.CellText(1, 3), QStringLiteral("1"));
+    EXPECT_EQ(f.grid.CellText(2, 3), QStringLiteral("locked"));
+    EXPECT_EQ(f.grid.CellText(3, 3), QStringLiteral("3"));
+    EXPECT_EQ(f.grid.CellText(2, 4), QStringLiteral("6"));
+    EXPECT_EQ(f.grid.GetMaxRows(), 4);
+    EXPECT_EQ(f.changed.count(), 4);
+    EXPECT_EQ(f.grid.GetDataRowCnt(), 4);
+}
+
+TEST(Spread7, NumberCellsTakeNumbersOnly)
+{
+    Fixture f(1, 3);
+    f.grid.SetCol(1);
+    f.grid.SetRow(-1);
+    f.grid.SetCol2(1);
+    f.grid.SetRow2(-1);
+    f.grid.SetBlockMode(true);
+    f.grid.SetCellType(CSpread7::TypeNumber);
+    f.grid.SetTypeNumberMin(0);
+    f.grid.SetTypeNumberMax(100);
+    f.grid.SetTypeNumberDecPlaces(2);
+    f.grid.SetBlockMode(false);
+    f.grid.SetMaxRows(4);  // the column's type holds for added rows too
+    QApplication::clipboard()->setText(QStringLiteral("abc\n150\n7.5\n1e1\n"));
+    f.grid.SetActiveCell(1, 1);
+    f.grid.Paste();
+    EXPECT_EQ(f.grid.CellText(1, 1), QString());
+    EXPECT_EQ(f.grid.CellText(1, 2), QString());
+    EXPECT_EQ(f.grid.CellText(1, 3), QStringLiteral("7.50"));
+    EXPECT_EQ(f.grid.CellText(1, 4), QStringLiteral("10.00"));
+}
+
+TEST(Spread7, BlockWritesAndInsertedRowsKeepAttributes)
+{
+    CSpread7 grid;
+    grid.SetMaxCols(2);
+    grid.SetMaxRows(4);
+    grid.SetRow(2);
+    grid.SetCol(1);
+    grid.SetRow2(3);
+    grid.SetCol2(2);
+    grid.SetBlockMode(true);
+    grid.SetBackColor(0x000000FF);
+    grid.SetBlockMode(false);
+    SpreadSetCellText(grid, 1, 3, QStringLiteral("x"));
+    grid.InsertRows(1, 1);  // everything moves down one row
+    EXPECT_EQ(grid.CellText(1, 4), QStringLiteral("x"));
+    grid.SetRow(4);
+    grid.SetCol(2);
+    EXPECT_EQ(grid.GetBackColor(), 0x000000FFu);
+    grid.SetRow(2);
+    EXPECT_NE(grid.GetBackColor(), 0x000000FFu);
+    EXPECT_TRUE(grid.AddCellSpan(1, 1, 1, 3));
+    EXPECT_EQ(grid.rowSpan(0, 0), 3);
+    EXPECT_FALSE(grid.AddCellSpan(1, 4, 1, 9));
+}
+
+TEST(Spread7, HundredThousandRowsPasteAndScroll)
+{
+    Fixture f(2, 100000);
+    QString text;
+    text.reserve(100000 * 16);
+    for (int i = 0; i < 100000; ++i)
+        text += QString::number(i * 0.01, 'f', 2) + u'\t' + QString::number(i) + QStringLiteral("\r\n");
+    QApplication::clipboard()->setText(text);
+    f.grid.SetActiveCell(1, 1);
+    f.grid.Paste();
+    EXPECT_EQ(f.grid.GetDataRowCnt(), 100000);
+    EXPECT_EQ(f.grid.CellText(2, 100000), QStringLiteral("99999"));
+    EXPECT_EQ(f.changed.count(), 200000);
+    f.grid.scrollToBottom();
+    QApplication::processEvents();
+    const QModelIndex last = f.grid.indexAt(QPoint(5, f.grid.viewport()->height() - 5));
+    EXPECT_GT(last.row(), 99000);
+}
+
+TEST(Spread7, EndingTheEditModeDiscardsTheTypedText)
+{
+    Fixture f;
+    SpreadSetCellText(f.grid, 1, 2, QStringLiteral("old"));
+    f.grid.SetActiveCell(1, 2);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    ASSERT_NE(f.Editor(), nullptr);
+    f.Editor()->setText(QStringLiteral("new"));
+    f.grid.SetEditMode(false);
+    QApplication::processEvents();
+    EXPECT_EQ(f.grid.CellText(1, 2), QStringLiteral("old"));
+    EXPECT_EQ(f.changed.count(), 0);
+}
+
+TEST(Spread7, ComboCellsSelectByIndex)
+{
+    CSpread7 grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(2);
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.SetCellType(CSpread7::TypeComboBox);
+    grid.SetTypeComboBoxList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    EXPECT_EQ(grid.GetTypeComboBoxCurSel(), -1);
+    grid.SetTypeComboBoxCurSel(2);
+    EXPECT_EQ(grid.GetText(), QStringLiteral("C"));
+    grid.SetText(QStringLiteral("B"));
+    EXPECT_EQ(grid.GetTypeComboBoxCurSel(), 1);
+}
