@@ -8,6 +8,9 @@
 
 int main(int argc, char** argv)
 {
+    // Headless, also when CTest lists the tests (the test environment is not set for that step).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     torva::ScriptedUiServices::SetFailureReporter([](const std::string& what) { ADD_FAILURE() << what; });

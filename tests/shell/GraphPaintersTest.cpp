@@ -1,0 +1,440 @@
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <fstream>
+#include <sstream>
+
+#include "RecordingSurface.h"
+#include "shell/GraphPainters.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 400;
+
+void Place(CDrawTimeAccGal& p, QPainter& dc, const GraphSettings& s)
+{
+    p.m_pDC = &dc;
+    p.m_pSettings = &s;
+    p.m_rcArea = {0, 0, kWidth, kHeight};
+    p.m_nMarginTop = 28;
+    p.m_nMarginBottom = 32;
+    p.m_nMarginLeft = 44;
+    p.m_nMarginRight = 16;
+    p.m_rcPlot = {44, 28, kWidth - 16, kHeight - 32};
+}
+
+GraphSettings Manual()
+{
+    GraphSettings s;
+    s.m_bAutoScale = 0;
+    return s;
+}
+
+bool IsGrid(const RecordedLine& l) { return l.pen.color() == QColor(0xA0, 0xA0, 0xA0); }
+
+int VerticalGridLines(const RecordingEngine& e)
+{
+    int n = 0;
+    for (const auto& l : e.lines)
+        n += IsGrid(l) && l.line.x1() == l.line.x2();
+    return n;
+}
+
+int HorizontalGridLines(const RecordingEngine& e)
+{
+    int n = 0;
+    for (const auto& l : e.lines)
+        n += IsGrid(l) && l.line.y1() == l.line.y2();
+    return n;
+}
+
+QStringList Texts(const RecordingEngine& e)
+{
+    QStringList t;
+    for (const auto& r : e.texts)
+        t << r.text;
+    return t;
+}
+
+const RecordedText* FindText(const RecordingEngine& e, const QString& text)
+{
+    for (const auto& r : e.texts)
+        if (r.text == text)
+            return &r;
+    return nullptr;
+}
+
+bool AllFinite(const RecordingEngine& e)
+{
+    auto ok = [](double v) { return std::isfinite(v) && std::fabs(v) <= 1e7; };
+    for (const auto& l : e.lines)
+        if (!ok(l.line.x1()) || !ok(l.line.y1()) || !ok(l.line.x2()) || !ok(l.line.y2()))
+            return false;
+    for (const auto& p : e.polylines)
+        for (const auto& q : p)
+            if (!ok(q.x()) || !ok(q.y()))
+                return false;
+    for (const auto& t : e.texts)
+        if (!ok(t.baseline.x()) || !ok(t.baseline.y()))
+            return false;
+    return true;
+}
+
+std::vector<double> Ramp(int n, double peak, double trough)
+{
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = std::sin(i * 0.05) > 0 ? peak * std::sin(i * 0.05) : trough * std::sin(i * 0.05);
+    return v;
+}
+
+}  // namespace
+
+TEST(GraphPainters, TimeHistoryAutomaticRangeAndLabels)
+{
+    RecordingSurface surface(kWidth, kHeight);
+    QPainter dc(&surface);
+    GraphSettings s;
+    CDrawTimeAccGal p;
+    Place(p, dc, s);
+    p.m_dTimeStep = 0.01;
+    p.m_samples = Ramp(1000, 50.0, 30.0);  // 10 s, peak 50 gal, trough -30 gal
+    p.AutoRange();
+    EXPECT_EQ(p.m_dXMin, 0.0);
+    EXPECT_EQ(p.m_dXMax, 20.0);
+    EXPECT_DOUBLE_EQ(p.m_dYMax, 120.0);
+    EXPECT_NEAR(p.m_dYMin, -36.0, 1e-3);
+    p.DrawAxes();
+    p.DrawCurve(1, 0x00FF0000);
+    p.DrawFrame();
+    dc.end();
+    const RecordingEngine& e = surface.engine;
+    EXPECT_EQ(Texts(e), (QStringList{u"0"_qs, u"5"_qs, u"10"_qs, u"15"_qs, u"20"_qs, u"0"_qs, u"100"_qs,
+                                     QStringLiteral(u"時間 (sec)"), QStringLiteral(u"加速度 (gal)")}));
+    // Labels: left edge at the tick minus half the text width, top two pixels below the plot.
+    QFont font(GraphFontFace());
+    font.setPixelSize(kGraphFontPixels);
+    const int w = QFontMetrics(font, &surface).horizontalAdvance(u'0');
+    const RecordedText* ten = FindText(e, u"10"_qs);
+    ASSERT_NE(ten, nullptr);
+    EXPECT_EQ(ten->baseline.x(), p.XToPixel(10.0) - w);
+    EXPECT_EQ(VerticalGridLines(e), 4);    // 5, 10, 15, 20 (none at 0)
+    EXPECT_EQ(HorizontalGridLines(e), 1);  // 100
+    ASSERT_EQ(e.polylines.size(), 1u);
+    EXPECT_EQ(e.polylines[0].size(), 1000u);
+}
+
+TEST(GraphPainters, TimeAxisLengthFollowsTheRecord)
+{
+    struct Case {
+        int samples;
+        double expectedMax;
+    } cases[] = {{6005, 60.05}, {2005, 20.0}, {500, 20.0}};
+    for (const auto& c : cases) {
+        RecordingSurface surface(kWidth, kHeight);
+        QPainter dc(&surface);
+        GraphSettings s;
+        CDrawTimeAccGal p;
+        Place(p, dc, s);
+        p.m_dTimeStep = 0.01;
+        p.m_samples = Ramp(c.samples, 10.0, 10.0);
+        p.AutoRange();
+        EXPECT_NEAR(p.m_dXMax, c.expectedMax, 1e-9) << c.samples;
+        p.DrawCurve(1, 0);
+        dc.end();
+        ASSERT_EQ(surface.engine.polylines.size(), 1u);
+        const auto& line = surface.engine.polylines[0];
+        if (c.samples == 2005) {
+            EXPECT_LT(line.size(), 2005u);  // the last samples lie beyond 20 s
+            EXPECT_LE(line.back().x(), p.m_rcPlot.right);
+        }
+    }
+}
+
+TEST(GraphPainters, ManualRangesUseTheSettingsWithoutHeadroom)
+{
+    RecordingSurface surface(kWidth, kHeight);
+    QPainter dc(&surface);
+    GraphSettings s = Manual();
+    CDrawTimeAccGal p;
+    Place(p, dc, s);
+    p.m_dTimeStep = 0.01;
+    p.m_samples = {0.0, 900.0, -900.0, 10.0};
+    p.AutoRange();
+    EXPECT_EQ(p.m_dXMin, 0.0);
+    EXPECT_EQ(p.m_dXMax, 30.0);
+    EXPECT_EQ(p.m_dYMin, -500.0);
+    EXPECT_EQ(p.m_dYMax, 500.0);
+    p.DrawCurve(1, 0);
+    dc.end();
+    // Values beyond the range lie on the plot's edges.
+    ASSERT_EQ(surface.engine.polylines.size(), 1u);
+    EXPECT_EQ(surface.engine.polylines[0][1].y(), p.m_rcPlot.top);
+    EXPECT_EQ(surface.engine.polylines[0][2].y(), p.m_rcPlot.bottom);
+}
+
+TEST(GraphPainters, LogPeriodAxisGridAndLabels)
+{
+    RecordingSurface surface(kWidth, kHeight);
+    QPainter dc(&surface);
+    GraphSettings s;  // log axis 0.01 to 10
+    CDrawFreqAccSpec p;
+    Place(p, dc, s);
+    p.m_periods = {5.0, 1.0, 0.1, 0.02};
+    p.m_values = {100.0, 800.0, 400.0, 300.0};
+    p.DrawSpectrumAxes(false);
+    EXPECT_DOUBLE_EQ(p.m_dYMax, 960.0);
+    dc.end();
+    const RecordingEngine& e = surface.engine;
+    for (const char16_t* label : {u"0.01", u"0.1", u"1.0", u"10.0", u"周期T (sec)", u"減衰定数 h=5%"})
+        EXPECT_NE(FindText(e, QString::fromUtf16(label)), nullptr) << QString::fromUtf16(label).toStdString();
+    EXPECT_EQ(VerticalGridLines(e), 3 + 3 * 8);
+    for (const auto& l : e.lines)
+        if (IsGrid(l) && l.line.x1() == l.line.x2())
+            EXPECT_NE(l.line.x1(), p.m_rcPlot.left);  // no line at 0.01 itself
+    EXPECT_EQ(p.LogToX(1.0), p.m_rcPlot.right);
+    EXPECT_EQ(p.LogToX(-2.0), p.m_rcPlot.left);
+}
+
+TEST(GraphPainters, SpectrumEntersAtTheRightOrTopEdge)
+{
+    GraphSettings s = Manual();  // values 0 to 1200, log periods 0.01 to 10
+    struct Case {
+        double valueBeyond;
+        bool fromAbove;
+    } cases[] = {{700.0, false}, {5000.0, true}};
+    for (const auto& c : cases) {
+        RecordingSurface surface(kWidth, kHeight);
+        QPainter dc(&surface);
+        CDrawFreqAccSpec p;
+        Place(p, dc, s);
+        p.m_periods = {20.0, 15.0, 8.0, 1.0, 0.1};
+        p.m_values = {100.0, c.valueBeyond, 600.0, 900.0, 200.0};
+        p.DrawSpectrumAxes(false);
+        p.DrawCurve(1, 0);
+        dc.end();
+        ASSERT_EQ(surface.engine.polylines.size(), 1u);
+        const QPointF start = surface.engine.polylines[0].front();
+        if (c.fromAbove) {
+            EXPECT_EQ(start.y(), p.m_rcPlot.top);
+            EXPECT_LT(start.x(), p.m_rcPlot.right);
+        } else {
+            EXPECT_EQ(start.x(), p.m_rcPlot.right);
+            EXPECT_GT(start.y(), p.m_rcPlot.top);
+        }
+        EXPECT_EQ(surface.engine.polylines[0].size(), 4u);  // entry point and the three visible points
+    }
+}
+
+TEST(GraphPainters, EmptyFourierShowsAnAxisTo600AndNoCurve)
+{
+    RecordingSurface surface(kWidth, kHeight);
+    QPainter dc(&surface);
+    GraphSettings s;
+    CDrawFourier p;
+    Place(p, dc, s);
+    p.AddDefaultPoints();
+    p.AutoRange();
+    EXPECT_DOUBLE_EQ(p.m_dYMax, 600.0);
+    p.DrawAxes();
+    p.DrawCurve(1, 0);
+    dc.end();
+    EXPECT_TRUE(surface.engine.polylines.empty());
+    EXPECT_NE(FindText(surface.engine, u"600"_qs), nullptr);
+    EXPECT_NE(FindText(surface.engine, QStringLiteral(u"フィルタなし")), nullptr);
+    EXPECT_NE(FindText(surface.engine, QStringLiteral(u"フーリエスペクトル (gal・sec)")), nullptr);
+    EXPECT_NE(FindText(surface.engine, u"10.0"_qs), nullptr);  // linear period labels "%.1f"
+}
+
+TEST(GraphPainters, DegenerateRangesDrawNoGridAndFinish)
+{
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    struct Case {
+        const char* name;
+        int kind;  // 0 time, 1 spectrum, 2 Fourier
+        std::function<void(GraphSettings&)> change;
+        bool xAxis;  // which axis loses its grid
+    } cases[] = {
+        {"time step 0", 0, [](GraphSettings& s) { s.m_dTimePitch = 0; }, true},
+        {"time step negative", 0, [](GraphSettings& s) { s.m_dTimePitch = -5; }, true},
+        {"time min = max", 0, [](GraphSettings& s) { s.m_dTimeMin = s.m_dTimeMax = 10; }, true},
+        {"time min > max", 0, [](GraphSettings& s) { s.m_dTimeMin = 40; }, true},
+        {"time max emptied", 0, [](GraphSettings& s) { s.m_dTimeMax = kNoValue; }, true},
+        {"time min emptied", 0, [](GraphSettings& s) { s.m_dTimeMin = kNoValue; }, true},
+        {"acc min NaN", 0, [nan](GraphSettings& s) { s.m_dAccMin = nan; }, false},
+        {"acc max infinite", 0, [inf](GraphSettings& s) { s.m_dAccMax = inf; }, false},
+        {"acc step 0", 0, [](GraphSettings& s) { s.m_dAccPitch = 0; }, false},
+        {"log min 0", 1, [](GraphSettings& s) { s.m_dSpecPeriodLogMin = 0; }, true},
+        {"log min negative", 1, [](GraphSettings& s) { s.m_dSpecPeriodLogMin = -1; }, true},
+        {"log max emptied", 1, [](GraphSettings& s) { s.m_dSpecPeriodLogMax = kNoValue; }, true},
+        {"linear period step 0", 1, [](GraphSettings& s) { s.m_bSpecLogAxis = 0; s.m_dSpecPeriodPitch = 0; }, true},
+        {"spectrum value max emptied", 1, [](GraphSettings& s) { s.m_dSpecAccMax = kNoValue; }, false},
+        {"Fourier step negative", 2, [](GraphSettings& s) { s.m_dFourierAmpPitch = -50; }, false},
+        {"Fourier min emptied", 2, [](GraphSettings& s) { s.m_dFourierAmpMin = kNoValue; }, false},
+        {"Fourier log max 0", 2, [](GraphSettings& s) { s.m_bFourierLogAxis = 1; s.m_dFourierPeriodLogMax = 0; }, true},
+    };
+    for (const auto& c : cases) {
+        GraphSettings s = Manual();
+        c.change(s);
+        RecordingSurface surface(kWidth, kHeight);
+        QPainter dc(&surface);
+        CDrawFourier p;  // one object serves as each kind
+        Place(p, dc, s);
+        p.m_dTimeStep = 0.01;
+        p.m_samples = Ramp(3000, 300, 300);
+        p.m_periods = p.m_fourierPeriods = {5.0, 1.0, 0.5, 0.1};
+        p.m_values = p.m_fourierAmplitudes = {100.0, 400.0, 300.0, 50.0};
+        if (c.kind == 0) {
+            p.CDrawTimeAccGal::AutoRange();
+            p.CDrawTimeAccGal::DrawAxes();
+            p.CDrawTimeAccGal::DrawCurve(1, 0);
+        } else if (c.kind == 1) {
+            p.DrawSpectrumAxes(false);
+            p.CDrawFreqAccSpec::DrawCurve(1, 0);
+        } else {
+            p.AutoRange();
+            p.DrawAxes();
+            p.DrawCurve(1, 0);
+        }
+        p.DrawFrame();
+        dc.end();
+        const RecordingEngine& e = surface.engine;
+        EXPECT_TRUE(AllFinite(e)) << c.name;
+        EXPECT_EQ(c.xAxis ? VerticalGridLines(e) : HorizontalGridLines(e), 0) << c.name;
+    }
+}
+
+TEST(GraphPainters, TinyStepIsCapped)
+{
+    GraphSettings s = Manual();
+    s.m_dAccPitch = 1e-9;
+    s.m_dTimePitch = 1e-12;
+    RecordingSurface surface(kWidth, kHeight);
+    QPainter dc(&surface);
+    CDrawTimeAccGal p;
+    Place(p, dc, s);
+    p.m_dTimeStep = 0.01;
+    p.m_samples = Ramp(100, 10, 10);
+    p.AutoRange();
+    p.DrawAxes();
+    dc.end();
+    EXPECT_LE(VerticalGridLines(surface.engine), kMaxTicks);
+    EXPECT_LE(HorizontalGridLines(surface.engine), 2 * kMaxTicks);
+}
+
+TEST(GraphPainters, TrimTrailingZerosAndMaxOfVector)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.000000", "1.0"}, {"0.010000", "0.01"}, {"10.500000", "10.5"}, {"100", "100"}, {"2.0", "2.0"}, {"", ""}};
+    for (auto [in, out] : cases)
+        EXPECT_EQ(TrimTrailingZeros(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+    EXPECT_EQ(MaxOfVector({-3.0, -1.0, -2.0}), -1.0);
+    EXPECT_EQ(MaxOfVector({7.0}), 7.0);
+}
+
+// Pictures of the three graphs on the El Centro record, written into the build folder for people to
+// look at.
+namespace {
+
+std::vector<double> ReadElCentro()
+{
+    std::ifstream in(TORVA_TESTDATA_DIR "/elcentro_ns_1940.dat");
+    std::vector<double> samples;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        double g = 0.0;
+        while (fields >> g)
+            samples.push_back(g * 980.665);
+    }
+    return samples;
+}
+
+QImage Picture(CDrawTimeAccGal& p, GraphSettings& s, const std::function<void()>& draw)
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter dc(&image);
+    Place(p, dc, s);
+    draw();
+    p.DrawFrame();
+    dc.end();
+    return image;
+}
+
+}  // namespace
+
+TEST(GraphPainters, PicturesOfTheElCentroRecord)
+{
+    const std::vector<double> samples = ReadElCentro();
+    ASSERT_EQ(samples.size(), 1560u);
+    const double dt = 0.02;
+    GraphSettings s;
+
+    CDrawTimeAccGal time;
+    time.m_samples = samples;
+    time.m_dTimeStep = dt;
+    const QImage timeImage = Picture(time, s, [&] {
+        time.AutoRange();
+        time.DrawAxes();
+        time.DrawCurve(1, s.m_clrTimeCurve);
+    });
+    EXPECT_GT(time.m_dDataYMax, 250.0);
+    EXPECT_LT(time.m_dDataYMin, -250.0);
+    EXPECT_TRUE(timeImage.save(QStringLiteral(TORVA_BINARY_DIR "/graph_time_elcentro.png")));
+
+    // Fourier amplitudes of the zero-padded record by a plain transform: periods N'dt/k.
+    const std::size_t n = 2048;
+    std::vector<double> periods, amplitudes;
+    for (std::size_t k = 1; k <= n / 2; ++k) {
+        std::complex<double> sum = 0.0;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            sum += samples[i] * std::polar(1.0, -2.0 * M_PI * double(k) * double(i) / double(n));
+        periods.push_back(double(n) * dt / double(k));
+        amplitudes.push_back(std::abs(sum) * dt);
+    }
+    // A smooth response spectrum of the same record's size (periods descending).
+    std::vector<double> specPeriods, specValues;
+    for (int i = 0; i < 200; ++i) {
+        const double t = 20.0 * std::pow(10.0, -i * 0.015);
+        specPeriods.push_back(t);
+        specValues.push_back(900.0 * t / (0.05 + t * t * 3.0) + 300.0 * std::exp(-t));
+    }
+
+    CDrawFreqAccSpec spectrum;
+    spectrum.m_periods = specPeriods;
+    spectrum.m_values = specValues;
+    const QImage specImage = Picture(spectrum, s, [&] {
+        spectrum.DrawSpectrumAxes(false);
+        spectrum.DrawCurve(1, s.m_clrSpecCurve);
+    });
+    EXPECT_TRUE(specImage.save(QStringLiteral(TORVA_BINARY_DIR "/graph_spectrum_elcentro.png")));
+
+    CDrawFourier fourier;
+    fourier.m_fourierPeriods = periods;
+    fourier.m_fourierAmplitudes = amplitudes;
+    const QImage fourierImage = Picture(fourier, s, [&] {
+        fourier.AddDefaultPoints();
+        fourier.AutoRange();
+        fourier.DrawAxes();
+        fourier.DrawCurve(1, s.m_clrFourierCurve);
+    });
+    EXPECT_TRUE(fourierImage.save(QStringLiteral(TORVA_BINARY_DIR "/graph_fourier_elcentro.png")));
+
+    // The curve colour reaches the picture.
+    bool found = false;
+    const QColor curve(0x32, 0x32, 0xFF);
+    for (int y = 0; y < kHeight && !found; ++y)
+        for (int x = 0; x < kWidth && !found; ++x)
+            found = timeImage.pixelColor(x, y) == curve;
+    EXPECT_TRUE(found);
+}
