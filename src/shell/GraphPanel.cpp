@@ -133,7 +133,11 @@ void CGraphPanel::FillBackground(QPainter& dc, COLORREF colour)
     }
     dc.setClipRect(m_rcGraph);
     dc.setBackground(torva::ToQColor(colour));
-    dc.fillRect(m_rcGraph, torva::ToQColor(colour));
+    // Filled with the colour and outlined with the painter's pen, inside the area.
+    const QBrush previous = dc.brush();
+    dc.setBrush(torva::ToQColor(colour));
+    dc.drawRect(m_rcGraph.adjusted(0, 0, -1, -1));
+    dc.setBrush(previous);
 }
 
 void CGraphPanel::PreparePainter(CDrawTimeAccGal& painter, QPainter& dc)

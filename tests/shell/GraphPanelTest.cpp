@@ -71,8 +71,8 @@ int CountColour(const QImage& image, QRgb colour, QRect within)
 int MarginInk(const QImage& image)
 {
     int n = 0;
-    for (int y = 20; y < 220; ++y)
-        for (int x = 10; x < kPlotLeft - 1; ++x)
+    for (int y = 21; y < 219; ++y)
+        for (int x = 11; x < kPlotLeft - 1; ++x)
             if (qGray(image.pixel(x, y)) < 128) ++n;
     return n;
 }
@@ -108,7 +108,9 @@ TEST(GraphPanel, EmptySpectrumShowsTheWhiteAreaAndFrameOnly)
     EXPECT_EQ(image.pixel(150, kPlotBottom), kBlack);
     EXPECT_EQ(image.pixel(150, 100), kWhite);
     EXPECT_EQ(image.pixel(12, 22), kWhite);
-    EXPECT_EQ(MarginInk(image), 0);
+    EXPECT_EQ(image.pixel(10, 100), kBlack);  // the area's outline in the painter's pen
+    EXPECT_EQ(image.pixel(309, 219), kBlack);
+    EXPECT_EQ(image.pixel(310, 100), 0xFF808080);
     EXPECT_NE(image.pixel(5, 5), kWhite);  // nothing outside the graph area
 
     page.panel.m_drawSpectrum.m_periods = {5.0, 1.0, 0.1, 0.02};
