@@ -1,5 +1,6 @@
 #include "shell/GraphSettingsDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -300,13 +301,21 @@ TEST(GraphSettingsDialog, EscapeDoesNotCloseAndEnterMovesOn)
     FakePage page;
     auto dlg = Open<CDlgGraphEdit>(page);
     dlg->show();
+    QApplication::setActiveWindow(dlg.get());
     dlg->m_chkAuto->setFocus();
-    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    QTest::keyClick(dlg->m_chkAuto, Qt::Key_Escape);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_TRUE(page.calls.empty());
-    QTest::keyClick(dlg.get(), Qt::Key_Return);
+    QTest::keyClick(dlg->m_chkAuto, Qt::Key_Return);
     EXPECT_TRUE(dlg->isVisible());
-    dlg->close();
+    EXPECT_TRUE(page.calls.empty());
+    EXPECT_NE(QApplication::focusWidget(), dlg->m_chkAuto);
+    // On the OK button Enter closes the dialog as OK, sending nothing.
+    dlg->m_btnOk->setFocus();
+    QTest::keyClick(dlg->m_btnOk, Qt::Key_Return);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_TRUE(page.calls.empty());
 }
 
 TEST(GraphSettingsDialog, SpectrumDialogEditsTheSpectrumBlockOnly)

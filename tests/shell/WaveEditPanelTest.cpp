@@ -319,3 +319,20 @@ TEST(WaveEditPanel, ArrowHeadIsFilledOnlyWhenItFits)
     EXPECT_EQ(image.pixel(15, 20) & 0xFFFFFF, 0x000000u);
     EXPECT_EQ(image.pixel(15, 17) & 0xFFFFFF, 0xFFFFFFu);
 }
+
+TEST(WaveEditPanel, FrameOfTheTopScreenPictures)
+{
+    QImage image(120, 260, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setPen(QPen(Qt::green));
+        DrawFrameRect(p, 20, 100, 0x000000FF);
+        EXPECT_EQ(p.pen().color(), QColor(Qt::green));  // the previous pen comes back
+    }
+    EXPECT_EQ(image.pixel(100, 120) & 0xFFFFFF, 0xFF0000u);  // right edge
+    EXPECT_EQ(image.pixel(20, 120) & 0xFFFFFF, 0xFF0000u);   // left edge
+    EXPECT_EQ(image.pixel(60, 238) & 0xFFFFFF, 0xFF0000u);   // bottom
+    EXPECT_EQ(image.pixel(60, 120) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(60, 245) & 0xFFFFFF, 0xFFFFFFu);
+}
