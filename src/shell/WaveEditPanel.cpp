@@ -46,7 +46,23 @@ void SetEnabled(QWidget* widget, bool enable)
 }  // namespace
 
 CWaveEditPanel::CWaveEditPanel() = default;
-CWaveEditPanel::~CWaveEditPanel() = default;
+
+CWaveEditPanel::~CWaveEditPanel()
+{
+    QObject::disconnect(m_gridWatch);
+}
+
+void CWaveEditPanel::WatchDataGrid()
+{
+    if (m_pWatchedGrid == m_pDataGrid) return;
+    QObject::disconnect(m_gridWatch);
+    m_pWatchedGrid = m_pDataGrid;
+    if (!m_pDataGrid) return;
+    m_gridWatch = QObject::connect(m_pDataGrid, &CSpread7::CellChanged, m_pDataGrid, [this](int column, int row) {
+        const std::size_t i = static_cast<std::size_t>(row - 1);
+        if (column == 2 && row >= 1 && i < m_gridSamples.size()) m_gridSamples[i] = std::nan("");
+    });
+}
 
 QString CWaveEditPanel::SampleText(double sample)
 {
@@ -57,7 +73,9 @@ double CWaveEditPanel::RowValue(int row) const
 {
     const QString text = m_pDataGrid->CellText(2, row);
     const std::size_t i = static_cast<std::size_t>(row - 1);
-    if (i < m_gridSamples.size() && text == SampleText(m_gridSamples[i])) return m_gridSamples[i];
+    if (i < m_gridSamples.size() && !std::isnan(m_gridSamples[i]) && text == SampleText(m_gridSamples[i])) {
+        return m_gridSamples[i];
+    }
     return text.isEmpty() ? kBlankCell : torva::LeadingDouble(text);
 }
 
@@ -108,6 +126,7 @@ void CWaveEditPanel::WriteSampleColumn()
 void CWaveEditPanel::SetGridValues(std::vector<double> samples)
 {
     if (!m_pDataGrid) return;
+    WatchDataGrid();
     m_gridSamples = std::move(samples);
     m_pDataGrid->SetMaxRows(static_cast<int>(m_gridSamples.size()));
     FillTimeColumn();
@@ -118,6 +137,7 @@ std::vector<double> CWaveEditPanel::GetGridValues()
 {
     std::vector<double> values;
     if (!m_pDataGrid) return values;
+    WatchDataGrid();
     const int rows = m_pDataGrid->GetMaxRows();
     values.reserve(static_cast<std::size_t>(std::max(rows, 0)));
     for (int r = 1; r <= rows; ++r) values.push_back(RowValue(r));

@@ -6,8 +6,9 @@
 //
 // Data grid: column 1 "時間(sec)" (written by the panel), column 2 "加速度(gal)"; row r holds sample
 // r - 1; a blank cell is the sample +infinity. The grid shows six decimals, but the panel keeps the
-// doubles it was given: reading the grid back gives those doubles for every cell whose text is
-// still the one the panel wrote, and the typed number for every cell the user changed.
+// doubles it was given: reading the grid back gives those doubles for every cell the user has not
+// changed since (and whose text is still the one the panel wrote), and the typed number otherwise.
+#include <QMetaObject>
 #include <QPoint>
 #include <QString>
 
@@ -84,9 +85,13 @@ private:
     // Column-2 text of a sample.
     static QString SampleText(double sample);
     void WriteSampleColumn();
+    // Follows the user's changes of the data grid, so that a changed cell is read as typed.
+    void WatchDataGrid();
 
-    // The doubles behind column 2, row r at index r - 1.
+    // The doubles behind column 2, row r at index r - 1; NaN for a cell the user has changed.
     std::vector<double> m_gridSamples;
+    CSpread7* m_pWatchedGrid = nullptr;
+    QMetaObject::Connection m_gridWatch;
 };
 
 // Yes/No box "「name」を削除しますがよろしいですか？" without icon.

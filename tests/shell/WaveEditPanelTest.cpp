@@ -92,10 +92,16 @@ TEST(WaveEditPanel, GridShowsSixDecimalsButKeepsTheDoubles)
     EXPECT_EQ(page.grid->CellText(1, 4), QStringLiteral("0.03000"));
     EXPECT_EQ(page.panel.GetGridValues(), samples);
 
-    // A cell the user changed reads as typed; the others keep their doubles.
+    // A cell whose text changed reads as typed; the others keep their doubles.
     page.grid->SetCellText(2, 1, QStringLiteral("7.5"));
     page.grid->SetCellText(2, 4, QString());
     EXPECT_EQ(page.panel.GetGridValues(), (std::vector<double>{7.5, inf, -0.0000004, inf}));
+
+    // The user typing the text that is shown means the number shown.
+    page.panel.SetGridValues(samples);
+    page.grid->SetCellText(2, 1, QStringLiteral("1.234568"));
+    emit page.grid->CellChanged(2, 1);
+    EXPECT_EQ(page.panel.GetGridValues(), (std::vector<double>{1.234568, inf, -0.0000004, 2.5}));
 }
 
 TEST(WaveEditPanel, RowOperations)
@@ -160,9 +166,10 @@ TEST(WaveEditPanel, PasteOfATabSeparatedBlock)
 {
     Page page;
     const double a = 1.0000001;
-    page.panel.SetGridValues({a, 2.0, 3.0});
-    QString block;
-    for (int i = 0; i < 10; ++i) block += QStringLiteral("9.99\t%1\r\n").arg(i * 10 + 0.5);
+    page.panel.SetGridValues({a, 2.0000004, 3.0});
+    // The first pasted value is the text row 2 shows: the pasted number replaces the kept one.
+    QString block = QStringLiteral("9.99\t2.000000\r\n");
+    for (int i = 1; i < 10; ++i) block += QStringLiteral("9.99\t%1\r\n").arg(i * 10 + 0.5);
     QApplication::clipboard()->setText(block);
     page.SelectRows(2, 2);
     page.grid->selectionModel()->select(page.grid->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
@@ -177,7 +184,8 @@ TEST(WaveEditPanel, PasteOfATabSeparatedBlock)
     ASSERT_EQ(page.grid->GetMaxRows(), 11);
     ASSERT_EQ(out.size(), 11u);
     EXPECT_EQ(out[0], a);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i + 1)], i * 10 + 0.5) << i;
+    EXPECT_EQ(out[1], 2.0);
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i + 1)], i * 10 + 0.5) << i;
     EXPECT_GT(changes, 0);
     EXPECT_TRUE(busySeen);
     EXPECT_FALSE(page.panel.m_bBusy);
