@@ -1,5 +1,7 @@
 #include "shell/WaveEditPanel.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -224,6 +226,22 @@ void CWaveEditPanel::PasteRows(std::vector<double>& samples)
     m_bBusy = true;
     const int rows = m_pDataGrid->GetMaxRows();
     m_gridSamples.resize(static_cast<std::size_t>(rows), kBlankCell);
+    // The rows the clipboard block covers are read as pasted, also where the text stays the same.
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    SpreadGetSelectedBlock(*m_pDataGrid, c1, r1, c2, r2);
+    if (c1 < 1 || r1 < 1) {
+        c1 = m_pDataGrid->ActiveCol();
+        r1 = m_pDataGrid->ActiveRow();
+    }
+    if (c1 >= 1 && c1 <= 2 && r1 >= 1) {
+        QString text = QApplication::clipboard()->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        qsizetype lines = text.count(u'\n') + 1;
+        if (text.endsWith(u'\n')) --lines;
+        for (qsizetype r = r1; r < r1 + lines && r <= rows; ++r) {
+            m_gridSamples[static_cast<std::size_t>(r - 1)] = std::nan("");
+        }
+    }
     m_pDataGrid->SetMaxRows(rows + kMaxPasteRows);
     m_pDataGrid->Paste();
     m_pDataGrid->SetMaxRows(m_pDataGrid->GetDataRowCnt());
