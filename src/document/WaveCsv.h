@@ -1,0 +1,58 @@
+#pragma once
+// The waveform CSV file: code page 932 text, one header line and one sample per line.
+//
+//   line 1:  name ", " time step ", 1"
+//   line 2+: time ", " acceleration
+//
+// The same writer produces the result files (time history, response and Fourier spectra): any
+// pair of equally long columns under a title line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torva {
+
+// General notation with six significant digits, as the C format %g gives it, except that the
+// exponent carries at least three digits (1.5e-007, 2e+010).
+std::string FormatCsvNumber(double value);
+
+// The bytes of a waveform CSV file with CRLF line ends. The title is already in code page 932.
+std::string BuildWaveCsvBytes(std::string_view titleCp932, double timeStep,
+                              const std::vector<double>& xs, const std::vector<double>& ys);
+
+enum class WaveCsvError {
+    None,
+    BadLine,    // the line `line` is not what it must be (see ParseWaveCsvBytes)
+    NoSamples,  // the file holds no data line
+};
+
+struct WaveCsvParse {
+    WaveCsvError error = WaveCsvError::None;
+    int line = 0;  // 1-based number of the first malformed line
+    std::u16string name;
+    double timeStep = 0.0;
+    std::vector<double> samples;
+};
+
+// Reads the bytes of a waveform CSV file. Line ends are CRLF or LF.
+// Line 1: a name of 1 to 259 characters up to the first comma, a comma, a time step greater
+// than 0; an optional third field after a further comma is not used.
+// Every further line: a time, a comma and an acceleration; trailing empty fields (a spreadsheet
+// pads rows to the width of line 1) are allowed. The time is not used: times follow from the
+// time step. The acceleration "inf" stands for a blank sample.
+// Blank lines at the end are ignored; any other malformed line refuses the whole file.
+WaveCsvParse ParseWaveCsvBytes(std::string_view bytes);
+
+}  // namespace torva
+
+// Reads a waveform CSV file into name, time step and samples (the samples are appended to
+// `samples`, which callers pass empty). A file that cannot be opened or is malformed is reported
+// in a message box and gives false; the outputs are then left unchanged.
+bool ReadWaveCsvFile(const std::u16string& path, std::u16string& name, double& timeStep,
+                     std::vector<double>& samples);
+
+// Writes name and time step as line 1 and the pairs (times[i], values[i]) as the further lines.
+// Writes nothing and gives false when the path or the name is empty, the time step is 0, either
+// array is empty or the arrays differ in length, or the file cannot be created. Reports nothing.
+bool WriteWaveCsv(const std::u16string& path, const std::u16string& name, double timeStep,
+                  const std::vector<double>& times, const std::vector<double>& values);

@@ -1,0 +1,578 @@
+#include "shell/GraphSettingsDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "shell/Spread7.h"
+#include "shell/SpreadHelpers.h"
+#include "shell/UiServices.h"
+
+namespace {
+
+constexpr COLORREF kHeaderColor = 0xFFFFDB;
+constexpr COLORREF kRangeLockColor = 0xCFCFCF;
+constexpr COLORREF kColorGridLockColor = 0xCFFFFF;
+
+constexpr double kMinAxisPitch = 1.0;       // time, acceleration, spectrum values, Fourier amplitudes
+constexpr double kMinPeriodPitch = 0.01;    // linear period axes
+
+// Range cells are written with 4 decimals; the missing value shows as an empty cell.
+void SetNumber(CSpread7& grid, int column, int row, double value)
+{
+    SpreadSetDouble(grid, column, row, 4, QString(), value);
+}
+
+COLORREF GetBackColor(CSpread7& grid, int column, int row)
+{
+    grid.SetRow(row);
+    grid.SetCol(column);
+    return grid.GetBackColor();
+}
+
+// Makes the cell a number cell with the given decimals and bounds.
+void MakeNumberCell(CSpread7& grid, int column, int row, int decimals, double minimum, double maximum)
+{
+    grid.SetRow(row);
+    grid.SetCol(column);
+    grid.SetCellType(CSpread7::TypeNumber);
+    grid.SetTypeHAlign(CSpread7::AlignRight);
+    grid.SetTypeNumberShowSep(2);
+    grid.SetTypeNumberDecPlaces(decimals);
+    grid.SetTypeNumberMin(minimum);
+    grid.SetTypeNumberMax(maximum);
+}
+
+QString Tr(const char16_t* text)
+{
+    return torva::ToQString(text);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CDlgGraphEditBase
+
+CDlgGraphEditBase::CDlgGraphEditBase(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(Tr(u"描画設定"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_chkAuto = new QCheckBox(Tr(u"各グラフの自動調整を有効にする"), this);
+    connect(m_chkAuto, &QCheckBox::clicked, this, [this] { OnBnClickedAutoAdjust(); });
+    m_btnOk = MakeButton(Tr(u"OK"));
+    m_btnOk->setDefault(true);
+    connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    m_btnCancel = MakeButton(Tr(u"キャンセル"));
+    torva::SetControlId(m_btnCancel, torva::kIdCancel);
+    connect(m_btnCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+}
+
+int CDlgGraphEditBase::DoModal()
+{
+    OnInitDialog();
+    return exec();
+}
+
+void CDlgGraphEditBase::OnInitDialog()
+{
+    m_savedSettings = *m_pSettings;
+    SetupGrids();
+    LockRangeCells();
+}
+
+void CDlgGraphEditBase::Notify()
+{
+    if (m_notify.apply) m_notify.apply(*m_pSettings);
+}
+
+void CDlgGraphEditBase::ReloadAndNotify()
+{
+    SetupGrids();
+    LockRangeCells();
+    Notify();
+}
+
+void CDlgGraphEditBase::OnCancel()
+{
+    if (m_notify.apply) m_notify.apply(m_savedSettings);
+    QDialog::reject();
+}
+
+void CDlgGraphEditBase::reject()
+{
+    OnCancel();
+}
+
+void CDlgGraphEditBase::OnBnClickedAutoAdjust()
+{
+    m_pSettings->m_bAutoScale = m_chkAuto->isChecked() ? 1 : 0;
+    ReloadAndNotify();
+}
+
+void CDlgGraphEditBase::OnBnClickedResetRange()
+{
+    if (m_notify.resetRange) m_notify.resetRange();
+    ReloadAndNotify();
+}
+
+void CDlgGraphEditBase::OnBnClickedResetColor()
+{
+    if (m_notify.resetColor) m_notify.resetColor();
+    ReloadAndNotify();
+}
+
+// Escape never closes the dialog; Enter moves to the next control, except on the OK button (which
+// takes it itself) and in a grid cell being edited (whose editor takes it).
+void CDlgGraphEditBase::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (QApplication::focusWidget() == m_btnOk) {
+            accept();
+        } else {
+            focusNextChild();
+        }
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+CSpread7* CDlgGraphEditBase::MakeRangeGrid(const QString& xCaption, const QString& yCaption)
+{
+    auto* grid = new CSpread7(this);
+    grid->SetMaxCols(3);
+    grid->SetMaxRows(2);
+    grid->SetCellText(1, CSpread7::kHeader, Tr(u"最小値"));
+    grid->SetCellText(2, CSpread7::kHeader, Tr(u"最大値"));
+    grid->SetCellText(3, CSpread7::kHeader, Tr(u"ピッチ"));
+    grid->SetCellText(CSpread7::kHeader, 1, xCaption);
+    grid->SetCellText(CSpread7::kHeader, 2, yCaption);
+    grid->SetShadowColor(kHeaderColor);
+    grid->SetLockBackColor(kRangeLockColor);
+    grid->setMinimumSize(440, 80);
+    return grid;
+}
+
+CSpread7* CDlgGraphEditBase::MakeColorGrid(const QStringList& columns, int rows)
+{
+    auto* grid = new CSpread7(this);
+    grid->SetMaxCols(static_cast<int>(columns.size()));
+    grid->SetMaxRows(rows);
+    for (int c = 0; c < columns.size(); ++c) grid->SetCellText(c + 1, CSpread7::kHeader, columns[c]);
+    grid->SetShadowColor(kHeaderColor);
+    grid->SetLockBackColor(kColorGridLockColor);
+    LockBlock(*grid, 1, 1, 1, rows, true);
+    grid->setMinimumSize(440, 30 + 24 * rows);
+    return grid;
+}
+
+QPushButton* CDlgGraphEditBase::MakeButton(const QString& text)
+{
+    auto* button = new QPushButton(text, this);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void CDlgGraphEditBase::LockBlock(CSpread7& grid, int col1, int row1, int col2, int row2, bool locked)
+{
+    grid.SetRow(row1);
+    grid.SetCol(col1);
+    grid.SetRow2(row2);
+    grid.SetCol2(col2);
+    grid.SetBlockMode(true);
+    grid.SetLock(locked);
+    grid.SetBlockMode(false);
+}
+
+void CDlgGraphEditBase::SortRangeCells(CSpread7& grid, int row, double& minimum, double& maximum)
+{
+    if (std::min(minimum, maximum) != minimum) {
+        std::swap(minimum, maximum);
+        SetNumber(grid, 1, row, minimum);
+        SetNumber(grid, 2, row, maximum);
+    }
+}
+
+void CDlgGraphEditBase::SetupTimeGrid(CSpread7& grid)
+{
+    const GraphSettings& s = *m_pSettings;
+    SetNumber(grid, 1, 1, s.m_dTimeMin);
+    SetNumber(grid, 2, 1, s.m_dTimeMax);
+    SetNumber(grid, 3, 1, s.m_dTimePitch);
+    SetNumber(grid, 1, 2, s.m_dAccMin);
+    SetNumber(grid, 2, 2, s.m_dAccMax);
+    SetNumber(grid, 3, 2, s.m_dAccPitch);
+}
+
+void CDlgGraphEditBase::OnTimeGridChanged(CSpread7& grid, int column, int row)
+{
+    if (column <= 0 || row <= 0) return;
+    if (row != 1 && row != 2) return;
+    GraphSettings& s = *m_pSettings;
+    double minimum = SpreadGetDoubleOr(grid, 1, row, kNoValue);
+    double maximum = SpreadGetDoubleOr(grid, 2, row, kNoValue);
+    double pitch = SpreadGetDoubleOr(grid, 3, row, kNoValue);
+    double& storedMin = row == 1 ? s.m_dTimeMin : s.m_dAccMin;
+    double& storedMax = row == 1 ? s.m_dTimeMax : s.m_dAccMax;
+    double& storedPitch = row == 1 ? s.m_dTimePitch : s.m_dAccPitch;
+    if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return;
+    SortRangeCells(grid, row, minimum, maximum);
+    if (pitch < kMinAxisPitch) {
+        pitch = kMinAxisPitch;
+        SetNumber(grid, 3, row, pitch);
+    }
+    storedMin = minimum;
+    storedMax = maximum;
+    storedPitch = pitch;
+    Notify();
+}
+
+QString CDlgGraphEditBase::PeriodGraphName(PeriodGraph graph) const
+{
+    if (graph == PeriodGraph::Spectrum) {
+        return m_pSettings->m_bSpecLogAxis ? Tr(u"周期-加速度応答スペクトル(対数)") : Tr(u"周期-加速度応答スペクトル");
+    }
+    return m_pSettings->m_bFourierLogAxis ? Tr(u"フーリエスペクトル(対数)") : Tr(u"フーリエスペクトル");
+}
+
+void CDlgGraphEditBase::SetupPeriodGrid(CSpread7& grid, PeriodGraph graph)
+{
+    const GraphSettings& s = *m_pSettings;
+    const bool spectrum = graph == PeriodGraph::Spectrum;
+    const bool logAxis = (spectrum ? s.m_bSpecLogAxis : s.m_bFourierLogAxis) != 0;
+    grid.SetCellText(CSpread7::kHeader, CSpread7::kHeader, PeriodGraphName(graph));
+    if (logAxis) {
+        grid.SetCellText(CSpread7::kHeader, 1, Tr(u"周期T (sec) (×10^n)"));
+        MakeNumberCell(grid, 1, 1, 0, -10.0, 10.0);
+        MakeNumberCell(grid, 2, 1, 0, -10.0, 10.0);
+        SetNumber(grid, 1, 1, std::log10(spectrum ? s.m_dSpecPeriodLogMin : s.m_dFourierPeriodLogMin));
+        SetNumber(grid, 2, 1, std::log10(spectrum ? s.m_dSpecPeriodLogMax : s.m_dFourierPeriodLogMax));
+        grid.SetRow(1);
+        grid.SetCol(3);
+        grid.SetCellType(CSpread7::TypeText);
+        grid.SetTypeHAlign(CSpread7::AlignCenter);
+        grid.SetCellText(3, 1, Tr(u"対数"));
+        LockBlock(grid, 3, 1, 3, 1, true);
+    } else {
+        grid.SetCellText(CSpread7::kHeader, 1, Tr(u"周期T (sec)"));
+        MakeNumberCell(grid, 1, 1, 2, 0.0, 10000.0);
+        MakeNumberCell(grid, 2, 1, 2, 0.0, 10000.0);
+        MakeNumberCell(grid, 3, 1, 1, 0.1, 10.0);
+        SetNumber(grid, 1, 1, spectrum ? s.m_dSpecPeriodMin : s.m_dFourierPeriodMin);
+        SetNumber(grid, 2, 1, spectrum ? s.m_dSpecPeriodMax : s.m_dFourierPeriodMax);
+        SetNumber(grid, 3, 1, spectrum ? s.m_dSpecPeriodPitch : s.m_dFourierPeriodPitch);
+        LockBlock(grid, 3, 1, 3, 1, false);
+    }
+    if (spectrum) {
+        MakeNumberCell(grid, 1, 2, 2, 0.0, 10000.0);
+        MakeNumberCell(grid, 2, 2, 2, 0.0, 10000.0);
+    }
+    SetNumber(grid, 1, 2, spectrum ? s.m_dSpecAccMin : s.m_dFourierAmpMin);
+    SetNumber(grid, 2, 2, spectrum ? s.m_dSpecAccMax : s.m_dFourierAmpMax);
+    SetNumber(grid, 3, 2, spectrum ? s.m_dSpecAccPitch : s.m_dFourierAmpPitch);
+}
+
+void CDlgGraphEditBase::OnPeriodGridChanged(CSpread7& grid, PeriodGraph graph, bool logAxis, int column, int row)
+{
+    if (column <= 0 || row <= 0) return;
+    GraphSettings& s = *m_pSettings;
+    const bool spectrum = graph == PeriodGraph::Spectrum;
+    double minimum = SpreadGetDoubleOr(grid, 1, row, kNoValue);
+    double maximum = SpreadGetDoubleOr(grid, 2, row, kNoValue);
+    if (row == 1 && logAxis) {
+        double& storedMin = spectrum ? s.m_dSpecPeriodLogMin : s.m_dFourierPeriodLogMin;
+        double& storedMax = spectrum ? s.m_dSpecPeriodLogMax : s.m_dFourierPeriodLogMax;
+        if (minimum == std::log10(storedMin) && maximum == std::log10(storedMax)) return;
+        SortRangeCells(grid, row, minimum, maximum);
+        storedMin = std::pow(10.0, minimum);
+        storedMax = std::pow(10.0, maximum);
+    } else if (row == 1) {
+        double pitch = SpreadGetDoubleOr(grid, 3, row, kNoValue);
+        double& storedMin = spectrum ? s.m_dSpecPeriodMin : s.m_dFourierPeriodMin;
+        double& storedMax = spectrum ? s.m_dSpecPeriodMax : s.m_dFourierPeriodMax;
+        double& storedPitch = spectrum ? s.m_dSpecPeriodPitch : s.m_dFourierPeriodPitch;
+        if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return;
+        SortRangeCells(grid, row, minimum, maximum);
+        if (pitch < kMinPeriodPitch) {
+            pitch = kMinPeriodPitch;
+            SetNumber(grid, 3, row, pitch);
+        }
+        storedMin = minimum;
+        storedMax = maximum;
+        storedPitch = pitch;
+    } else if (row == 2) {
+        double pitch = SpreadGetDoubleOr(grid, 3, row, kNoValue);
+        double& storedMin = spectrum ? s.m_dSpecAccMin : s.m_dFourierAmpMin;
+        double& storedMax = spectrum ? s.m_dSpecAccMax : s.m_dFourierAmpMax;
+        double& storedPitch = spectrum ? s.m_dSpecAccPitch : s.m_dFourierAmpPitch;
+        if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return;
+        SortRangeCells(grid, row, minimum, maximum);
+        if (pitch < kMinAxisPitch) {
+            pitch = kMinAxisPitch;
+            SetNumber(grid, 3, row, pitch);
+        }
+        storedMin = minimum;
+        storedMax = maximum;
+        storedPitch = pitch;
+    }
+    Notify();
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDlgGraphEdit (412) and CDlgGraphEditVisual (425)
+
+CDlgGraphEdit::CDlgGraphEdit(QWidget* parent) : CDlgGraphEdit(parent, false) {}
+
+CDlgGraphEdit::CDlgGraphEdit(QWidget* parent, bool visualColours) : CDlgGraphEditBase(parent)
+{
+    m_gridTime = MakeRangeGrid(Tr(u"時間 (sec)"), Tr(u"加速度 (gal)"));
+    m_gridSpectrum = MakeRangeGrid(Tr(u"固有周期T (sec) (×10^n)"), Tr(u"加速度応答スペクトルS (gal)"));
+    m_gridSpectrum->SetCellText(3, 1, Tr(u"対数"));
+    m_gridFourier = MakeRangeGrid(Tr(u"周期T (sec) (×10^n)"), Tr(u"フーリエスペクトル (gal･sec)"));
+    m_gridFourier->SetCellText(3, 1, Tr(u"対数"));
+    // Cells whose type the reload leaves alone: the time grid and the step and Fourier value cells.
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= 3; ++c) MakeNumberCell(*m_gridTime, c, r, 4, -100000.0, 100000.0);
+    }
+    MakeNumberCell(*m_gridSpectrum, 3, 2, 4, 0.0, 100000.0);
+    for (int c = 1; c <= 3; ++c) MakeNumberCell(*m_gridFourier, c, 2, c == 3 ? 4 : 2, 0.0, 100000.0);
+
+    m_chkLogSpectrum = new QCheckBox(Tr(u"対数グラフにする"), this);
+    m_chkLogFourier = new QCheckBox(Tr(u"対数グラフにする"), this);
+    m_btnResetRange = MakeButton(Tr(u"初期範囲に戻す"));
+    m_btnResetColor = MakeButton(Tr(u"色のリセット"));
+    const QStringList colourColumns = visualColours
+        ? QStringList{Tr(u"グラフ"), Tr(u"原種波形の色"), Tr(u"調整後波形の色")}
+        : QStringList{Tr(u"グラフ"), Tr(u"色")};
+    m_gridColor = MakeColorGrid(colourColumns, 3);
+    m_gridColor->SetCellText(1, 1, Tr(u"時間-加速度"));
+    m_gridColor->SetCellText(1, 2, Tr(u"周波数-加速度応答スペクトル(対数)"));
+    m_gridColor->SetCellText(1, 3, Tr(u"フーリエスペクトル"));
+
+    auto* rangeGroup = new QGroupBox(Tr(u"グラフ表示範囲"), this);
+    auto* rangeLayout = new QGridLayout(rangeGroup);
+    rangeLayout->addWidget(m_gridTime, 0, 0);
+    rangeLayout->addWidget(m_gridSpectrum, 1, 0);
+    rangeLayout->addWidget(m_chkLogSpectrum, 1, 1, Qt::AlignTop);
+    rangeLayout->addWidget(m_gridFourier, 2, 0);
+    rangeLayout->addWidget(m_chkLogFourier, 2, 1, Qt::AlignTop);
+    rangeLayout->addWidget(m_btnResetRange, 3, 1);
+
+    m_groupColor = new QGroupBox(Tr(u"色の設定"), this);
+    auto* colourLayout = new QGridLayout(m_groupColor);
+    colourLayout->addWidget(m_gridColor, 0, 0, 2, 1);
+    colourLayout->addWidget(m_btnResetColor, 1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_btnOk);
+    buttons->addWidget(m_btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_chkAuto);
+    layout->addWidget(rangeGroup);
+    layout->addWidget(m_groupColor);
+    layout->addLayout(buttons);
+
+    connect(m_chkLogSpectrum, &QCheckBox::clicked, this, [this] { OnBnClickedLogGraph2(); });
+    connect(m_chkLogFourier, &QCheckBox::clicked, this, [this] { OnBnClickedLogGraph3(); });
+    connect(m_btnResetRange, &QPushButton::clicked, this, [this] { OnBnClickedResetRange(); });
+    connect(m_btnResetColor, &QPushButton::clicked, this, [this] { OnBnClickedResetColor(); });
+    connect(m_gridTime, &CSpread7::CellChanged, this, [this](int c, int r) { OnRangeGrid1Changed(c, r); });
+    connect(m_gridSpectrum, &CSpread7::CellChanged, this, [this](int c, int r) { OnRangeGrid2Changed(c, r); });
+    connect(m_gridFourier, &CSpread7::CellChanged, this, [this](int c, int r) { OnRangeGrid3Changed(c, r); });
+    connect(m_gridColor, &CSpread7::CellClicked, this, [this](int c, int r) { OnColorGridClicked(c, r); });
+}
+
+void CDlgGraphEdit::OnInitDialog()
+{
+    m_gridTime->SetCellText(CSpread7::kHeader, CSpread7::kHeader, Tr(u"グラフ(時間-平均応答加速度)"));
+    m_gridColor->SetCellText(1, 1, Tr(u"時間-平均応答加速度"));
+    CDlgGraphEditBase::OnInitDialog();
+}
+
+void CDlgGraphEdit::SetupGrids()
+{
+    const GraphSettings& s = *m_pSettings;
+    m_chkAuto->setChecked(s.m_bAutoScale != 0);
+    m_chkLogSpectrum->setChecked(s.m_bSpecLogAxis != 0);
+    m_chkLogFourier->setChecked(s.m_bFourierLogAxis != 0);
+    SetupTimeGrid(*m_gridTime);
+    SetupPeriodGrid(*m_gridSpectrum, PeriodGraph::Spectrum);
+    m_gridColor->SetCellText(1, 2, PeriodGraphName(PeriodGraph::Spectrum));
+    SetupPeriodGrid(*m_gridFourier, PeriodGraph::Fourier);
+    m_gridColor->SetCellText(1, 3, PeriodGraphName(PeriodGraph::Fourier));
+    SetupColorGrid();
+}
+
+void CDlgGraphEdit::SetupColorGrid()
+{
+    const GraphSettings& s = *m_pSettings;
+    SpreadSetCellBackColor(*m_gridColor, 2, 1, s.m_clrTimeCurve);
+    SpreadSetCellBackColor(*m_gridColor, 2, 2, s.m_clrSpecCurve);
+    SpreadSetCellBackColor(*m_gridColor, 2, 3, s.m_clrFourierCurve);
+}
+
+void CDlgGraphEdit::LockRangeCells()
+{
+    const bool locked = m_chkAuto->isChecked();
+    LockBlock(*m_gridTime, 1, 1, 2, 2, locked);
+    LockBlock(*m_gridSpectrum, 1, 2, 2, 2, locked);
+    LockBlock(*m_gridFourier, 1, 2, 2, 2, locked);
+}
+
+void CDlgGraphEdit::OnBnClickedLogGraph2()
+{
+    m_pSettings->m_bSpecLogAxis = m_chkLogSpectrum->isChecked() ? 1 : 0;
+    ReloadAndNotify();
+}
+
+void CDlgGraphEdit::OnBnClickedLogGraph3()
+{
+    m_pSettings->m_bFourierLogAxis = m_chkLogFourier->isChecked() ? 1 : 0;
+    ReloadAndNotify();
+}
+
+void CDlgGraphEdit::OnRangeGrid1Changed(int column, int row)
+{
+    OnTimeGridChanged(*m_gridTime, column, row);
+}
+
+void CDlgGraphEdit::OnRangeGrid2Changed(int column, int row)
+{
+    OnPeriodGridChanged(*m_gridSpectrum, PeriodGraph::Spectrum, m_chkLogSpectrum->isChecked(), column, row);
+}
+
+void CDlgGraphEdit::OnRangeGrid3Changed(int column, int row)
+{
+    OnPeriodGridChanged(*m_gridFourier, PeriodGraph::Fourier, m_chkLogFourier->isChecked(), column, row);
+}
+
+void CDlgGraphEdit::OnColorGridClicked(int column, int row)
+{
+    if (column != 2 || row < 1 || row > 3) return;
+    COLORREF colour = GetBackColor(*m_gridColor, column, row);
+    if (!torva::Ui().ChooseColor(nullptr, colour)) return;
+    GraphSettings& s = *m_pSettings;
+    (row == 1 ? s.m_clrTimeCurve : row == 2 ? s.m_clrSpecCurve : s.m_clrFourierCurve) = colour;
+    ReloadAndNotify();
+}
+
+CDlgGraphEditVisual::CDlgGraphEditVisual(QWidget* parent) : CDlgGraphEdit(parent, true)
+{
+    m_groupColor->hide();
+}
+
+void CDlgGraphEditVisual::SetupColorGrid()
+{
+    const GraphSettings& s = *m_pSettings;
+    for (int r = 1; r <= 3; ++r) {
+        SpreadSetCellBackColor(*m_gridColor, 2, r, s.m_clrExtra[static_cast<std::size_t>(r - 1)]);
+        SpreadSetCellBackColor(*m_gridColor, 3, r, s.m_clrExtra[static_cast<std::size_t>(r + 2)]);
+    }
+}
+
+void CDlgGraphEditVisual::OnColorGridClicked(int column, int row)
+{
+    if (column < 2 || column > 3 || row < 1 || row > 3) return;
+    COLORREF colour = GetBackColor(*m_gridColor, column, row);
+    if (!torva::Ui().ChooseColor(nullptr, colour)) return;
+    m_pSettings->m_clrExtra[static_cast<std::size_t>((column - 2) * 3 + row - 1)] = colour;
+    ReloadAndNotify();
+}
+
+// ---------------------------------------------------------------------------------------------
+// CDlgGraphEditAccSpec (402) and CDlgGraphEditBaseSpec (423)
+
+CDlgGraphEditAccSpec::CDlgGraphEditAccSpec(QWidget* parent) : CDlgGraphEditAccSpec(parent, true) {}
+
+CDlgGraphEditAccSpec::CDlgGraphEditAccSpec(QWidget* parent, bool withColours) : CDlgGraphEditBase(parent)
+{
+    m_gridRange = MakeRangeGrid(Tr(u"固有周期T (sec) (×10^n)"), Tr(u"加速度応答スペクトルS (gal)"));
+    m_gridRange->SetCellText(3, 1, Tr(u"対数"));
+    MakeNumberCell(*m_gridRange, 3, 2, 4, 0.0, 100000.0);
+    m_chkLog = new QCheckBox(Tr(u"対数グラフにする"), this);
+    m_btnResetRange = MakeButton(Tr(u"初期範囲に戻す"));
+
+    auto* rangeGroup = new QGroupBox(Tr(u"グラフ表示範囲"), this);
+    auto* rangeLayout = new QGridLayout(rangeGroup);
+    rangeLayout->addWidget(m_gridRange, 0, 0);
+    rangeLayout->addWidget(m_chkLog, 0, 1, Qt::AlignTop);
+    rangeLayout->addWidget(m_btnResetRange, 1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_chkAuto);
+    layout->addWidget(rangeGroup);
+    if (withColours) {
+        m_gridColor = MakeColorGrid({Tr(u"グラフ"), Tr(u"色")}, 1);
+        m_btnResetColor = MakeButton(Tr(u"色のリセット"));
+        auto* colourGroup = new QGroupBox(Tr(u"色の設定"), this);
+        auto* colourLayout = new QGridLayout(colourGroup);
+        colourLayout->addWidget(m_gridColor, 0, 0);
+        colourLayout->addWidget(m_btnResetColor, 0, 1);
+        layout->addWidget(colourGroup);
+        connect(m_btnResetColor, &QPushButton::clicked, this, [this] { OnBnClickedResetColor(); });
+        connect(m_gridColor, &CSpread7::CellClicked, this, [this](int c, int r) { OnColorGridClicked(c, r); });
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_btnOk);
+    buttons->addWidget(m_btnCancel);
+    layout->addLayout(buttons);
+
+    connect(m_chkLog, &QCheckBox::clicked, this, [this] { OnBnClickedLogGraph(); });
+    connect(m_btnResetRange, &QPushButton::clicked, this, [this] { OnBnClickedResetRange(); });
+    connect(m_gridRange, &CSpread7::CellChanged, this, [this](int c, int r) { OnRangeGridChanged(c, r); });
+}
+
+void CDlgGraphEditAccSpec::SetupGrids()
+{
+    const GraphSettings& s = *m_pSettings;
+    m_chkAuto->setChecked(s.m_bAutoScale != 0);
+    m_chkLog->setChecked(s.m_bSpecLogAxis != 0);
+    SetupPeriodGrid(*m_gridRange, PeriodGraph::Spectrum);
+    if (m_gridColor) {
+        m_gridColor->SetCellText(1, 1, PeriodGraphName(PeriodGraph::Spectrum));
+        SpreadSetCellBackColor(*m_gridColor, 2, 1, s.m_clrSpecCurve);
+    }
+}
+
+void CDlgGraphEditAccSpec::LockRangeCells()
+{
+    LockBlock(*m_gridRange, 1, 2, 2, 2, m_chkAuto->isChecked());
+}
+
+void CDlgGraphEditAccSpec::OnBnClickedLogGraph()
+{
+    m_pSettings->m_bSpecLogAxis = m_chkLog->isChecked() ? 1 : 0;
+    ReloadAndNotify();
+}
+
+void CDlgGraphEditAccSpec::OnRangeGridChanged(int column, int row)
+{
+    OnPeriodGridChanged(*m_gridRange, PeriodGraph::Spectrum, m_chkLog->isChecked(), column, row);
+}
+
+void CDlgGraphEditAccSpec::OnColorGridClicked(int column, int row)
+{
+    if (!m_gridColor || column != 2 || row != 1) return;
+    COLORREF colour = GetBackColor(*m_gridColor, column, row);
+    if (!torva::Ui().ChooseColor(nullptr, colour)) return;
+    m_pSettings->m_clrSpecCurve = colour;
+    ReloadAndNotify();
+}
+
+CDlgGraphEditBaseSpec::CDlgGraphEditBaseSpec(QWidget* parent) : CDlgGraphEditAccSpec(parent, false) {}

@@ -1,0 +1,373 @@
+#include "shell/WaveEditPanel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPolygon>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/WaveCsv.h"
+#include "shell/ExpButton.h"
+#include "shell/ExpEdit.h"
+#include "shell/ShellText.h"
+#include "shell/Spread7.h"
+#include "shell/SpreadHelpers.h"
+#include "shell/UiServices.h"
+
+namespace {
+
+constexpr COLORREF kHeaderColor = 0xFFFFDB;
+constexpr COLORREF kTimeColumnColor = 0xCFFFFF;
+constexpr COLORREF kSampleColumnColor = 0xFFFFFF;
+constexpr COLORREF kDisabledColor = 0xA0A0A0;
+constexpr int kMaxPasteRows = 100000;
+
+// Writes the back colour to the block (rows -1: the whole columns, rows added later included).
+void SetBlockBackColor(CSpread7& grid, int col1, int row1, int col2, int row2, COLORREF colour)
+{
+    grid.SetRow(row1);
+    grid.SetCol(col1);
+    grid.SetRow2(row2);
+    grid.SetCol2(col2);
+    grid.SetBlockMode(true);
+    grid.SetBackColor(colour);
+    grid.SetBlockMode(false);
+}
+
+void SetEnabled(QWidget* widget, bool enable)
+{
+    if (widget) widget->setEnabled(enable);
+}
+
+}  // namespace
+
+CWaveEditPanel::CWaveEditPanel() = default;
+
+CWaveEditPanel::~CWaveEditPanel()
+{
+    QObject::disconnect(m_gridWatch);
+}
+
+void CWaveEditPanel::WatchDataGrid()
+{
+    if (m_pWatchedGrid == m_pDataGrid) return;
+    QObject::disconnect(m_gridWatch);
+    m_pWatchedGrid = m_pDataGrid;
+    if (!m_pDataGrid) return;
+    m_gridWatch = QObject::connect(m_pDataGrid, &CSpread7::CellChanged, m_pDataGrid, [this](int column, int row) {
+        const std::size_t i = static_cast<std::size_t>(row - 1);
+        if (column == 2 && row >= 1 && i < m_gridSamples.size()) m_gridSamples[i] = std::nan("");
+    });
+}
+
+QString CWaveEditPanel::SampleText(double sample)
+{
+    return sample == kBlankCell ? QString() : torva::FixedText(sample, 6);
+}
+
+double CWaveEditPanel::RowValue(int row) const
+{
+    const QString text = m_pDataGrid->CellText(2, row);
+    const std::size_t i = static_cast<std::size_t>(row - 1);
+    if (i < m_gridSamples.size() && !std::isnan(m_gridSamples[i]) && text == SampleText(m_gridSamples[i])) {
+        return m_gridSamples[i];
+    }
+    return text.isEmpty() ? kBlankCell : torva::LeadingDouble(text);
+}
+
+void CWaveEditPanel::EnableControls(int enable, int* outFlag)
+{
+    if (outFlag) *outFlag = enable;
+    const bool on = enable != 0;
+    SetEnabled(m_pWaveCombo, on);
+    SetEnabled(m_pDeleteButton, on);
+    SetEnabled(m_pTimeStepEdit, on);
+    for (QRadioButton* radio : m_pGraphKindRadio) SetEnabled(radio, on);
+    SetEnabled(m_pCopyButton, on);
+    SetEnabled(m_pSettingsButton, on);
+    SetEnabled(m_pDataGrid, on);
+    SetEnabled(m_pRangeGrid, on);
+    if (m_pDataGrid) {
+        m_pDataGrid->SetShadowColor(on ? kHeaderColor : kDisabledColor);
+        SetBlockBackColor(*m_pDataGrid, 1, -1, 1, -1, on ? kTimeColumnColor : kDisabledColor);
+        SetBlockBackColor(*m_pDataGrid, 2, -1, 2, -1, on ? kSampleColumnColor : kDisabledColor);
+    }
+    if (m_pRangeGrid) {
+        m_pRangeGrid->SetShadowColor(on ? kHeaderColor : kDisabledColor);
+        SetBlockBackColor(*m_pRangeGrid, 1, 1, 2, 2, on ? kTimeColumnColor : kDisabledColor);
+    }
+}
+
+void CWaveEditPanel::ClearGrid(int* outFlag)
+{
+    EnableControls(0, outFlag);
+    if (m_pDataGrid) {
+        m_pDataGrid->DeleteRows(1, m_pDataGrid->GetMaxRows() + 1);
+        m_pDataGrid->SetMaxRows(0);
+    }
+    m_gridSamples.clear();
+    ClearRangeCells();
+}
+
+void CWaveEditPanel::WriteSampleColumn()
+{
+    const bool redraw = m_pDataGrid->GetReDraw();
+    m_pDataGrid->SetReDraw(false);
+    for (std::size_t i = 0; i < m_gridSamples.size(); ++i) {
+        m_pDataGrid->SetCellText(2, static_cast<int>(i + 1), SampleText(m_gridSamples[i]));
+    }
+    m_pDataGrid->SetReDraw(redraw);
+}
+
+void CWaveEditPanel::SetGridValues(std::vector<double> samples)
+{
+    if (!m_pDataGrid) return;
+    WatchDataGrid();
+    m_gridSamples = std::move(samples);
+    m_pDataGrid->SetMaxRows(static_cast<int>(m_gridSamples.size()));
+    FillTimeColumn();
+    WriteSampleColumn();
+}
+
+std::vector<double> CWaveEditPanel::GetGridValues()
+{
+    std::vector<double> values;
+    if (!m_pDataGrid) return values;
+    WatchDataGrid();
+    const int rows = m_pDataGrid->GetMaxRows();
+    values.reserve(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int r = 1; r <= rows; ++r) values.push_back(RowValue(r));
+    m_gridSamples = values;
+    return values;
+}
+
+void CWaveEditPanel::FillTimeColumn()
+{
+    if (!m_pDataGrid) return;
+    const double step = m_pTimeStepEdit ? m_pTimeStepEdit->GetValue() : 0.0;
+    const int rows = m_pDataGrid->GetMaxRows();
+    const bool redraw = m_pDataGrid->GetReDraw();
+    m_pDataGrid->SetReDraw(false);
+    for (int r = 1; r <= rows; ++r) m_pDataGrid->SetCellText(1, r, torva::FixedText((r - 1) * step, 5));
+    m_pDataGrid->SetReDraw(redraw);
+}
+
+void CWaveEditPanel::InsertRows(std::vector<double>& samples)
+{
+    if (!m_pDataGrid) return;
+    m_bBusy = true;
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    SpreadGetSelectedBlock(*m_pDataGrid, c1, r1, c2, r2);
+    const int rows = m_pDataGrid->GetMaxRows();
+    if (r1 >= 1 && r1 <= rows) {
+        r2 = std::min(r2, rows);
+        const int n = r2 - r1 + 1;
+        // Grow first, so that a grid of fixed size keeps its last rows; trim what a growing one added.
+        m_pDataGrid->SetMaxRows(rows + n);
+        m_pDataGrid->InsertRows(r1, n);
+        m_pDataGrid->SetMaxRows(rows + n);
+        m_gridSamples.resize(static_cast<std::size_t>(rows), kBlankCell);
+        m_gridSamples.insert(m_gridSamples.begin() + (r1 - 1), static_cast<std::size_t>(n), kBlankCell);
+    }
+    samples = GetGridValues();
+    FillTimeColumn();
+    m_bBusy = false;
+}
+
+void CWaveEditPanel::AppendRow(std::vector<double>& samples)
+{
+    if (!m_pDataGrid) return;
+    m_bBusy = true;
+    const int rows = m_pDataGrid->GetMaxRows() + 1;
+    m_pDataGrid->SetMaxRows(rows);
+    m_gridSamples.resize(static_cast<std::size_t>(rows - 1), kBlankCell);
+    m_gridSamples.push_back(kBlankCell);
+    samples = GetGridValues();
+    FillTimeColumn();
+    m_pDataGrid->SetActiveCell(2, rows);
+    m_bBusy = false;
+}
+
+void CWaveEditPanel::DeleteRows(std::vector<double>& samples)
+{
+    if (!m_pDataGrid) return;
+    m_bBusy = true;
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    SpreadGetSelectedBlock(*m_pDataGrid, c1, r1, c2, r2);
+    const int rows = m_pDataGrid->GetMaxRows();
+    if (r1 >= 1 && r1 <= rows) {
+        r2 = std::min(r2, rows);
+        m_pDataGrid->DeleteRows(r1, r2 - r1 + 1);
+        m_gridSamples.resize(static_cast<std::size_t>(rows), kBlankCell);
+        m_gridSamples.erase(m_gridSamples.begin() + (r1 - 1), m_gridSamples.begin() + r2);
+    }
+    m_pDataGrid->SetMaxRows(m_pDataGrid->GetDataRowCnt());
+    if (m_pDataGrid->GetMaxRows() == 0) {
+        // The grid keeps one row.
+        samples.assign(1, 0.0);
+        SetGridValues(samples);
+        m_pDataGrid->SetActiveCell(2, 1);
+    } else {
+        samples = GetGridValues();
+        FillTimeColumn();
+    }
+    m_bBusy = false;
+}
+
+void CWaveEditPanel::PasteRows(std::vector<double>& samples)
+{
+    if (!m_pDataGrid) return;
+    m_bBusy = true;
+    const int rows = m_pDataGrid->GetMaxRows();
+    m_gridSamples.resize(static_cast<std::size_t>(rows), kBlankCell);
+    // The rows the clipboard block covers are read as pasted, also where the text stays the same.
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    SpreadGetSelectedBlock(*m_pDataGrid, c1, r1, c2, r2);
+    if (c1 < 1 || r1 < 1) {
+        c1 = m_pDataGrid->ActiveCol();
+        r1 = m_pDataGrid->ActiveRow();
+    }
+    if (c1 >= 1 && c1 <= 2 && r1 >= 1) {
+        QString text = QApplication::clipboard()->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        qsizetype lines = text.count(u'\n') + 1;
+        if (text.endsWith(u'\n')) --lines;
+        for (qsizetype r = r1; r < r1 + lines && r <= rows; ++r) {
+            m_gridSamples[static_cast<std::size_t>(r - 1)] = std::nan("");
+        }
+    }
+    m_pDataGrid->SetMaxRows(rows + kMaxPasteRows);
+    m_pDataGrid->Paste();
+    m_pDataGrid->SetMaxRows(m_pDataGrid->GetDataRowCnt());
+    samples = GetGridValues();
+    FillTimeColumn();
+    m_bBusy = false;
+}
+
+void CWaveEditPanel::ShowRanges(double maximum, double timeOfMaximum, double minimum, double timeOfMinimum)
+{
+    if (!m_pRangeGrid) return;
+    SpreadSetDouble(*m_pRangeGrid, 1, 1, 5, QString(), maximum);
+    SpreadSetDouble(*m_pRangeGrid, 1, 2, 5, QString(), timeOfMaximum);
+    SpreadSetDouble(*m_pRangeGrid, 2, 1, 5, QString(), minimum);
+    SpreadSetDouble(*m_pRangeGrid, 2, 2, 5, QString(), timeOfMinimum);
+}
+
+void CWaveEditPanel::ClearRangeCells()
+{
+    if (!m_pRangeGrid) return;
+    for (int c = 1; c <= 2; ++c) {
+        for (int r = 1; r <= 2; ++r) SpreadSetCellText(*m_pRangeGrid, c, r, QString());
+    }
+}
+
+bool CWaveEditPanel::CheckTimeStep()
+{
+    if (!m_pTimeStepEdit) return true;
+    const QString text = m_pTimeStepEdit->text();
+    const int value = text.isEmpty() ? kNoInteger : torva::LeadingInt(text);
+    if (value != kNoInteger) return true;
+    torva::MessageBox(torva::ToQString(u"時間間隔の入力エラーです。"), torva::MessageIcon::Warning);
+    m_pTimeStepEdit->setText(m_pTimeStepEdit->GetSavedText());
+    m_pTimeStepEdit->setFocus();
+    return false;
+}
+
+bool CWaveEditPanel::HitTestGrid(QPoint screen) const
+{
+    if (!m_pDataGrid || !m_pDataGrid->isEnabled()) return false;
+    return QRect(m_pDataGrid->mapToGlobal(QPoint(0, 0)), m_pDataGrid->size()).contains(screen);
+}
+
+int CWaveEditPanel::AskNewWaveName(const std::vector<QString>& takenNames, const QString& prefix)
+{
+    if (!m_dlgAddWave) m_dlgAddWave = std::make_unique<CDlgSeismicWaveAdd>(m_pOwner);
+    m_dlgAddWave->m_strWaveName = prefix + QString::number(static_cast<qulonglong>(takenNames.size()) + 1);
+    m_dlgAddWave->m_vecExistingNames = takenNames;
+    return m_dlgAddWave->DoModal();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+torva::MessageAnswer ConfirmDeleteWave(const std::u16string& name)
+{
+    return torva::MessageBox(torva::ToQString(u"「" + name + u"」を削除しますがよろしいですか？"),
+                             torva::MessageIcon::None, torva::MessageButtons::YesNo);
+}
+
+bool ImportWaveCsv(std::u16string& name, double& timeStep, std::vector<double>& samples, QWidget* parent)
+{
+    torva::FileDialogRequest request;
+    request.parent = parent;
+    request.filter = torva::ToQString(u"CSVファイル (*.csv);;All Files (*)");
+    request.defaultSuffix = QStringLiteral("csv");
+    const QString path = torva::Ui().OpenFileName(request);
+    if (path.isEmpty()) return false;
+    return ReadWaveCsvFile(torva::ToU16(path), name, timeStep, samples);
+}
+
+std::u16string PromptCsvSavePath(QWidget* parent)
+{
+    torva::FileDialogRequest request;
+    request.parent = parent;
+    request.filter = torva::ToQString(u"CSVファイル (*.csv)");
+    request.defaultSuffix = QStringLiteral("csv");
+    return torva::ToU16(torva::Ui().SaveFileName(request));
+}
+
+void SplitPathExtension(const std::u16string& path, std::u16string& base, std::u16string& extension)
+{
+    const std::size_t slash = path.find_last_of(u"/\\");
+    const std::size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind(u'.');
+    if (dot == std::u16string::npos || dot < nameStart) {
+        base = path;
+        extension.clear();
+    } else {
+        base = path.substr(0, dot);
+        extension = path.substr(dot);
+    }
+}
+
+void PromptCsvSavePathParts(std::u16string& base, std::u16string& extension, QWidget* parent)
+{
+    SplitPathExtension(PromptCsvSavePath(parent), base, extension);
+}
+
+void DrawFrameRect(QPainter& dc, int left, int right, COLORREF colour)
+{
+    const QPen previous = dc.pen();
+    QPen pen(torva::ToQColor(colour), 2, Qt::SolidLine);
+    dc.setPen(pen);
+    const QPoint points[] = {{left - 1, 14}, {right, 15}, {right, 238}, {left, 238}, {left, 15}};
+    dc.drawPolyline(points, 5);
+    dc.setPen(previous);
+}
+
+void DrawArrow(QPainter& dc, int x1, int y1, int x2, int y2, int head)
+{
+    dc.drawLine(x1, y1, x2, y2);
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (head <= 0 || head > length) return;
+    const double ax = dx * head / length;
+    const double ay = dy * head / length;
+    const double bx = 0.4 * ax;
+    const double by = 0.4 * ay;
+    const QPoint triangle[] = {
+        {x2, y2},
+        {static_cast<int>(std::trunc(x2 - ax - by)), static_cast<int>(std::trunc(y2 - ay + bx))},
+        {static_cast<int>(std::trunc(x2 - ax + by)), static_cast<int>(std::trunc(y2 - ay - bx))},
+    };
+    const QBrush previousBrush = dc.brush();
+    dc.setBrush(Qt::black);
+    dc.drawPolygon(triangle, 3);
+    dc.setBrush(previousBrush);
+}

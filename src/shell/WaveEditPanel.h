@@ -1,0 +1,116 @@
+#pragma once
+// The waveform edit panel: the graph panel with the page's waveform grid (time and acceleration),
+// its range grid and waveform controls, and the row operations the pages bind to their menus.
+// Also the waveform CSV import, the CSV save dialogs and three small drawing functions of the
+// splash, top and flowchart screens.
+//
+// Data grid: column 1 "時間(sec)" (written by the panel), column 2 "加速度(gal)"; row r holds sample
+// r - 1; a blank cell is the sample +infinity. The grid shows six decimals, but the panel keeps the
+// doubles it was given: reading the grid back gives those doubles for every cell the user has not
+// changed since (and whose text is still the one the panel wrote), and the typed number otherwise.
+#include <QMetaObject>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/MessageHooks.h"
+#include "document/Types.h"
+#include "shell/DlgSeismicWaveAdd.h"
+#include "shell/GraphPanel.h"
+
+class CExpEdit;
+class CSpread7;
+class QComboBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+class CWaveEditPanel : public CGraphPanel {
+public:
+    CWaveEditPanel();
+    ~CWaveEditPanel() override;
+
+    // The page's controls, set once by the page; a control left null is skipped.
+    QComboBox* m_pWaveCombo = nullptr;
+    QPushButton* m_pDeleteButton = nullptr;
+    CExpEdit* m_pTimeStepEdit = nullptr;
+    CSpread7* m_pDataGrid = nullptr;
+    CSpread7* m_pRangeGrid = nullptr;
+    QRadioButton* m_pGraphKindRadio[3] = {nullptr, nullptr, nullptr};
+    QLabel* m_pGraphCaption = nullptr;
+
+    // The dialog that asks for a new waveform's name (made on first use, owned by the panel).
+    std::unique_ptr<CDlgSeismicWaveAdd> m_dlgAddWave;
+
+    // True while the panel itself changes the data grid; the pages ignore the grid's change
+    // events meanwhile (and set it themselves around the grid's own cut and copy).
+    bool m_bBusy = false;
+
+    // Enables (1) or greys out (0) every control of the panel; *outFlag = enable.
+    void EnableControls(int enable, int* outFlag);
+    // Greys out the controls, removes every data row and empties the range cells.
+    void ClearGrid(int* outFlag);
+    // One row per sample; time column filled; column 2 "%lf" text, blank for +infinity.
+    void SetGridValues(std::vector<double> samples);
+    // Column 2 of every row: a blank cell as +infinity.
+    std::vector<double> GetGridValues();
+    // Column 1 of row r = (r - 1) x the time-step field's value, 5 decimals.
+    void FillTimeColumn();
+
+    // Row operations; each gives the new samples and rewrites the time column.
+    void InsertRows(std::vector<double>& samples);  // empty rows before the selection, as many as it covers
+    void AppendRow(std::vector<double>& samples);   // one empty row at the end, made the active cell
+    void DeleteRows(std::vector<double>& samples);  // the selected rows; the last one becomes 0.0
+    void PasteRows(std::vector<double>& samples);   // the clipboard at the current cell (at most 100000 rows)
+
+    // Range grid: (1, 1) maximum, (1, 2) its time, (2, 1) minimum, (2, 2) its time; 5 decimals.
+    void ShowRanges(double maximum, double timeOfMaximum, double minimum, double timeOfMinimum);
+    void ClearRangeCells();
+    // False (after a warning) when the time-step field is empty; its old text then comes back.
+    bool CheckTimeStep();
+    // True when the data grid is enabled and contains the point (screen coordinates).
+    bool HitTestGrid(QPoint screen) const;
+    // Proposes prefix + (number of taken names + 1) and runs the name dialog; QDialog::Accepted when
+    // a name was accepted (read it with m_dlgAddWave->GetWaveName()).
+    int AskNewWaveName(const std::vector<QString>& takenNames, const QString& prefix);
+
+private:
+    // The value behind row r of column 2 (1-based).
+    double RowValue(int row) const;
+    // Column-2 text of a sample.
+    static QString SampleText(double sample);
+    void WriteSampleColumn();
+    // Follows the user's changes of the data grid, so that a changed cell is read as typed.
+    void WatchDataGrid();
+
+    // The doubles behind column 2, row r at index r - 1; NaN for a cell the user has changed.
+    std::vector<double> m_gridSamples;
+    CSpread7* m_pWatchedGrid = nullptr;
+    QMetaObject::Connection m_gridWatch;
+};
+
+// Yes/No box "「name」を削除しますがよろしいですか？" without icon.
+torva::MessageAnswer ConfirmDeleteWave(const std::u16string& name);
+
+// Open dialog for a waveform CSV, then the reader (document/WaveCsv.h). False when the dialog is
+// cancelled or the file cannot be read (the reader has said why); the outputs are then unchanged.
+bool ImportWaveCsv(std::u16string& name, double& timeStep, std::vector<double>& samples,
+                   QWidget* parent = nullptr);
+
+// Save dialog for a CSV file (overwrite prompt on); the chosen path or the empty text.
+std::u16string PromptCsvSavePath(QWidget* parent = nullptr);
+// The same, split into the path without extension and the extension with its dot, so that a
+// caller can put a suffix between them; both empty when cancelled.
+void PromptCsvSavePathParts(std::u16string& base, std::u16string& extension, QWidget* parent = nullptr);
+// The split used by PromptCsvSavePathParts.
+void SplitPathExtension(const std::u16string& path, std::u16string& base, std::u16string& extension);
+
+// Frame of width 2 between two x positions over the fixed height of the top screen's pictures.
+void DrawFrameRect(QPainter& dc, int left, int right, COLORREF colour);
+// A line with the painter's pen from (x1, y1) to (x2, y2) and a filled black head at (x2, y2).
+void DrawArrow(QPainter& dc, int x1, int y1, int x2, int y2, int head);

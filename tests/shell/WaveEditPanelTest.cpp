@@ -1,0 +1,346 @@
+#include "shell/WaveEditPanel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "shell/ExpButton.h"
+#include "shell/ExpEdit.h"
+#include "shell/ScriptedUiServices.h"
+#include "shell/ShellText.h"
+#include "shell/Spread7.h"
+#include "shell/SpreadHelpers.h"
+#include "shell/UiServices.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const double inf = std::numeric_limits<double>::infinity();
+
+// A page with the controls the panel points at.
+struct Page {
+    QWidget window;
+    CSpread7* grid = new CSpread7(&window);
+    CSpread7* ranges = new CSpread7(&window);
+    CExpEdit* timeStep = new CExpEdit(&window);
+    QComboBox* combo = new QComboBox(&window);
+    QPushButton* deleteButton = new QPushButton(&window);
+    CExpButton* copyButton = new CExpButton(&window);
+    CWaveEditPanel panel;
+
+    Page()
+    {
+        grid->SetMaxCols(2);
+        ranges->SetMaxCols(2);
+        ranges->SetMaxRows(2);
+        timeStep->m_nMode = CExpEdit::ModeDecimal;
+        timeStep->m_nDecimals = 5;
+        timeStep->SetValue(0.01);
+        panel.m_pOwner = &window;
+        panel.m_pDataGrid = grid;
+        panel.m_pRangeGrid = ranges;
+        panel.m_pTimeStepEdit = timeStep;
+        panel.m_pWaveCombo = combo;
+        panel.m_pDeleteButton = deleteButton;
+        panel.InitCopyButton(copyButton);
+    }
+
+    void SelectRows(int first, int last)
+    {
+        const QModelIndex a = grid->model()->index(first - 1, 0);
+        const QModelIndex b = grid->model()->index(last - 1, 1);
+        grid->selectionModel()->setCurrentIndex(a, QItemSelectionModel::NoUpdate);
+        grid->selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
+    }
+
+    void ExpectTimeColumn(const char* what) const
+    {
+        for (int r = 1; r <= grid->GetMaxRows(); ++r) {
+            EXPECT_EQ(grid->CellText(1, r), torva::FixedText((r - 1) * 0.01, 5)) << what << " row " << r;
+        }
+    }
+};
+
+COLORREF Back(CSpread7& grid, int column, int row)
+{
+    grid.SetRow(row);
+    grid.SetCol(column);
+    return grid.GetBackColor();
+}
+
+}  // namespace
+
+TEST(WaveEditPanel, GridShowsSixDecimalsButKeepsTheDoubles)
+{
+    Page page;
+    const std::vector<double> samples{1.23456789, inf, -0.0000004, 2.5};
+    page.panel.SetGridValues(samples);
+    EXPECT_EQ(page.grid->GetMaxRows(), 4);
+    EXPECT_EQ(page.grid->CellText(2, 1), QStringLiteral("1.234568"));
+    EXPECT_EQ(page.grid->CellText(2, 2), QString());
+    EXPECT_EQ(page.grid->CellText(2, 3), QStringLiteral("-0.000000"));
+    EXPECT_EQ(page.grid->CellText(1, 4), QStringLiteral("0.03000"));
+    EXPECT_EQ(page.panel.GetGridValues(), samples);
+
+    // A cell whose text changed reads as typed; the others keep their doubles.
+    page.grid->SetCellText(2, 1, QStringLiteral("7.5"));
+    page.grid->SetCellText(2, 4, QString());
+    EXPECT_EQ(page.panel.GetGridValues(), (std::vector<double>{7.5, inf, -0.0000004, inf}));
+
+    // The user typing the text that is shown means the number shown.
+    page.panel.SetGridValues(samples);
+    page.grid->SetCellText(2, 1, QStringLiteral("1.234568"));
+    emit page.grid->CellChanged(2, 1);
+    EXPECT_EQ(page.panel.GetGridValues(), (std::vector<double>{1.234568, inf, -0.0000004, 2.5}));
+}
+
+TEST(WaveEditPanel, RowOperations)
+{
+    const double a = 1.11111111, b = 2.22222222, c = 3.33333333;
+    enum Op { Insert, Append, Delete };
+    const struct {
+        const char* what;
+        Op op;
+        int first, last;  // selected rows
+        std::vector<double> samples;
+        int activeRow;  // 0: not checked
+    } cases[] = {
+        {"insert before rows 2-3", Insert, 2, 3, {a, inf, inf, b, c}, 0},
+        {"insert before row 1", Insert, 1, 1, {inf, a, b, c}, 0},
+        {"insert before the last row", Insert, 3, 3, {a, b, inf, c}, 0},
+        {"append", Append, 1, 1, {a, b, c, inf}, 4},
+        {"delete rows 1-2", Delete, 1, 2, {c}, 0},
+        {"delete the last row", Delete, 3, 3, {a, b}, 0},
+        {"delete every row", Delete, 1, 3, {0.0}, 1},
+    };
+    for (const auto& t : cases) {
+        Page page;
+        page.panel.SetGridValues({a, b, c});
+        page.SelectRows(t.first, t.last);
+        bool busySeen = true;
+        QObject::connect(page.grid, &CSpread7::CellChanged, [&] { busySeen = busySeen && page.panel.m_bBusy; });
+        std::vector<double> out;
+        switch (t.op) {
+        case Insert: page.panel.InsertRows(out); break;
+        case Append: page.panel.AppendRow(out); break;
+        case Delete: page.panel.DeleteRows(out); break;
+        }
+        EXPECT_EQ(out, t.samples) << t.what;
+        EXPECT_EQ(page.grid->GetMaxRows(), static_cast<int>(t.samples.size())) << t.what;
+        EXPECT_EQ(page.panel.GetGridValues(), t.samples) << t.what;
+        EXPECT_FALSE(page.panel.m_bBusy) << t.what;
+        EXPECT_TRUE(busySeen) << t.what;
+        page.ExpectTimeColumn(t.what);
+        if (t.activeRow) {
+            EXPECT_EQ(page.grid->ActiveRow(), t.activeRow) << t.what;
+            EXPECT_EQ(page.grid->ActiveCol(), 2) << t.what;
+        }
+    }
+}
+
+TEST(WaveEditPanel, RowOperationsKeepTheDoublesAfterSeveralSteps)
+{
+    Page page;
+    const double a = 0.123456789012, b = -98.7654321098, c = 1e-9;
+    page.panel.SetGridValues({a, b, c});
+    std::vector<double> out;
+    page.SelectRows(2, 2);
+    page.panel.InsertRows(out);
+    page.panel.AppendRow(out);
+    page.SelectRows(1, 1);
+    page.panel.DeleteRows(out);
+    EXPECT_EQ(out, (std::vector<double>{inf, b, c, inf}));
+}
+
+TEST(WaveEditPanel, PasteOfATabSeparatedBlock)
+{
+    Page page;
+    const double a = 1.0000001;
+    page.panel.SetGridValues({a, 2.0000004, 3.0});
+    // The first pasted value is the text row 2 shows: the pasted number replaces the kept one.
+    QString block = QStringLiteral("9.99\t2.000000\r\n");
+    for (int i = 1; i < 10; ++i) block += QStringLiteral("9.99\t%1\r\n").arg(i * 10 + 0.5);
+    QApplication::clipboard()->setText(block);
+    page.SelectRows(2, 2);
+    page.grid->selectionModel()->select(page.grid->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+    bool busySeen = true;
+    int changes = 0;
+    QObject::connect(page.grid, &CSpread7::CellChanged, [&] {
+        ++changes;
+        busySeen = busySeen && page.panel.m_bBusy;
+    });
+    std::vector<double> out;
+    page.panel.PasteRows(out);
+    ASSERT_EQ(page.grid->GetMaxRows(), 11);
+    ASSERT_EQ(out.size(), 11u);
+    EXPECT_EQ(out[0], a);
+    EXPECT_EQ(out[1], 2.0);
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(out[static_cast<std::size_t>(i + 1)], i * 10 + 0.5) << i;
+    EXPECT_GT(changes, 0);
+    EXPECT_TRUE(busySeen);
+    EXPECT_FALSE(page.panel.m_bBusy);
+    page.ExpectTimeColumn("paste");  // the pasted times are rewritten
+}
+
+TEST(WaveEditPanel, EnableClearAndRanges)
+{
+    Page page;
+    page.panel.SetGridValues({1.0, 2.0});
+    int flag = -1;
+    page.panel.EnableControls(1, &flag);
+    EXPECT_EQ(flag, 1);
+    EXPECT_TRUE(page.combo->isEnabled());
+    EXPECT_EQ(Back(*page.grid, 1, 2), 0xCFFFFFu);
+    EXPECT_EQ(Back(*page.grid, 2, 2), 0xFFFFFFu);
+    EXPECT_EQ(Back(*page.ranges, 2, 2), 0xCFFFFFu);
+
+    page.panel.ShowRanges(50.5, 1.25, kNoValue, 0.5);
+    EXPECT_EQ(page.ranges->CellText(1, 1), QStringLiteral("50.50000"));
+    EXPECT_EQ(page.ranges->CellText(1, 2), QStringLiteral("1.25000"));
+    EXPECT_EQ(page.ranges->CellText(2, 1), QString());
+    EXPECT_EQ(page.ranges->CellText(2, 2), QStringLiteral("0.50000"));
+
+    page.panel.EnableControls(0, &flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_FALSE(page.combo->isEnabled());
+    EXPECT_FALSE(page.deleteButton->isEnabled());
+    EXPECT_FALSE(page.copyButton->isEnabled());
+    EXPECT_FALSE(page.grid->isEnabled());
+    EXPECT_EQ(Back(*page.grid, 1, 1), 0xA0A0A0u);
+    EXPECT_EQ(Back(*page.grid, 2, 2), 0xA0A0A0u);
+    EXPECT_EQ(Back(*page.ranges, 1, 1), 0xA0A0A0u);
+
+    page.panel.EnableControls(1, &flag);
+    page.panel.ClearGrid(&flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(page.grid->GetMaxRows(), 0);
+    EXPECT_EQ(page.ranges->CellText(1, 1), QString());
+    EXPECT_TRUE(page.panel.GetGridValues().empty());
+}
+
+TEST(WaveEditPanel, EmptyTimeStepIsRefused)
+{
+    torva::ScriptedUiServices ui;
+    Page page;
+    page.timeStep->m_strSaved = QStringLiteral("0.02000");
+    EXPECT_TRUE(page.panel.CheckTimeStep());
+    page.timeStep->setText(QString());
+    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"時間間隔の入力エラーです。"), torva::MessageIcon::Warning);
+    EXPECT_FALSE(page.panel.CheckTimeStep());
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(page.timeStep->text(), QStringLiteral("0.02000"));
+}
+
+TEST(WaveEditPanel, ImportThroughTheOpenDialog)
+{
+    torva::ScriptedUiServices ui;
+    const fs::path dir = fs::path(TORVA_BINARY_DIR) / "test_tmp" / "WaveEditPanelImport";
+    fs::create_directories(dir);
+    std::ofstream(dir / "good.csv", std::ios::binary) << "wave1,0.01,1\r\n0,1.5\r\n0.01,-2\r\n";
+    std::ofstream(dir / "bad.csv", std::ios::binary) << "wave1,0.01,1\r\n0,1.5\r\n0.01\r\n";
+
+    std::u16string name;
+    double dt = 0.0;
+    std::vector<double> samples;
+    ui.ExpectOpenFile(QString());
+    EXPECT_FALSE(ImportWaveCsv(name, dt, samples));
+
+    const QString bad = torva::ToQString((dir / "bad.csv").u16string());
+    ui.ExpectOpenFile(bad);
+    ui.ExpectMessage(torva::MessageAnswer::Ok, bad + QStringLiteral(u"を読み込めません。（3行目の形式が正しくありません）"),
+                     torva::MessageIcon::None);
+    EXPECT_FALSE(ImportWaveCsv(name, dt, samples));
+    EXPECT_TRUE(name.empty());
+    EXPECT_TRUE(samples.empty());
+
+    ui.ExpectOpenFile(torva::ToQString((dir / "good.csv").u16string()));
+    EXPECT_TRUE(ImportWaveCsv(name, dt, samples));
+    EXPECT_EQ(name, u"wave1");
+    EXPECT_EQ(dt, 0.01);
+    EXPECT_EQ(samples, (std::vector<double>{1.5, -2.0}));
+    EXPECT_TRUE(ui.AllConsumed());
+    ASSERT_FALSE(ui.FileDialogs().empty());
+    EXPECT_TRUE(ui.FileDialogs()[0].filter.startsWith(QStringLiteral(u"CSVファイル (*.csv)")));
+    fs::remove_all(dir);
+}
+
+TEST(WaveEditPanel, SavePathSplitsIntoBaseAndExtension)
+{
+    torva::ScriptedUiServices ui;
+    std::u16string base = u"x", ext = u"y";
+    ui.ExpectSaveFile(QString());
+    PromptCsvSavePathParts(base, ext);
+    EXPECT_TRUE(base.empty());
+    EXPECT_TRUE(ext.empty());
+    ui.ExpectSaveFile(QStringLiteral("/data/out/result.csv"));
+    PromptCsvSavePathParts(base, ext);
+    EXPECT_EQ(base, u"/data/out/result");
+    EXPECT_EQ(ext, u".csv");
+
+    const struct {
+        std::u16string path, base, ext;
+    } cases[] = {
+        {u"/a.b/name", u"/a.b/name", u""},
+        {u"/a/name.tar.csv", u"/a/name.tar", u".csv"},
+        {u"name.csv", u"name", u".csv"},
+        {u"", u"", u""},
+    };
+    for (const auto& c : cases) {
+        SplitPathExtension(c.path, base, ext);
+        EXPECT_EQ(base, c.base);
+        EXPECT_EQ(ext, c.ext);
+    }
+}
+
+TEST(WaveEditPanel, ConfirmDeleteAsksWithoutIcon)
+{
+    torva::ScriptedUiServices ui;
+    ui.ExpectMessage(torva::MessageAnswer::No, QStringLiteral(u"「地震波形1」を削除しますがよろしいですか？"),
+                     torva::MessageIcon::None);
+    EXPECT_EQ(ConfirmDeleteWave(u"地震波形1"), torva::MessageAnswer::No);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].buttons, torva::MessageButtons::YesNo);
+}
+
+TEST(WaveEditPanel, ArrowHeadIsFilledOnlyWhenItFits)
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        DrawArrow(p, 10, 50, 90, 50, 20);  // head (90,50) (70,58) (70,42)
+        DrawArrow(p, 10, 20, 20, 20, 30);  // head longer than the line: none
+    }
+    EXPECT_EQ(image.pixel(76, 50) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(image.pixel(76, 46) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(image.pixel(60, 46) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(15, 20) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(image.pixel(15, 17) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(WaveEditPanel, FrameOfTheTopScreenPictures)
+{
+    QImage image(120, 260, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setPen(QPen(Qt::green));
+        DrawFrameRect(p, 20, 100, 0x000000FF);
+        EXPECT_EQ(p.pen().color(), QColor(Qt::green));  // the previous pen comes back
+    }
+    EXPECT_EQ(image.pixel(100, 120) & 0xFFFFFF, 0xFF0000u);  // right edge
+    EXPECT_EQ(image.pixel(20, 120) & 0xFFFFFF, 0xFF0000u);   // left edge
+    EXPECT_EQ(image.pixel(60, 238) & 0xFFFFFF, 0xFF0000u);   // bottom
+    EXPECT_EQ(image.pixel(60, 120) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(60, 245) & 0xFFFFFF, 0xFFFFFFu);
+}
