@@ -196,9 +196,15 @@ TEST(GraphSettingsDialog, RangeEdits)
         }
         EXPECT_EQ(page.calls.size(), c.sends ? 1u : 0u) << c.what;
         EXPECT_DOUBLE_EQ(page.panel.*c.field, c.expected) << c.what;
-        if (c.field2) EXPECT_DOUBLE_EQ(page.panel.*c.field2, c.expected2) << c.what;
-        if (!c.cellAfter.isEmpty()) EXPECT_EQ(SpreadGetCellText(*grid, c.cellColumn, c.row), c.cellAfter) << c.what;
-        if (c.sends) EXPECT_EQ(page.holder, page.panel) << c.what;
+        if (c.field2) {
+            EXPECT_DOUBLE_EQ(page.panel.*c.field2, c.expected2) << c.what;
+        }
+        if (!c.cellAfter.isEmpty()) {
+            EXPECT_EQ(SpreadGetCellText(*grid, c.cellColumn, c.row), c.cellAfter) << c.what;
+        }
+        if (c.sends) {
+            EXPECT_EQ(page.holder, page.panel) << c.what;
+        }
     }
 }
 
