@@ -1,8 +1,16 @@
-// Entry point. Until the main window exists the program reports what it can do.
-#include <cstdio>
+// Entry point. Until the main window exists the program opens a window with its shared controls.
+#include <QApplication>
 
-int main()
+#include "shell/TestWindow.h"
+#include "shell/UiServices.h"
+
+int main(int argc, char** argv)
 {
-    std::puts("TORVA: the program's libraries are built; the main window is not yet part of this build.");
-    return 0;
+    QApplication app(argc, argv);
+    torva::InstallLibraryHooks();
+    torva::TestWindow window;
+    window.show();
+    const int code = app.exec();
+    torva::RemoveLibraryHooks();
+    return code;
 }

@@ -1,0 +1,317 @@
+#include "shell/ExpEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+
+#include "shell/ShellText.h"
+#include "shell/UiServices.h"
+
+using torva::ToColorRef;
+using torva::ToQColor;
+
+namespace {
+
+// Set while any field shows its check box, so that the focus moves the box causes start no check.
+bool g_checkInProgress = false;
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+CExpEdit::CExpEdit(QWidget* parent) : QLineEdit(parent)
+{
+    const QPalette pal = QApplication::palette();
+    m_crText = ToColorRef(pal.color(QPalette::Text));
+    m_crBack = ToColorRef(pal.color(QPalette::Base));
+    connect(this, &QLineEdit::textChanged, this, [this] { m_bChanged = true; });
+    // A read-only field hands the focus straight back to the widget that had it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == this && isReadOnly() && old && old != this) {
+            QPointer<QWidget> back(old);
+            QTimer::singleShot(0, this, [back] {
+                if (back)
+                    back->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    });
+}
+
+double CExpEdit::GetValue() const
+{
+    const QString t = text();
+    if (t.isEmpty())
+        return m_dNoValue;
+    return torva::LeadingDouble(t);
+}
+
+void CExpEdit::SetValue(double value)
+{
+    if (value == m_dNoValue)
+        setText(QString());
+    else
+        setText(torva::FixedText(value, m_nDecimals));
+}
+
+int CExpEdit::CheckValue() const
+{
+    const QString t = text();
+    if (t.isEmpty() || m_nMode == ModeText)
+        return CheckOk;
+    if (m_nMode == ModeInteger) {
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (!IsDigit(t[i]) && !(t[i] == u'-' && i == 0))
+                return CheckNotNumber;
+        const double v = torva::LeadingInt(t);
+        if ((m_dMin != kNoIntegerBound && v < m_dMin) || (m_dMax != kNoIntegerBound && v > m_dMax))
+            return CheckOutOfRange;
+        return CheckOk;
+    }
+    // Decimal mode.
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (IsDigit(t[i]) || (t[i] == u'-' && i == 0))
+            continue;
+        if (t[i] == u'.' && point < 0) {
+            point = i;
+            continue;
+        }
+        return CheckNotNumber;
+    }
+    const double v = torva::LeadingDouble(t);
+    if ((m_dMin != kNoValue && v < m_dMin) || (m_dMax != kNoValue && v > m_dMax))
+        return CheckOutOfRange;
+    const int n = m_nDecimals;
+    if (n >= 0) {
+        if (point < 0)
+            return CheckOk;
+        for (qsizetype i = point + 1 + n; i < t.size(); ++i)
+            if (t[i] != u'0')
+                return CheckTooManyDecimals;
+        return CheckOk;
+    }
+    const qsizetype end = point < 0 ? t.size() : point;
+    const qsizetype from = std::max<qsizetype>(0, end - static_cast<qsizetype>(-n));
+    for (qsizetype i = from; i < t.size(); ++i) {
+        if (i == point)
+            continue;
+        if (t[i] != u'0')
+            return CheckTooManyDecimals;
+    }
+    return CheckOk;
+}
+
+QString CExpEdit::CheckMessage(int result) const
+{
+    switch (result) {
+    case CheckNotNumber:
+        return QStringLiteral(u"値が正しくありません。\n\n（数値を入力してください。）");
+    case CheckOutOfRange: {
+        const int decimals = m_nDecimals > 0 ? m_nDecimals : 0;
+        return QStringLiteral(u"数値が範囲外です。\n\n（%1 ～ %2 までの範囲で入力してください。）")
+            .arg(torva::FixedText(m_dMin, decimals), torva::FixedText(m_dMax, decimals));
+    }
+    case CheckTooManyDecimals:
+        if (m_nDecimals < 0)
+            return QStringLiteral(u"整数部下 %1桁 はゼロで入力してください。").arg(-m_nDecimals);
+        return QStringLiteral(u"少数桁がオーバーしています。\n\n（少数 %1桁 以内で入力してください。）").arg(m_nDecimals);
+    default:
+        return {};
+    }
+}
+
+bool CExpEdit::IsCharAllowed(QChar c) const
+{
+    if (m_nMode == ModeText)
+        return true;
+    const QString t = text();
+    const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    if (IsDigit(c))
+        return true;
+    if (c == u'-')
+        return !t.contains(u'-') && selStart == 0;
+    if (c == u'.' && m_nMode == ModeDecimal)
+        return !t.contains(u'.') || selectedText().contains(u'.');
+    return false;
+}
+
+int CExpEdit::RemainingBytes() const
+{
+    return m_nMaxBytes - torva::MultiByteLength(text()) + torva::MultiByteLength(selectedText());
+}
+
+bool CExpEdit::FitsBudget(QChar c) const
+{
+    if (m_nMaxBytes == 0 || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        return true;
+    const int remaining = RemainingBytes();
+    if (remaining <= 0)
+        return false;
+    if (remaining == 1 && torva::MultiByteLength(QString(c)) >= 2)
+        return false;
+    return true;
+}
+
+bool CExpEdit::OnChar(QChar c)
+{
+    if (!FitsBudget(c))
+        return false;  // dropped without a sound
+    if (!IsCharAllowed(c)) {
+        QApplication::beep();
+        return false;
+    }
+    insert(QString(c));
+    return true;
+}
+
+void CExpEdit::OnPaste()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasText() || isReadOnly()) {
+        QApplication::beep();
+        return;
+    }
+    if (m_nMaxBytes != 0 && torva::MultiByteLength(data->text()) > RemainingBytes()) {
+        QApplication::beep();
+        return;
+    }
+    paste();
+}
+
+void CExpEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        m_bEnterPressed = true;
+    else if (event->key() == Qt::Key_Escape)
+        m_bSkipCheck = true;
+
+    if (event->matches(QKeySequence::Paste)) {
+        OnPaste();
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    const bool control = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (!typed.isEmpty() && !control && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F && !isReadOnly()) {
+        for (QChar c : typed)
+            OnChar(c);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CExpEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    if (!commit.isEmpty() && m_nMode != ModeText) {
+        for (QChar c : commit) {
+            if (!IsCharAllowed(c)) {
+                QApplication::beep();
+                QInputMethodEvent empty(event->preeditString(), event->attributes());
+                QLineEdit::inputMethodEvent(&empty);
+                return;
+            }
+        }
+    }
+    if (!commit.isEmpty() && m_nMaxBytes != 0 &&
+        torva::MultiByteLength(commit) > RemainingBytes()) {
+        QInputMethodEvent empty(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&empty);
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+void CExpEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // The menu's paste goes through the budget check as well.
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &CExpEdit::OnPaste);
+        }
+    }
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+void CExpEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (isReadOnly())
+        return;
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+        // Back from a menu or another window: the field never really lost its value.
+        return;
+    }
+    m_strSaved = text();
+    if (m_bSelectAll)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus())
+                selectAll();
+        });
+    emit SetFocusNotify();
+}
+
+void CExpEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;  // a menu or another window took the focus for a moment
+    if (g_checkInProgress)
+        return;
+    // The check runs once the focus has settled on the new widget.
+    QPointer<QWidget> newFocus(QApplication::focusWidget());
+    if (torva::ControlId(newFocus) == torva::kIdCancel)
+        m_bSkipCheck = true;
+    QTimer::singleShot(0, this, [this, newFocus] { OnEnKillfocus(newFocus); });
+}
+
+bool CExpEdit::OnEnKillfocus(QWidget* newFocus)
+{
+    if (torva::ControlId(newFocus) == torva::kIdCancel)
+        m_bSkipCheck = true;
+    if (m_bChanged && !m_bSkipCheck) {
+        m_bChanged = false;
+        const int result = CheckValue();
+        if (result != CheckOk) {
+            g_checkInProgress = true;
+            torva::InputCheckBox(CheckMessage(result));
+            setText(m_strSaved);
+            setFocus(Qt::OtherFocusReason);
+            g_checkInProgress = false;
+            return false;
+        }
+    }
+    if (m_nMode == ModeDecimal && !text().isEmpty() && CheckValue() == CheckOk)
+        SetValue(GetValue());
+    m_bChanged = false;
+    m_bSkipCheck = false;
+    emit KillFocus();
+    return true;
+}
+
+void CExpEdit::ApplyColors()
+{
+    QPalette pal = palette();
+    const bool editable = !isReadOnly() && isEnabled();
+    const QColor text = ToQColor(m_crText);
+    const QColor back = editable ? ToQColor(m_crBack) : QApplication::palette().color(QPalette::Button);
+    if (pal.color(QPalette::Text) != text || pal.color(QPalette::Base) != back) {
+        pal.setColor(QPalette::Text, text);
+        pal.setColor(QPalette::Base, back);
+        setPalette(pal);
+    }
+}
+
+void CExpEdit::paintEvent(QPaintEvent* event)
+{
+    ApplyColors();
+    QLineEdit::paintEvent(event);
+}

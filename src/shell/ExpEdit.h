@@ -1,0 +1,74 @@
+#pragma once
+// The program's single-line edit field for texts and numbers. In number modes it filters typed
+// characters, keeps the text within a byte budget (counted in the Japanese code page) and checks
+// the value when the field loses the focus; a wrong value is reported in a "入力確認" warning box,
+// the text of the last focus gain is put back and the focus returns. The owner sets the public
+// members after construction.
+#include <QLineEdit>
+#include <QPointer>
+
+#include "document/Types.h"
+
+class CExpEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    enum Mode { ModeText = 0, ModeInteger = 1, ModeDecimal = 2 };
+    // Results of CheckValue.
+    enum Check { CheckOk = 0, CheckNotNumber = 1, CheckOutOfRange = 2, CheckTooManyDecimals = 3 };
+    // In integer mode this bound value means "no bound".
+    static constexpr double kNoIntegerBound = 2147483648.0;
+
+    explicit CExpEdit(QWidget* parent = nullptr);
+
+    int m_nMode = ModeText;
+    int m_nMaxBytes = 30000;
+    double m_dMin = kNoValue;
+    double m_dMax = kNoValue;
+    double m_dNoValue = kNoValue;
+    int m_nDecimals = 0;
+    COLORREF m_crText;
+    COLORREF m_crBack;
+    QString m_strSaved;
+    bool m_bChanged = false;
+    bool m_bSkipCheck = false;
+    bool m_bEnterPressed = false;
+    bool m_bSelectAll = true;
+
+    double GetValue() const;
+    void SetValue(double value);
+    QString GetText() const { return text(); }
+    QString GetSavedText() const { return m_strSaved; }
+    int CheckValue() const;
+    bool IsCharAllowed(QChar c) const;
+
+    // The message of a check result (empty for CheckOk).
+    QString CheckMessage(int result) const;
+
+    // The handling of a loss of focus to `newFocus` (run shortly after the focus has moved).
+    // Returns false when the check failed: the box was shown, the saved text put back and the
+    // focus given back; KillFocus is then not emitted.
+    bool OnEnKillfocus(QWidget* newFocus);
+    // Pastes the clipboard text when it fits the byte budget; otherwise beeps.
+    void OnPaste();
+    // Handles a typed character as the keyboard does; returns true when it was inserted.
+    bool OnChar(QChar c);
+
+signals:
+    // The owner's kill-focus notification: the field was left and its value passed the check.
+    void KillFocus();
+    // The field got the focus (after m_strSaved was renewed).
+    void SetFocusNotify();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    int RemainingBytes() const;
+    bool FitsBudget(QChar c) const;
+    void ApplyColors();
+};
