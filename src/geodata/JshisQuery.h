@@ -1,7 +1,7 @@
 #pragma once
 // The seven J-SHIS parameters of a project with the site position, their checks, their labels and
-// the codes the web API takes; the two requests of a retrieval (fault search and fault geometry,
-// in JshisClient.cpp).
+// the codes the web API takes; the two requests of a retrieval (fault search and fault geometry;
+// their answers are read in JshisAnswers.cpp, the transfer is JshisClient.h).
 //
 // A query is built on the stack by its user, filled from the document and used for one retrieval.
 // The checks report a refusal through torva::ShowMessage (error icon) and return false; nothing is
