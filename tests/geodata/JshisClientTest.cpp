@@ -572,8 +572,9 @@ TEST_F(JshisClient, ScratchFileGoesToTheCacheWhenTheProgramFolderIsNotWritable)
     EXPECT_TRUE(fs::is_directory(m_dir / "cache" / "torva"));
     fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec);
     const bool enforced = ::access(program.c_str(), W_OK) != 0;  // not when running as root
-    if (enforced)
+    if (enforced) {
         EXPECT_EQ(torva::DefaultJshisScratchFile(program), m_dir / "cache" / "torva" / "j-shis.json");
+    }
     fs::permissions(program, fs::perms::owner_all);
     if (oldXdg)
         ::setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1);
