@@ -1,0 +1,601 @@
+// The client against a server started here on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LocalHttpServer.h"
+#include "document/FaultRecord.h"
+#include "document/KestruneDoc.h"
+#include "document/MessageHooks.h"
+#include "geodata/JshisClient.h"
+#include "geodata/JshisQuery.h"
+
+namespace fs = std::filesystem;
+using torva::test::LocalHttpServer;
+using torva::test::Reply;
+
+namespace {
+
+const std::string kSearchPath = "/map/api/fltsearch";
+const std::string kGeometryPath = "/map/api/pshm/Y2021/AVR/F000101/fltinfo.geojson";
+const std::string kGeometryUrlTail = "/map/api/pshm/Y2021/AVR/F000101/fltinfo.geojson?epsg=4612&jp";
+
+std::string Fixture(const std::string& name)
+{
+    std::ifstream in(std::string(TORVA_FIXTURES_DIR) + "/jshis/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class JshisClient : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("torva-jshis-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_saved = torva::GetJshisClientSettings();
+        torva::JshisClientSettings s;
+        s.server = {"http", "127.0.0.1", m_server.Port()};
+        s.limits.connectTimeoutMs = 2000;
+        s.limits.connectRetries = 0;
+        s.limits.connectBackoffMs = 0;
+        s.limits.stallTimeoutMs = 300;
+        s.limits.totalTimeoutMs = 20000;
+        s.limits.useEnvironmentProxy = false;
+        s.scratchFile = m_dir / "j-shis.json";
+        torva::SetJshisClientSettings(s);
+        torva::SetMessageSink([this](const torva::MessageRequest& r) {
+            m_messages.push_back(r);
+            return torva::MessageAnswer::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        torva::SetMessageSink({});
+        torva::SetJshisClientSettings(m_saved);
+        fs::remove_all(m_dir);
+    }
+
+    CJshisQuery Query() const
+    {
+        CJshisQuery q;
+        q.SetPosition(38.0, 15.0, 20.66, 137.0, 46.0, 37.0);
+        return q;
+    }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_server.Port()); }
+    void ServeSearch(const std::string& body) { m_server.Set(kSearchPath, Reply{200, body}); }
+    void ServeGeometry(const std::string& body) { m_server.Set(kGeometryPath, Reply{200, body}); }
+    // A document holding one fault of code F000101, as the search leaves it.
+    void AddFault(CKestruneDoc& doc)
+    {
+        doc.AppendFault();
+        doc.SetFaultCode(doc.GetFaultCount() - 1, u"F000101");
+        doc.SetModifiedFlag(false);
+    }
+
+    LocalHttpServer m_server;
+    fs::path m_dir;
+    torva::JshisClientSettings m_saved;
+    std::vector<torva::MessageRequest> m_messages;
+};
+
+TEST_F(JshisClient, SearchSendsTheExactTargetAndStoresTheFaults)
+{
+    ServeSearch(Fixture("fltsearch_success.json"));
+    CKestruneDoc doc;
+    CJshisQuery q = Query();
+    ASSERT_TRUE(q.SearchFaults(doc));
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(m_server.Targets(), std::vector<std::string>{
+        "/map/api/fltsearch?position=137.77694,38.25574&epsg=4612&mode=C&version=Y2019&case=AVR"
+        "&period=P_T30&format=json&param=0.6000000&ijma=55"});
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(doc.GetFaultCount(), 2);
+    EXPECT_EQ(doc.GetFaultNumber(0), u"1");
+    EXPECT_EQ(doc.GetFaultCode(0), u"F000101");
+    EXPECT_EQ(doc.GetFaultName(0), u"テスト断層帯");
+    EXPECT_EQ(doc.GetFaultMagnitudeText(0), u"7.2");
+    EXPECT_EQ(doc.GetFaultIntensityText(0), u"5.8");
+    EXPECT_EQ(doc.GetFaultExceedance5Minus(0), u"0.0123");
+    EXPECT_EQ(doc.GetFaultExceedance5Plus(0), u"0.0100");
+    EXPECT_EQ(doc.GetFaultExceedance6Minus(0), u"0.0050");
+    EXPECT_EQ(doc.GetFaultExceedance6Plus(0), u"0.0010");
+    EXPECT_EQ(doc.GetFaultSegmentCount(0), 0);
+    // Empty texts become "-", an empty name "No Name".
+    EXPECT_EQ(doc.GetFaultName(1), u"No Name");
+    EXPECT_EQ(doc.GetFaultCode(1), u"ASGTEST");
+    EXPECT_EQ(doc.GetFaultMagnitudeText(1), u"-8.7,-9.2");
+    EXPECT_EQ(doc.GetFaultExceedance5Minus(1), u"0.3");
+    EXPECT_EQ(doc.GetFaultExceedance5Plus(1), u"-");
+    EXPECT_EQ(doc.GetFaultExceedance6Minus(1), u"-");
+    EXPECT_EQ(doc.GetFaultExceedance6Plus(1), u"-");
+    // The answer stays in the scratch file.
+    EXPECT_EQ(ReadAll(m_dir / "j-shis.json"), Fixture("fltsearch_success.json"));
+}
+
+TEST_F(JshisClient, SearchWithScenarioModeLeavesTheProbabilitiesEmpty)
+{
+    ServeSearch(Fixture("fltsearch_success.json"));
+    std::vector<CFaultRecord> faults;
+    CJshisQuery q = Query();
+    q.m_nScenario = 1;
+    ASSERT_TRUE(q.SearchFaults(faults));
+    ASSERT_EQ(faults.size(), 2u);
+    for (const CFaultRecord& f : faults) {
+        EXPECT_EQ(f.m_strExceedance5Minus, u"-");
+        EXPECT_EQ(f.m_strExceedance5Plus, u"-");
+        EXPECT_EQ(f.m_strExceedance6Minus, u"-");
+        EXPECT_EQ(f.m_strExceedance6Plus, u"-");
+    }
+    EXPECT_EQ(faults[0].m_strName, u"テスト断層帯");
+    ASSERT_EQ(m_server.Targets().size(), 1u);
+    EXPECT_NE(m_server.Targets()[0].find("&mode=S&"), std::string::npos);
+}
+
+TEST_F(JshisClient, SearchAnswerWithErrorStatusAppendsNothing)
+{
+    ServeSearch(Fixture("fltsearch_error.json"));
+    CKestruneDoc doc;
+    CJshisQuery q = Query();
+    EXPECT_FALSE(q.SearchFaults(doc));
+    EXPECT_EQ(doc.GetFaultCount(), 0);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, u"指定された現場位置とAPIパラメータの断層データはありません。(メッシュ別被害地震)");
+    EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Warning);
+}
+
+TEST_F(JshisClient, EmptyFaultListSucceedsWithoutFaults)
+{
+    ServeSearch(R"({"status":"Success","Fault":[]})");
+    CKestruneDoc doc;
+    CJshisQuery q = Query();
+    EXPECT_TRUE(q.SearchFaults(doc));
+    EXPECT_EQ(doc.GetFaultCount(), 0);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(JshisClient, TypeErrorInTheSecondFaultKeepsTheFirst)
+{
+    // A number where a text belongs, and a missing member: both end the reading quietly.
+    const std::vector<std::string> secondFaults = {
+        R"({"rank":"2","ltecode":"F2","ltename":"b","eqgroup":"A","magnitude":7.0,"ijma":"5",)"
+        R"("i45_ps":"","i50_ps":"","i55_ps":"","i60_ps":""})",
+        R"({"rank":"2","ltecode":"F2","ltename":"b","eqgroup":"A","magnitude":"7","ijma":"5",)"
+        R"("i45_ps":"","i50_ps":"","i55_ps":""})",
+        R"("not an object")",
+    };
+    for (const std::string& second : secondFaults) {
+        SCOPED_TRACE(second);
+        m_messages.clear();
+        ServeSearch(R"({"status":"Success","Fault":[{"rank":"1","ltecode":"F1","ltename":"a","eqgroup":"A",)"
+                    R"("magnitude":"7.1","ijma":"5.5","i45_ps":"0.1","i50_ps":"0.2","i55_ps":"0.3","i60_ps":"0.4"},)" +
+                    second + "]}");
+        CKestruneDoc doc;
+        CJshisQuery q = Query();
+        EXPECT_FALSE(q.SearchFaults(doc));
+        ASSERT_EQ(doc.GetFaultCount(), 1);
+        EXPECT_EQ(doc.GetFaultCode(0), u"F1");
+        EXPECT_EQ(doc.GetFaultExceedance6Plus(0), u"0.4");
+        EXPECT_TRUE(m_messages.empty());
+    }
+}
+
+TEST_F(JshisClient, AnswersThatAreNotJsonAreSyntaxErrors)
+{
+    const std::string good = Fixture("fltsearch_success.json");
+    const std::vector<Reply> replies = {
+        Reply{500, "<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html"},
+        Reply{200, good.substr(0, good.size() / 2)},  // cut short
+        Reply{200, ""},
+        Reply{200, "{\"status\":\"Success\",\"Fault\":[{\"ltename\":\"\xff\xfe\"}]}"},  // not UTF-8
+    };
+    for (const Reply& reply : replies) {
+        SCOPED_TRACE(reply.body);
+        m_messages.clear();
+        m_server.Set(kSearchPath, reply);
+        CKestruneDoc doc;
+        CJshisQuery q = Query();
+        EXPECT_FALSE(q.SearchFaults(doc));
+        EXPECT_EQ(doc.GetFaultCount(), 0);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].text, u"Jsonファイルの文法エラーです。(メッシュ別被害地震)");
+        EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Error);
+        // Whatever the status, the answer was written to the scratch file.
+        EXPECT_EQ(ReadAll(m_dir / "j-shis.json"), reply.body);
+    }
+}
+
+TEST_F(JshisClient, AnswerOfAnotherShapeFailsQuietly)
+{
+    for (const std::string body : {"[1,2,3]", "42", R"({"Fault":[]})", R"({"status":"Success","Fault":{}})"}) {
+        SCOPED_TRACE(body);
+        ServeSearch(body);
+        CKestruneDoc doc;
+        CJshisQuery q = Query();
+        EXPECT_FALSE(q.SearchFaults(doc));
+        EXPECT_EQ(doc.GetFaultCount(), 0);
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(JshisClient, RefusedParametersSendNothing)
+{
+    CKestruneDoc doc;
+    CJshisQuery q = Query();
+    q.m_dLon = 121.99999;
+    EXPECT_FALSE(q.SearchFaults(doc));
+    EXPECT_TRUE(m_server.Targets().empty());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, u"緯度経度チェックでエラーとなりました。国内の緯度経度を入力してください。");
+
+    m_messages.clear();
+    AddFault(doc);
+    CJshisQuery g = Query();
+    g.m_nModelVersion = 16;
+    bool keep = true;
+    EXPECT_FALSE(g.LoadFaultGeometry(u"F000101", 0, doc, &keep));
+    EXPECT_TRUE(keep);
+    EXPECT_TRUE(m_server.Targets().empty());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, u"地図バージョン(地震活動モデル)のチェックでエラーとなりました。");
+}
+
+TEST_F(JshisClient, GeometrySendsTheExactTargetAndStoresTheSegments)
+{
+    ServeGeometry(Fixture("fltinfo_polygon.geojson"));
+    CKestruneDoc doc;
+    AddFault(doc);
+    CJshisQuery q = Query();
+    bool keep = true;
+    ASSERT_TRUE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
+    EXPECT_TRUE(keep);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(m_server.Targets(), std::vector<std::string>{kGeometryUrlTail});
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetFaultSegmentCount(0), 2);
+    EXPECT_EQ(doc.GetFaultRecurrenceInterval(0), u"3000");
+    EXPECT_EQ(doc.GetFaultLatestActivity(0), u"1500");
+    EXPECT_EQ(doc.GetFaultProbability30Years(0), u"0.01");
+    EXPECT_EQ(doc.GetFaultProbability50Years(0), u"0.02");
+    EXPECT_EQ(doc.GetFaultSourceMagnitudeText(0), u"7.2");
+    using V = std::vector<std::u16string>;
+    EXPECT_EQ(doc.GetFaultEarthquakeTypes(0), (V{u"A", u"A"}));
+    EXPECT_EQ(doc.GetFaultOriginLongitudes(0), (V{u"137.000", u"137.1572"}));
+    EXPECT_EQ(doc.GetFaultOriginLatitudes(0), (V{u"36.000", u"36.1272"}));
+    EXPECT_EQ(doc.GetFaultTopDepths(0), (V{u"2.0", u"2.0"}));
+    EXPECT_EQ(doc.GetFaultLengths(0), (V{u"20.0", u"15.0"}));
+    EXPECT_EQ(doc.GetFaultWidths(0), (V{u"14.0", u"14.0"}));
+    EXPECT_EQ(doc.GetFaultStrikes(0), (V{u"45.0", u"60.0"}));
+    EXPECT_EQ(doc.GetFaultDips(0), (V{u"90.0", u"90.0"}));
+    // The closed five-point ring gives four corners; its fifth point is not used.
+    double lon = 0, lat = 0, dep = 0;
+    ASSERT_TRUE(doc.GetFaultCorner1(0, 1, lon, lat, dep));
+    EXPECT_EQ(lon, 137.1572);
+    EXPECT_EQ(lat, 36.1272);
+    EXPECT_EQ(dep, 2.0);
+    ASSERT_TRUE(doc.GetFaultCorner3(0, 0, lon, lat, dep));
+    EXPECT_EQ(lon, 137.1572);
+    EXPECT_EQ(dep, 16.0);
+    ASSERT_TRUE(doc.GetFaultCorner4(0, 1, lon, lat, dep));
+    EXPECT_EQ(lon, 137.1572);
+    EXPECT_EQ(lat, 36.1272);
+    EXPECT_EQ(dep, 16.0);
+    EXPECT_FALSE(doc.GetFaultCorner4(0, 2, lon, lat, dep));
+    // The display defaults of every segment.
+    const CFaultRecord& r = doc.m_vecFaults[0];
+    EXPECT_EQ(r.m_vecAttenuationColors, (std::vector<COLORREF>{0, 0}));
+    EXPECT_EQ(r.m_vecShortestColors.size(), 2u);
+    EXPECT_EQ(r.m_vecEquivalentColors.size(), 2u);
+    EXPECT_EQ(r.m_vecAttenuationShown, (std::vector<bool>{true, true}));
+    EXPECT_EQ(r.m_vecAttenuationUsed, (std::vector<bool>{true, true}));
+    EXPECT_EQ(r.m_vecShortestShown, (std::vector<bool>{true, true}));
+    EXPECT_EQ(r.m_vecShortestSelected, (std::vector<bool>{false, false}));
+    EXPECT_EQ(r.m_vecShortestAreas, (std::vector<double>{0.0, 0.0}));
+    EXPECT_EQ(r.m_vecEquivalentShown, (std::vector<bool>{true, true}));
+    EXPECT_EQ(r.m_vecEquivalentSelected, (std::vector<bool>{false, false}));
+    EXPECT_EQ(r.m_vecEquivalentAreas, (std::vector<double>{0.0, 0.0}));
+    EXPECT_EQ(r.m_vecShortestShownOnAdjust, (std::vector<bool>{true, true}));
+    EXPECT_EQ(r.m_vecEquivalentShownOnAdjust, (std::vector<bool>{true, true}));
+
+    // The same answer read into a record of the caller's own.
+    CFaultRecord own;
+    bool keepOwn = true;
+    ASSERT_TRUE(q.LoadFaultGeometry(u"F000101", own, &keepOwn));
+    EXPECT_EQ(own.m_nSegmentCount, 2);
+    EXPECT_EQ(own.m_vecCornerDepth[2], (std::vector<double>{16.0, 16.0}));
+    EXPECT_EQ(own.m_vecDips, r.m_vecDips);
+    EXPECT_EQ(own.m_vecShortestShownOnAdjust, r.m_vecShortestShownOnAdjust);
+}
+
+// The polygon answer with one change applied to its JSON.
+std::string EditedPolygon(void (*edit)(nlohmann::json&))
+{
+    nlohmann::json j = nlohmann::json::parse(Fixture("fltinfo_polygon.geojson"));
+    edit(j);
+    return j.dump();
+}
+
+TEST_F(JshisClient, SegmentCountIsTruncatedAndEmptyTextsBecomeDashes)
+{
+    ServeGeometry(EditedPolygon([](nlohmann::json& j) {
+        j["seisact_model"]["geom_num"] = 2.9;
+        j["seisact_model"]["newact"] = "";
+        j["features"][1]["properties"]["dep"] = "";
+    }));
+    CKestruneDoc doc;
+    AddFault(doc);
+    CJshisQuery q = Query();
+    bool keep = true;
+    ASSERT_TRUE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
+    EXPECT_EQ(doc.GetFaultSegmentCount(0), 2);
+    EXPECT_EQ(doc.GetFaultLatestActivity(0), u"-");
+    EXPECT_EQ(doc.GetFaultTopDepths(0), (std::vector<std::u16string>{u"2.0", u"-"}));
+}
+
+TEST_F(JshisClient, CodesWithoutGeometrySendNoRequest)
+{
+    ServeGeometry(Fixture("fltinfo_polygon.geojson"));
+    for (const std::u16string code : {u"ASGTEST", u"XASG1", u"../../fltsearch", u"F 01", u"F?x=1", u"", u"断層"}) {
+        CKestruneDoc doc;
+        AddFault(doc);
+        CJshisQuery q = Query();
+        bool keep = true;
+        EXPECT_FALSE(q.LoadFaultGeometry(code, 0, doc, &keep));
+        EXPECT_FALSE(keep);
+        EXPECT_EQ(doc.GetFaultSegmentCount(0), 0);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    EXPECT_TRUE(m_server.Targets().empty());
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(JshisClient, FeatureThatIsNotAPolygonDropsTheFault)
+{
+    ServeGeometry(EditedPolygon([](nlohmann::json& j) { j["features"][1]["geometry"]["type"] = "LineString"; }));
+    CKestruneDoc doc;
+    AddFault(doc);
+    CJshisQuery q = Query();
+    bool keep = true;
+    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
+    EXPECT_FALSE(keep);
+    EXPECT_TRUE(doc.GetFaultTopDepths(0).empty());
+    EXPECT_TRUE(doc.GetFaultDips(0).empty());
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(m_server.Targets().size(), 1u);
+
+    // "polygon" in another letter case is not a polygon either.
+    ServeGeometry(EditedPolygon([](nlohmann::json& j) { j["features"][0]["geometry"]["type"] = "polygon"; }));
+    keep = true;
+    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
+    EXPECT_FALSE(keep);
+}
+
+TEST_F(JshisClient, UnusableGeometryIsRefusedAndTheFaultKept)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(nlohmann::json&);
+    };
+    const std::vector<Case> cases = {
+        {"open ring", [](nlohmann::json& j) { j["features"][0]["geometry"]["coordinates"][0].erase(4); }},
+        {"three points", [](nlohmann::json& j) {
+             auto& ring = j["features"][0]["geometry"]["coordinates"][0];
+             ring = nlohmann::json::array({ring[0], ring[1], ring[0]});
+         }},
+        {"no ring", [](nlohmann::json& j) { j["features"][0]["geometry"]["coordinates"] = nlohmann::json::array(); }},
+        {"point of two numbers", [](nlohmann::json& j) {
+             j["features"][1]["geometry"]["coordinates"][0][2] = nlohmann::json::array({137.3, 36.2});
+         }},
+        {"point with a text", [](nlohmann::json& j) { j["features"][1]["geometry"]["coordinates"][0][1][2] = "2.0"; }},
+        {"segment count too high", [](nlohmann::json& j) { j["seisact_model"]["geom_num"] = 3; }},
+        {"segment count too low", [](nlohmann::json& j) { j["seisact_model"]["geom_num"] = 1.5; }},
+        {"segment count a text", [](nlohmann::json& j) { j["seisact_model"]["geom_num"] = "2"; }},
+        {"missing activity value", [](nlohmann::json& j) { j["seisact_model"].erase("t50p"); }},
+        {"property a number", [](nlohmann::json& j) { j["features"][1]["properties"]["len"] = 15.0; }},
+        {"features not a list", [](nlohmann::json& j) { j["features"] = nlohmann::json::object(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ServeGeometry(EditedPolygon(c.edit));
+        CKestruneDoc doc;
+        AddFault(doc);
+        CJshisQuery q = Query();
+        bool keep = true;
+        EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
+        EXPECT_TRUE(keep);
+        // Nothing of the answer was stored.
+        EXPECT_EQ(doc.GetFaultSegmentCount(0), 0);
+        EXPECT_EQ(doc.GetFaultRecurrenceInterval(0), u"");
+        EXPECT_TRUE(doc.GetFaultOriginLongitudes(0).empty());
+        EXPECT_TRUE(doc.m_vecFaults[0].m_vecAttenuationShown.empty());
+        EXPECT_FALSE(doc.IsModified());
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(JshisClient, GeometryErrorAnswers)
+{
+    const std::string tail = BaseUrl() + kGeometryUrlTail;
+    const std::u16string fullUrl(tail.begin(), tail.end());
+
+    ServeGeometry(R"({"status":"Error"})");
+    CKestruneDoc doc;
+    AddFault(doc);
+    CJshisQuery q = Query();
+    bool keep = true;
+    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
+    EXPECT_TRUE(keep);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text,
+              u"指定された現場位置とAPIパラメータの断層データはありません。(地震活動モデル情報, " + fullUrl + u")");
+    EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Warning);
+
+    m_messages.clear();
+    m_server.Set(kGeometryPath, Reply{500, "<html>Internal Server Error</html>", "text/html"});
+    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
+    EXPECT_TRUE(keep);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, u"Jsonファイルの文法エラーです。(地震活動モデル情報, " + fullUrl + u")");
+    EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Error);
+    EXPECT_EQ(doc.GetFaultSegmentCount(0), 0);
+}
+
+TEST_F(JshisClient, MultiPointModelAnswerIsNotStored)
+{
+    // The sample subduction-zone answer lacks the recurrence values, which ends its reading.
+    ServeGeometry(Fixture("fltinfo_multipoint.geojson"));
+    CKestruneDoc doc;
+    AddFault(doc);
+    CJshisQuery q = Query();
+    bool keep = true;
+    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
+    EXPECT_TRUE(keep);
+    EXPECT_EQ(doc.GetFaultSegmentCount(0), 0);
+
+    // With them present, its MultiPoint feature drops the fault.
+    ServeGeometry([] {
+        nlohmann::json j = nlohmann::json::parse(Fixture("fltinfo_multipoint.geojson"));
+        for (const char* k : {"avract", "newact", "t30p", "t50p"})
+            j["seisact_model"][k] = "";
+        return j.dump();
+    }());
+    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
+    EXPECT_FALSE(keep);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(JshisClient, StalledServerEndsTheTransfer)
+{
+    Reply stall{200, Fixture("fltsearch_success.json")};
+    stall.stallAfterPart = true;
+    stall.partBytes = 20;
+    m_server.Set(kSearchPath, stall);
+    CKestruneDoc doc;
+    CJshisQuery q = Query();
+    EXPECT_FALSE(q.SearchFaults(doc));
+    EXPECT_EQ(doc.GetFaultCount(), 0);
+    EXPECT_TRUE(m_messages.empty());  // a failed transfer is not announced
+
+    const torva::TransferResult r = torva::DownloadToFile(BaseUrl() + kSearchPath, m_dir / "x.json",
+                                                          torva::GetJshisClientSettings().limits);
+    EXPECT_EQ(r.error, torva::TransferError::Stalled);
+    EXPECT_FALSE(fs::exists(m_dir / "x.json"));  // a partial answer is never written
+}
+
+TEST_F(JshisClient, OverLongAnswerIsRefused)
+{
+    torva::JshisClientSettings s = torva::GetJshisClientSettings();
+    s.limits.maxAnswerBytes = 100;
+    torva::SetJshisClientSettings(s);
+    ServeSearch(Fixture("fltsearch_success.json"));
+    CKestruneDoc doc;
+    CJshisQuery q = Query();
+    EXPECT_FALSE(q.SearchFaults(doc));
+    EXPECT_EQ(doc.GetFaultCount(), 0);
+    EXPECT_TRUE(m_messages.empty());
+    const torva::TransferResult r = torva::DownloadToFile(BaseUrl() + kSearchPath, m_dir / "x.json", s.limits);
+    EXPECT_EQ(r.error, torva::TransferError::TooLarge);
+
+    s.limits.maxAnswerBytes = Fixture("fltsearch_success.json").size();
+    EXPECT_TRUE(torva::DownloadToFile(BaseUrl() + kSearchPath, m_dir / "x.json", s.limits).ok());
+}
+
+TEST_F(JshisClient, RefusedConnectionIsRetriedThenFails)
+{
+    int closedPort = 0;
+    {
+        LocalHttpServer gone;
+        closedPort = gone.Port();
+    }
+    torva::JshisTransferLimits limits = torva::GetJshisClientSettings().limits;
+    limits.connectRetries = 2;
+    limits.connectBackoffMs = 10;
+    const torva::TransferResult r =
+        torva::DownloadToFile("http://127.0.0.1:" + std::to_string(closedPort) + "/x", m_dir / "x.json", limits);
+    EXPECT_EQ(r.error, torva::TransferError::Connect);
+    EXPECT_EQ(r.attempts, 3);
+}
+
+TEST_F(JshisClient, FileAndAddressFailuresAreReported)
+{
+    ServeSearch(Fixture("fltsearch_success.json"));
+    torva::JshisClientSettings s = torva::GetJshisClientSettings();
+    s.scratchFile = m_dir / "no-such-folder" / "j-shis.json";
+    torva::SetJshisClientSettings(s);
+    const std::string url = BaseUrl() + kSearchPath;
+    const std::u16string url16(url.begin(), url.end());
+    EXPECT_FALSE(DownloadJsonFile(url16));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, u"J-SHISからの断層データを書き込むファイルを開けませんでした。(" + url16 + u")");
+    EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Error);
+
+    m_messages.clear();
+    std::string text;
+    EXPECT_FALSE(ReadJsonFile(u"http://x/y", text));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, u"Jsonファイルを開くことができませんでした。(http://x/y)");
+
+    m_messages.clear();
+    EXPECT_FALSE(DownloadJsonFile(u"ftp://127.0.0.1/x"));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, u"J-SHISにアクセスするためのセッションが確立できませんでした。(ftp://127.0.0.1/x)");
+}
+
+TEST_F(JshisClient, ScratchFileGoesToTheCacheWhenTheProgramFolderIsNotWritable)
+{
+    const fs::path program = m_dir / "program";
+    fs::create_directories(program);
+    EXPECT_EQ(torva::DefaultJshisScratchFile(program), program / "j-shis.json");
+
+    const char* oldXdg = std::getenv("XDG_CACHE_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    ::setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
+    EXPECT_EQ(torva::DefaultJshisScratchFile(m_dir / "missing"), m_dir / "cache" / "torva" / "j-shis.json");
+    EXPECT_TRUE(fs::is_directory(m_dir / "cache" / "torva"));
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool enforced = ::access(program.c_str(), W_OK) != 0;  // not when running as root
+    if (enforced) {
+        EXPECT_EQ(torva::DefaultJshisScratchFile(program), m_dir / "cache" / "torva" / "j-shis.json");
+    }
+    fs::permissions(program, fs::perms::owner_all);
+    if (oldXdg)
+        ::setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
+}
+
+TEST(JshisServerSetting, BaseAddress)
+{
+    EXPECT_EQ(torva::JshisServer{}.BaseUrl(), "https://www.j-shis.bosai.go.jp");
+    EXPECT_EQ((torva::JshisServer{"http", "127.0.0.1", 8080}.BaseUrl()), "http://127.0.0.1:8080");
+}
+
+TEST(JshisText, Helpers)
+{
+    EXPECT_TRUE(IsErrorStatus(u"Error"));
+    EXPECT_FALSE(IsErrorStatus(u"error"));
+    EXPECT_FALSE(IsErrorStatus(u"Error "));
+    EXPECT_TRUE(IsEmptyString(u""));
+    EXPECT_FALSE(IsEmptyString(u" "));
+    EXPECT_EQ(Utf8ToWide("\xe6\x96\xad\xe5\xb1\xa4"), u"断層");
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "document/KestruneDoc.h"
+#include "document/Types.h"
+#include "geodata/gui/DlgFaultExploration.h"
+#include "shell/ExpEdit.h"
+#include "shell/ScriptedUiServices.h"
+
+namespace {
+
+QStringList Entries(const QComboBox* combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
+
+void Choose(QComboBox* combo, const QString& text)
+{
+    const int i = combo->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+TEST(DlgFaultExploration, SetUpShowsTheWorkingValues)
+{
+    CKestruneDoc doc;
+    CDlgFaultExploration dlg;
+    dlg.SetValuesFrom(doc);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral(u"断層APIパラメータ設定"));
+    const QStringList damage = {QString::fromUtf16(u"2019年版"), QString::fromUtf16(u"2018年版"), QString::fromUtf16(u"2017年版"), QString::fromUtf16(u"2016年版"), QString::fromUtf16(u"2014年版"), QString::fromUtf16(u"2013年版(モデル1)"), QString::fromUtf16(u"2013年版(モデル2)"), QString::fromUtf16(u"2013年版(モデル3)"), QString::fromUtf16(u"2012年版(モデル1)"), QString::fromUtf16(u"2012年版(モデル2)"), QString::fromUtf16(u"2011年版"), QString::fromUtf16(u"2010年版"), QString::fromUtf16(u"2009年版"), QString::fromUtf16(u"2008年版")};
+    EXPECT_EQ(Entries(dlg.m_comboDamage), damage);
+    EXPECT_EQ(Entries(dlg.m_comboModel), QStringList({QString::fromUtf16(u"2021年版"), QString::fromUtf16(u"2020年版")}) + damage);
+    EXPECT_EQ(dlg.m_comboDamage->currentText(), QStringLiteral(u"2019年版"));
+    EXPECT_EQ(dlg.m_comboModel->currentText(), QStringLiteral(u"2021年版"));
+    EXPECT_EQ(dlg.m_editParam->text(), QStringLiteral("0.6000000"));
+    EXPECT_EQ(dlg.m_editParam->m_nMode, CExpEdit::ModeDecimal);
+    EXPECT_EQ(dlg.m_editParam->m_dMin, -1.0);
+    EXPECT_EQ(dlg.m_editParam->m_dMax, 1.0);
+    EXPECT_EQ(dlg.m_editParam->m_nDecimals, 7);
+    EXPECT_EQ(dlg.m_editParam->m_nMaxBytes, 10);
+    EXPECT_EQ(dlg.m_editParam->m_dNoValue, kNoValue);
+    EXPECT_TRUE(dlg.m_radioThreshold[2]->isChecked());
+    EXPECT_TRUE(dlg.m_radioScenario[0]->isChecked());
+    EXPECT_TRUE(dlg.m_radioCase[0]->isChecked());
+    EXPECT_TRUE(dlg.m_radioPeriod[0]->isChecked());
+    EXPECT_EQ(dlg.m_radioScenario[1]->text(), QStringLiteral(u"震源断層を特定した地震動予測地図"));
+}
+
+TEST(DlgFaultExploration, OtherStoredValuesAreShown)
+{
+    CDlgFaultExploration dlg;
+    dlg.m_nThreshold = 0;
+    dlg.m_dParam = -0.125;
+    dlg.m_nScenario = 1;
+    dlg.m_nDamageVersion = 2;
+    dlg.m_nModelVersion = 14;
+    dlg.m_nCase = 1;
+    dlg.m_nPeriod = 1;
+    dlg.OnInitDialog();
+    EXPECT_TRUE(dlg.m_radioThreshold[0]->isChecked());
+    EXPECT_TRUE(dlg.m_radioScenario[1]->isChecked());
+    EXPECT_TRUE(dlg.m_radioCase[1]->isChecked());
+    EXPECT_TRUE(dlg.m_radioPeriod[1]->isChecked());
+    EXPECT_EQ(dlg.m_editParam->text(), QStringLiteral("-0.1250000"));
+    EXPECT_EQ(dlg.m_comboDamage->currentText(), QStringLiteral(u"2013年版(モデル2)"));
+    EXPECT_EQ(dlg.m_comboModel->currentText(), QStringLiteral(u"2020年版"));
+}
+
+TEST(DlgFaultExploration, VersionOutsideTheTableSelectsTheFirstEntryUntilOneIsPicked)
+{
+    CDlgFaultExploration dlg;
+    dlg.m_nDamageVersion = 14;  // valid for the activity model only
+    dlg.m_nModelVersion = 40;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_comboDamage->currentIndex(), 0);
+    EXPECT_EQ(dlg.m_comboModel->currentIndex(), 0);
+    EXPECT_EQ(dlg.m_nModelVersion, 40);
+    // "2020年版" is no damage-search entry, so the damage combo starts at its first entry as well.
+    EXPECT_EQ(dlg.m_nDamageVersion, 14);
+    Choose(dlg.m_comboDamage, QStringLiteral(u"2008年版"));
+    Choose(dlg.m_comboModel, QStringLiteral(u"2013年版(モデル3)"));
+    EXPECT_EQ(dlg.m_nDamageVersion, 9);
+    EXPECT_EQ(dlg.m_nModelVersion, 3);
+}
+
+TEST(DlgFaultExploration, ClicksChangeTheWorkingValuesOnly)
+{
+    CKestruneDoc doc;
+    doc.SetModifiedFlag(false);
+    CDlgFaultExploration dlg;
+    dlg.SetValuesFrom(doc);
+    dlg.OnInitDialog();
+    dlg.m_radioThreshold[3]->click();
+    dlg.m_radioScenario[1]->click();
+    dlg.m_radioCase[1]->click();
+    dlg.m_radioPeriod[1]->click();
+    Choose(dlg.m_comboDamage, QStringLiteral(u"2012年版(モデル1)"));
+    Choose(dlg.m_comboModel, QStringLiteral(u"2021年版"));
+    EXPECT_EQ(dlg.m_nThreshold, 3);
+    EXPECT_EQ(dlg.m_nRadioThreshold, 3);
+    EXPECT_EQ(dlg.m_nScenario, 1);
+    EXPECT_EQ(dlg.m_nCase, 1);
+    EXPECT_EQ(dlg.m_nPeriod, 1);
+    EXPECT_EQ(dlg.m_nDamageVersion, 4);
+    EXPECT_EQ(dlg.m_nModelVersion, 15);
+    EXPECT_EQ(doc.m_nJshisThreshold, 2);
+    EXPECT_FALSE(doc.IsModified());
+
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_nRadioScenario, 1);
+    dlg.StoreValuesTo(doc);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_nJshisThreshold, 3);
+    EXPECT_EQ(doc.m_nJshisScenario, 1);
+    EXPECT_EQ(doc.m_nJshisDamageVersion, 4);
+    EXPECT_EQ(doc.m_nJshisModelVersion, 15);
+    EXPECT_EQ(doc.m_nJshisCase, 1);
+    EXPECT_EQ(doc.m_nJshisPeriod, 1);
+    EXPECT_EQ(doc.m_dJshisParam, 0.6);
+}
+
+TEST(DlgFaultExploration, DefaultsButtonResetsTheWorkingValuesAndControls)
+{
+    CDlgFaultExploration dlg;
+    dlg.m_nThreshold = 0;
+    dlg.m_dParam = -1.0;
+    dlg.m_nScenario = 1;
+    dlg.m_nDamageVersion = 0;
+    dlg.m_nModelVersion = 0;
+    dlg.m_nCase = 1;
+    dlg.m_nPeriod = 1;
+    dlg.OnInitDialog();
+    dlg.m_btnDefaults->click();
+    EXPECT_EQ(dlg.m_nThreshold, 2);
+    EXPECT_EQ(dlg.m_dParam, 0.6);
+    EXPECT_EQ(dlg.m_nScenario, 0);
+    EXPECT_EQ(dlg.m_nDamageVersion, 13);
+    EXPECT_EQ(dlg.m_nModelVersion, 15);
+    EXPECT_EQ(dlg.m_nCase, 0);
+    EXPECT_EQ(dlg.m_nPeriod, 0);
+    EXPECT_TRUE(dlg.m_radioThreshold[2]->isChecked());
+    EXPECT_TRUE(dlg.m_radioScenario[0]->isChecked());
+    EXPECT_TRUE(dlg.m_radioCase[0]->isChecked());
+    EXPECT_TRUE(dlg.m_radioPeriod[0]->isChecked());
+    EXPECT_EQ(dlg.m_editParam->text(), QStringLiteral("0.6000000"));
+    EXPECT_EQ(dlg.m_comboDamage->currentText(), QStringLiteral(u"2019年版"));
+    EXPECT_EQ(dlg.m_comboModel->currentText(), QStringLiteral(u"2021年版"));
+}
+
+TEST(DlgFaultExploration, DefaultsThenCancelLeavesTheDocument)
+{
+    CKestruneDoc doc;
+    doc.m_nJshisThreshold = 1;
+    doc.m_dJshisParam = 0.25;
+    doc.m_nJshisModelVersion = 3;
+    doc.SetModifiedFlag(false);
+    CDlgFaultExploration dlg;
+    dlg.SetValuesFrom(doc);
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.m_btnDefaults->click();
+        dlg.m_btnCancel->click();
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+    // The caller writes back on OK only.
+    EXPECT_EQ(doc.m_nJshisThreshold, 1);
+    EXPECT_EQ(doc.m_dJshisParam, 0.25);
+    EXPECT_EQ(doc.m_nJshisModelVersion, 3);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(DlgFaultExploration, EmptyParameterIsRefused)
+{
+    torva::ScriptedUiServices ui;
+    CDlgFaultExploration dlg;
+    dlg.m_dParam = 0.5;
+    dlg.OnInitDialog();
+    CExpEdit* edit = dlg.m_editParam;
+    edit->m_strSaved = edit->text();
+    edit->setText(QString());
+    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"入力エラーです。"), torva::MessageIcon::Warning,
+                     QStringLiteral("TORVA"));
+    edit->OnEnKillfocus(nullptr);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(edit->text(), QStringLiteral("0.5000000"));
+    EXPECT_EQ(dlg.m_dParam, 0.5);
+
+    // When the field was empty on entry too, the working value is the no-value mark.
+    edit->m_strSaved.clear();
+    edit->setText(QStringLiteral("0.1"));
+    edit->setText(QString());
+    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"入力エラーです。"));
+    edit->OnEnKillfocus(nullptr);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(dlg.m_dParam, kNoValue);
+}
+
+TEST(DlgFaultExploration, TypedParameterIsTakenAndOutOfRangeRefusedByTheField)
+{
+    torva::ScriptedUiServices ui;
+    CDlgFaultExploration dlg;
+    dlg.OnInitDialog();
+    CExpEdit* edit = dlg.m_editParam;
+    edit->m_strSaved = edit->text();
+    edit->setText(QStringLiteral("-0.25"));
+    EXPECT_TRUE(edit->OnEnKillfocus(nullptr));
+    EXPECT_EQ(dlg.m_dParam, -0.25);
+    EXPECT_EQ(edit->text(), QStringLiteral("-0.2500000"));
+
+    edit->m_strSaved = edit->text();
+    edit->setText(QStringLiteral("1.5"));
+    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"数値が範囲外です。"));
+    EXPECT_FALSE(edit->OnEnKillfocus(nullptr));
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(dlg.m_dParam, -0.25);
+    EXPECT_EQ(edit->text(), QStringLiteral("-0.2500000"));
+}
+
+TEST(DlgFaultExploration, OkChecksAPendingParameterFirst)
+{
+    torva::ScriptedUiServices ui;
+    {
+        CDlgFaultExploration dlg;
+        dlg.OnInitDialog();
+        dlg.m_editParam->m_strSaved = dlg.m_editParam->text();
+        dlg.m_editParam->setText(QStringLiteral("1"));
+        dlg.OnOK();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.m_dParam, 1.0);
+    }
+    {
+        CDlgFaultExploration dlg;
+        dlg.OnInitDialog();
+        dlg.m_editParam->m_strSaved = dlg.m_editParam->text();
+        dlg.m_editParam->setText(QString());
+        ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"入力エラーです。"));
+        dlg.OnOK();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.m_dParam, 0.6);
+    }
+}
+
+TEST(DlgFaultExploration, EscapeKeepsTheDialogAndEnterOnOkConfirms)
+{
+    CDlgFaultExploration dlg;
+    bool escapeClosed = true;
+    QTimer::singleShot(0, &dlg, [&] {
+        QApplication::setActiveWindow(&dlg);
+        QApplication::processEvents();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        escapeClosed = !dlg.isVisible();
+        // Enter elsewhere moves on to the next control.
+        dlg.m_radioCase[0]->setFocus();
+        QApplication::processEvents();
+        QWidget* before = QApplication::focusWidget();
+        EXPECT_EQ(before, dlg.m_radioCase[0]);
+        QTest::keyClick(dlg.m_radioCase[0], Qt::Key_Return);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_NE(QApplication::focusWidget(), before);
+        dlg.m_btnOk->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(dlg.m_btnOk, Qt::Key_Return);
+    });
+    QTimer::singleShot(5000, &dlg, [&] { dlg.reject(); });  // never hang the run
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_FALSE(escapeClosed);
+}
+
+}  // namespace
