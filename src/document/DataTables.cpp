@@ -11,6 +11,7 @@
 
 #include "document/DamCoefficientSet.h"
 #include "document/FaultTableRow.h"
+#include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
 #include "document/NumberText.h"
 #include "document/ProgramInfo.h"
@@ -452,6 +453,12 @@ bool ReadFaultDataCsv(const std::u16string& path, std::vector<CFaultTableRow>& r
     }
     return true;
 }
+
+}  // namespace torva
+
+bool CKestruneDoc::LoadFaultDataCsv(const std::u16string& path) { return torva::ReadFaultDataCsv(path, m_vecFaultTable); }
+
+namespace torva {
 
 std::vector<std::u16string> OrderLowerSpectrumPaths(const std::vector<std::u16string>& paths)
 {
