@@ -454,12 +454,6 @@ bool ReadFaultDataCsv(const std::u16string& path, std::vector<CFaultTableRow>& r
     return true;
 }
 
-}  // namespace torva
-
-bool CKestruneDoc::LoadFaultDataCsv(const std::u16string& path) { return torva::ReadFaultDataCsv(path, m_vecFaultTable); }
-
-namespace torva {
-
 std::vector<std::u16string> OrderLowerSpectrumPaths(const std::vector<std::u16string>& paths)
 {
     std::vector<std::u16string> ordered;
@@ -524,3 +518,5 @@ bool ShippedTableLoader::LoadLowerSpectra(const std::vector<std::u16string>& pat
 }
 
 }  // namespace torva
+
+bool CKestruneDoc::LoadFaultDataCsv(const std::u16string& path) { return torva::ReadFaultDataCsv(path, m_vecFaultTable); }
