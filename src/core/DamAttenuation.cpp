@@ -108,6 +108,12 @@ bool GetDamCoefficients(const std::vector<CDamCoefficientSet>& sets, const std::
 
 }  // namespace torva
 
+bool CKestruneDoc::GetDamCoefficients(const std::u16string& equation, torva::DamCoefficientColumns& shortest,
+                                      torva::DamCoefficientColumns& equivalent) const
+{
+    return torva::GetDamCoefficients(m_vecDamCoef, equation, shortest, equivalent);
+}
+
 bool CalcDamAttenuationSpectra(CKestruneDoc& doc)
 {
     torva::DamCoefficientColumns shortestTable;

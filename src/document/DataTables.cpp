@@ -11,6 +11,7 @@
 
 #include "document/DamCoefficientSet.h"
 #include "document/FaultTableRow.h"
+#include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
 #include "document/NumberText.h"
 #include "document/ProgramInfo.h"
@@ -517,3 +518,5 @@ bool ShippedTableLoader::LoadLowerSpectra(const std::vector<std::u16string>& pat
 }
 
 }  // namespace torva
+
+bool CKestruneDoc::LoadFaultDataCsv(const std::u16string& path) { return torva::ReadFaultDataCsv(path, m_vecFaultTable); }

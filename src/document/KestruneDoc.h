@@ -10,6 +10,7 @@
 // Index arguments (fault i, segment j, table row, list index) are 0-based. An index outside its
 // list is refused: a setter then changes nothing and does not mark the document modified, a
 // getter returns an empty or zero result.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ public:
     // Marks active every lower-limit record named kDefaultLowerSpectrumName; returns the number
     // of records. Does not mark the document modified.
     int SelectDefaultLowerSpectrum();
+    // Reads the fault table at path and appends one row per data line to m_vecFaultTable.
+    // False after its message. Does not mark the document modified.
+    bool LoadFaultDataCsv(const std::u16string& path);
 
     // ---- business and site ----
     std::u16string GetBusinessTitle() const { return m_strBusinessTitle; }
@@ -288,6 +292,14 @@ public:
     void AddFaultEquivalentSelected(int i);
     void AddFaultShortestArea(int i);
     void AddFaultEquivalentArea(int i);
+
+    // ---- attenuation coefficients ----
+    // The twelve columns of the R table and of the Xeq table of the equation, taken from
+    // m_vecDamCoef (a later matching table replacing an earlier one; a type without a table stays
+    // empty). A matching table of another distance type shows the coefficient error, requests the
+    // end of the program with exit code 1 and gives false. Defined with the attenuation spectra.
+    bool GetDamCoefficients(const std::u16string& equation, std::array<std::vector<double>, 12>& shortest,
+                            std::array<std::vector<double>, 12>& equivalent) const;
 
     // ---- shipped fault table ----
     std::u16string GetFaultTableCodeAt(int row) const;

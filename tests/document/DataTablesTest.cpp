@@ -5,6 +5,7 @@
 #include "document/DamCoefficientSet.h"
 #include "document/DataTables.h"
 #include "document/FaultTableRow.h"
+#include "document/KestruneDoc.h"
 
 using tables_test::CoefTable;
 using tables_test::kH;
@@ -332,4 +333,28 @@ TEST(ReadFaultDataCsv, RefusesALineWithMissingFields)
         EXPECT_FALSE(torva::ReadFaultDataCsv(dir.path(u"f.csv"), rows)) << torva::Utf16ToUtf8(line);
         EXPECT_EQ(rec.texts, (std::vector<std::u16string>{dir.path(u"f.csv") + u"の2行目のデータが不足しています。"}));
     }
+}
+
+TEST(LoadFaultDataCsv, AppendsToTheDocumentsFaultTableWithoutMarkingIt)
+{
+    TempFolder dir;
+    dir.write(u"SystemData/FaultData.csv", {u"F1,断層1,0,1,2,3,4,5,6,7,8,9,10,11,12,137.5,38.0",
+                                            u"F1,断層1,1,1,2,3,4,5,6,7,8,9,10,11,12,137.5,38.0"});
+    MessageRecorder rec;
+    CKestruneDoc doc;
+    doc.m_vecFaultTable.resize(1);
+    doc.m_vecFaultTable[0].m_strCode = u"F0";
+
+    ASSERT_TRUE(doc.LoadFaultDataCsv(dir.path(u"SystemData/FaultData.csv")));
+    ASSERT_EQ(doc.m_vecFaultTable.size(), 3u);
+    EXPECT_EQ(doc.GetFaultTableCodeAt(0), u"F0");
+    EXPECT_EQ(doc.GetFaultTableNameAt(1), u"断層1");
+    EXPECT_EQ(doc.m_vecFaultTable[2].m_nSegmentIndex, 1);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(rec.texts.empty());
+
+    const std::u16string missing = dir.path(u"SystemData/none.csv");
+    EXPECT_FALSE(doc.LoadFaultDataCsv(missing));
+    EXPECT_EQ(doc.m_vecFaultTable.size(), 3u);
+    EXPECT_EQ(rec.texts, (std::vector<std::u16string>{missing + u"を開けません。（読み取りオープン）"}));
 }
