@@ -116,7 +116,9 @@ void CWaveList::AddSpectrum(const std::u16string& name, std::vector<double> peri
 
 void CWaveList::Remove(const std::u16string& name)
 {
-    std::erase_if(m_records, [&](const CWaveRecord& r) { return r.m_strName == name; });
+    // A copy: the name may be a record's own, which the erase moves over.
+    const std::u16string key = name;
+    std::erase_if(m_records, [&](const CWaveRecord& r) { return r.m_strName == key; });
 }
 
 std::vector<std::u16string> CWaveList::GetNames() const

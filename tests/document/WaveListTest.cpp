@@ -140,6 +140,18 @@ TEST(CWaveList, RemoveErasesEveryMatchAndKeepsTheOrder)
     EXPECT_EQ(list.GetCount(), 0);
 }
 
+TEST(CWaveList, RemoveByARecordsOwnNameRemovesOnlyThatName)
+{
+    // The name passed is the first record's own: the erase must not compare against moved text.
+    CWaveList list;
+    list.Add(u"A");
+    list.Add(u"B");
+    list.Add(u"A");
+    list.Add(u"C");
+    list.Remove(list.GetRecordAt(0)->m_strName);
+    EXPECT_EQ(list.GetNames(), (std::vector<std::u16string>{u"B", u"C"}));
+}
+
 TEST(CWaveList, CurrentMarksExactlyTheMatchingRecords)
 {
     CWaveList list = MakeListWithDuplicates();
