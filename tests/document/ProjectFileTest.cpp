@@ -350,6 +350,36 @@ TEST(ProjectFile, SerializeLoadingResetsReadsAndRefreshesTheApplication)
     }
 }
 
+TEST(ProjectFile, OpenTakesOverEveryMemberTheFileHolds)
+{
+    // Every member away from its default: a member that the open did not take over would keep the
+    // value of the document that was open before, in either direction.
+    Fixture populated;
+    doctest_support::PopulateEverything(populated.doc);
+    const Bytes full = torva::StoreProject(populated.doc);
+    Fixture plain;
+    const Bytes defaults = torva::StoreProject(plain.doc);
+    ASSERT_NE(full, defaults);
+
+    TempFolder folder;
+    const fs::path fullFile = folder.path() / "full.torv";
+    const fs::path defaultFile = folder.path() / "default.torv";
+    WriteBytes(fullFile, full);
+    WriteBytes(defaultFile, defaults);
+
+    Fixture open;
+    ASSERT_TRUE(torva::OpenProjectFile(open.doc, fullFile));
+    EXPECT_EQ(torva::StoreProject(open.doc), full);
+
+    doctest_support::PopulateEverything(open.doc);
+    ASSERT_TRUE(torva::OpenProjectFile(open.doc, defaultFile));
+    EXPECT_EQ(torva::StoreProject(open.doc), defaults);
+    EXPECT_EQ(open.doc.m_listLowerSpectrum, plain.doc.m_listLowerSpectrum);
+    // The shipped tables are those of the open's reset, not the ones held before.
+    EXPECT_EQ(open.doc.m_vecDamCoef.size(), plain.doc.m_vecDamCoef.size());
+    EXPECT_EQ(open.doc.m_vecFaultTable.size(), plain.doc.m_vecFaultTable.size());
+}
+
 TEST(ProjectFile, FailedResetFailsTheOpen)
 {
     Fixture f;
