@@ -412,6 +412,10 @@ TEST(ProjectFile, OpenReportsFilesThatCannotBeRead)
     EXPECT_EQ(torva::OpenProjectFile(f.doc, folder.path() / "missing.torv").status,
               torva::ProjectFileStatus::CannotOpen);
     EXPECT_EQ(torva::OpenProjectFile(f.doc, folder.path()).status, torva::ProjectFileStatus::CannotOpen);
+    // A named pipe without a writer is refused at once instead of waiting for one.
+    const fs::path pipe = folder.path() / "pipe.torv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(torva::OpenProjectFile(f.doc, pipe).status, torva::ProjectFileStatus::CannotOpen);
 }
 
 TEST(ProjectFile, SaveReplacesTheFileAndKeepsItsPermissions)
