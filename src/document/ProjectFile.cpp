@@ -94,7 +94,9 @@ std::u16string Quoted(const std::u16string& name)
 
 ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking, so that a named pipe is refused below instead of waiting for a writer; reads of
+    // a regular file are not affected.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return Failure(ProjectFileStatus::CannotOpen, errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return Failure(ProjectFileStatus::CannotOpen, errno);

@@ -350,6 +350,36 @@ TEST(ProjectFile, SerializeLoadingResetsReadsAndRefreshesTheApplication)
     }
 }
 
+TEST(ProjectFile, OpenTakesOverEveryMemberTheFileHolds)
+{
+    // Every member away from its default: a member that the open did not take over would keep the
+    // value of the document that was open before, in either direction.
+    Fixture populated;
+    doctest_support::PopulateEverything(populated.doc);
+    const Bytes full = torva::StoreProject(populated.doc);
+    Fixture plain;
+    const Bytes defaults = torva::StoreProject(plain.doc);
+    ASSERT_NE(full, defaults);
+
+    TempFolder folder;
+    const fs::path fullFile = folder.path() / "full.torv";
+    const fs::path defaultFile = folder.path() / "default.torv";
+    WriteBytes(fullFile, full);
+    WriteBytes(defaultFile, defaults);
+
+    Fixture open;
+    ASSERT_TRUE(torva::OpenProjectFile(open.doc, fullFile));
+    EXPECT_EQ(torva::StoreProject(open.doc), full);
+
+    doctest_support::PopulateEverything(open.doc);
+    ASSERT_TRUE(torva::OpenProjectFile(open.doc, defaultFile));
+    EXPECT_EQ(torva::StoreProject(open.doc), defaults);
+    EXPECT_EQ(open.doc.m_listLowerSpectrum, plain.doc.m_listLowerSpectrum);
+    // The shipped tables are those of the open's reset, not the ones held before.
+    EXPECT_EQ(open.doc.m_vecDamCoef.size(), plain.doc.m_vecDamCoef.size());
+    EXPECT_EQ(open.doc.m_vecFaultTable.size(), plain.doc.m_vecFaultTable.size());
+}
+
 TEST(ProjectFile, FailedResetFailsTheOpen)
 {
     Fixture f;
@@ -382,6 +412,10 @@ TEST(ProjectFile, OpenReportsFilesThatCannotBeRead)
     EXPECT_EQ(torva::OpenProjectFile(f.doc, folder.path() / "missing.torv").status,
               torva::ProjectFileStatus::CannotOpen);
     EXPECT_EQ(torva::OpenProjectFile(f.doc, folder.path()).status, torva::ProjectFileStatus::CannotOpen);
+    // A named pipe without a writer is refused at once instead of waiting for one.
+    const fs::path pipe = folder.path() / "pipe.torv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(torva::OpenProjectFile(f.doc, pipe).status, torva::ProjectFileStatus::CannotOpen);
 }
 
 TEST(ProjectFile, SaveReplacesTheFileAndKeepsItsPermissions)
