@@ -138,6 +138,9 @@ ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return Failure(ProjectFileStatus::CannotWrite, EISDIR);
+        // A read-only file stays as it is: the rename below would otherwise replace it.
+        if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
+            return Failure(ProjectFileStatus::CannotWrite, EACCES);
         mode = st.st_mode & 07777;
         keepMode = true;
     }

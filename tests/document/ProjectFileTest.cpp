@@ -442,6 +442,24 @@ TEST(ProjectFile, SaveReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(ReadBytes(other), GoldenBytes());
 }
 
+TEST(ProjectFile, SaveLeavesAReadOnlyFileAsItIs)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "readonly.torv";
+    const Bytes old = {4, 3, 2, 1};
+    WriteBytes(file, old);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+
+    Fixture f;
+    f.doc.SetModifiedFlag(true);
+    const auto r = torva::SaveProjectFile(f.doc, file);
+    EXPECT_EQ(r.status, torva::ProjectFileStatus::CannotWrite);
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"readonly.torv"});
+    ::chmod(file.c_str(), 0644);
+}
+
 TEST(ProjectFile, SaveTakesLongNamesAndFollowsLinks)
 {
     TempFolder folder;
