@@ -38,6 +38,7 @@ struct TransferState {
     long stallMs = 0;
     curl_off_t lastBytes = -1;
     std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+    CURL* curl = nullptr;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user)
@@ -57,6 +58,12 @@ int Progress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ul
     auto* st = static_cast<TransferState*>(user);
     const auto now = std::chrono::steady_clock::now();
     const curl_off_t seen = dlnow + ulnow;
+    // Until the connection stands, the connect time-out is the bound, not the stall limit.
+    curl_off_t connected = 0;
+    if (st->curl && curl_easy_getinfo(st->curl, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK && connected == 0) {
+        st->lastActivity = now;
+        return 0;
+    }
     if (seen != st->lastBytes) {
         st->lastBytes = seen;
         st->lastActivity = now;
@@ -164,6 +171,7 @@ TransferResult DownloadToFile(const std::string& url, const std::filesystem::pat
     TransferState st;
     st.cap = limits.maxAnswerBytes;
     st.stallMs = limits.stallTimeoutMs;
+    st.curl = curl;
 
     if (curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK) {
         curl_easy_cleanup(curl);

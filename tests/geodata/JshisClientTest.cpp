@@ -1,6 +1,10 @@
 // The client against a server started here on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -532,6 +536,59 @@ TEST_F(JshisClient, RefusedConnectionIsRetriedThenFails)
         torva::DownloadToFile("http://127.0.0.1:" + std::to_string(closedPort) + "/x", m_dir / "x.json", limits);
     EXPECT_EQ(r.error, torva::TransferError::Connect);
     EXPECT_EQ(r.attempts, 3);
+}
+
+// A listening socket on 127.0.0.1 whose queue of pending connections is full, so that a further
+// connection attempt gets no answer at all.
+class UnansweredPort {
+public:
+    UnansweredPort()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(m_listener, 0) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        m_port = ntohs(a.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            const int c = ::socket(AF_INET, SOCK_STREAM, 0);
+            ::fcntl(c, F_SETFL, O_NONBLOCK);
+            ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            m_fillers.push_back(c);
+        }
+        ::usleep(100000);
+    }
+    ~UnansweredPort()
+    {
+        for (int c : m_fillers)
+            ::close(c);
+        ::close(m_listener);
+    }
+    int Port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+    std::vector<int> m_fillers;
+};
+
+TEST_F(JshisClient, UnansweredConnectionIsBoundByTheConnectTimeoutAndRetried)
+{
+    // The stall limit is shorter than the connect limit: it must not cut a connection attempt short.
+    UnansweredPort port;
+    ASSERT_GT(port.Port(), 0);
+    torva::JshisTransferLimits limits = torva::GetJshisClientSettings().limits;
+    limits.connectTimeoutMs = 1000;
+    limits.stallTimeoutMs = 200;
+    limits.connectRetries = 1;
+    limits.connectBackoffMs = 0;
+    const torva::TransferResult r =
+        torva::DownloadToFile("http://127.0.0.1:" + std::to_string(port.Port()) + "/x", m_dir / "x.json", limits);
+    EXPECT_EQ(r.error, torva::TransferError::Connect);
+    EXPECT_EQ(r.attempts, 2);
 }
 
 TEST_F(JshisClient, FileAndAddressFailuresAreReported)

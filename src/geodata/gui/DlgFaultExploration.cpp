@@ -191,6 +191,9 @@ void CDlgFaultExploration::OnInitDialog()
         m_comboDamage->addItem(QString::fromUtf16(entry));
         m_comboModel->addItem(QString::fromUtf16(entry));
     }
+    // A freshly filled list has no selection; a label that no entry begins with leaves it so.
+    m_comboDamage->setCurrentIndex(-1);
+    m_comboModel->setCurrentIndex(-1);
     SelectString(m_comboDamage, ToQString(GetMapVersionLabel(m_nDamageVersion)));
     SelectString(m_comboModel, ToQString(GetMapVersionLabel(m_nModelVersion)));
 

@@ -82,10 +82,13 @@ TEST(DlgFaultExploration, VersionOutsideTheTableSelectsTheFirstEntryUntilOneIsPi
     dlg.m_nDamageVersion = 14;  // valid for the activity model only
     dlg.m_nModelVersion = 40;
     dlg.OnInitDialog();
-    EXPECT_EQ(dlg.m_comboDamage->currentIndex(), 0);
+    // No label: the empty text selects the first entry.
     EXPECT_EQ(dlg.m_comboModel->currentIndex(), 0);
     EXPECT_EQ(dlg.m_nModelVersion, 40);
-    // "2020年版" is no damage-search entry, so the damage combo starts at its first entry as well.
+    // "2020年版" is no damage-search entry: the damage combo shows no entry rather than one that
+    // is not the working value.
+    EXPECT_EQ(dlg.m_comboDamage->currentIndex(), -1);
+    EXPECT_EQ(dlg.m_comboDamage->currentText(), QString());
     EXPECT_EQ(dlg.m_nDamageVersion, 14);
     Choose(dlg.m_comboDamage, QStringLiteral(u"2008年版"));
     Choose(dlg.m_comboModel, QStringLiteral(u"2013年版(モデル3)"));
