@@ -181,8 +181,15 @@ bool ReadWaveCsvFile(const std::u16string& path, std::u16string& name, double& t
         torva::ShowMessage(path + u"を開けません。（読み取りオープン）");
         return false;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::string bytes;
+    bool readFailed = false;
+    try {
+        // A read error (a folder, a failing device) throws from the stream buffer.
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        readFailed = true;
+    }
+    if (readFailed || in.bad()) {
         torva::ShowMessage(path + u"を開けません。（読み取りオープン）");
         return false;
     }

@@ -226,23 +226,26 @@ void CWaveEditPanel::PasteRows(std::vector<double>& samples)
     m_bBusy = true;
     const int rows = m_pDataGrid->GetMaxRows();
     m_gridSamples.resize(static_cast<std::size_t>(rows), kBlankCell);
-    // The rows the clipboard block covers are read as pasted, also where the text stays the same.
+    m_pDataGrid->SetMaxRows(rows + kMaxPasteRows);
+    // The column-2 cells the clipboard block covers are read as pasted, also where the text stays
+    // the same; every other sample keeps its double. The block starts where the grid's paste puts
+    // it: at the top left of a selected block, else at the current cell.
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-    SpreadGetSelectedBlock(*m_pDataGrid, c1, r1, c2, r2);
+    m_pDataGrid->GetSelection(0, c1, r1, c2, r2);
     if (c1 < 1 || r1 < 1) {
-        c1 = m_pDataGrid->ActiveCol();
-        r1 = m_pDataGrid->ActiveRow();
+        c1 = m_pDataGrid->ActiveCol() >= 1 ? m_pDataGrid->ActiveCol() : 1;
+        r1 = m_pDataGrid->ActiveCol() >= 1 ? m_pDataGrid->ActiveRow() : 1;
     }
-    if (c1 >= 1 && c1 <= 2 && r1 >= 1) {
+    if (c1 <= 2) {
         QString text = QApplication::clipboard()->text();
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        qsizetype lines = text.count(u'\n') + 1;
-        if (text.endsWith(u'\n')) --lines;
-        for (qsizetype r = r1; r < r1 + lines && r <= rows; ++r) {
-            m_gridSamples[static_cast<std::size_t>(r - 1)] = std::nan("");
+        QStringList lines = text.split(u'\n');
+        if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        for (qsizetype i = 0; i < lines.size() && r1 + i <= rows; ++i) {
+            const qsizetype cells = lines[i].count(u'\t') + 1;
+            if (c1 + cells - 1 >= 2) m_gridSamples[static_cast<std::size_t>(r1 + i - 1)] = std::nan("");
         }
     }
-    m_pDataGrid->SetMaxRows(rows + kMaxPasteRows);
     m_pDataGrid->Paste();
     m_pDataGrid->SetMaxRows(m_pDataGrid->GetDataRowCnt());
     samples = GetGridValues();

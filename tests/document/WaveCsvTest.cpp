@@ -214,16 +214,20 @@ TEST_F(WaveCsvFiles, RefusedWritesCreateNoFile)
 
 TEST_F(WaveCsvFiles, MissingFileIsReportedAndChangesNothing)
 {
-    std::u16string name = u"old";
-    double dt = 0.5;
-    std::vector<double> samples{9.0};
-    EXPECT_FALSE(ReadWaveCsvFile(PathOf("missing.csv"), name, dt, samples));
-    ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, PathOf("missing.csv") + u"を開けません。（読み取りオープン）");
-    EXPECT_EQ(messages_[0].icon, MessageIcon::None);
-    EXPECT_EQ(name, u"old");
-    EXPECT_EQ(dt, 0.5);
-    EXPECT_EQ(samples, std::vector<double>{9.0});
+    fs::create_directories(dir_ / "folder.csv");
+    for (const char* file : {"missing.csv", "folder.csv"}) {
+        messages_.clear();
+        std::u16string name = u"old";
+        double dt = 0.5;
+        std::vector<double> samples{9.0};
+        EXPECT_FALSE(ReadWaveCsvFile(PathOf(file), name, dt, samples)) << file;
+        ASSERT_EQ(messages_.size(), 1u) << file;
+        EXPECT_EQ(messages_[0].text, PathOf(file) + u"を開けません。（読み取りオープン）");
+        EXPECT_EQ(messages_[0].icon, MessageIcon::None);
+        EXPECT_EQ(name, u"old");
+        EXPECT_EQ(dt, 0.5);
+        EXPECT_EQ(samples, std::vector<double>{9.0});
+    }
 }
 
 TEST_F(WaveCsvFiles, MalformedFileIsReportedAndChangesNothing)

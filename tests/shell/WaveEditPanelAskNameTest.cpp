@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -42,4 +44,23 @@ TEST(WaveEditPanelAskName, CancelEndsWithoutAName)
     CWaveEditPanel panel;
     QTimer::singleShot(0, [&] { panel.m_dlgAddWave->m_btnCancel->click(); });
     EXPECT_EQ(panel.AskNewWaveName({}, QStringLiteral(u"地震波形")), QDialog::Rejected);
+}
+
+TEST(WaveEditPanelAskName, EnterInTheNameFieldConfirmsAndEscapeDoesNotClose)
+{
+    CWaveEditPanel panel;
+    bool stillOpenAfterEscape = false;
+    QTimer::singleShot(0, [&] {
+        CDlgSeismicWaveAdd& dlg = *panel.m_dlgAddWave;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dlg.m_editName, &escape);
+        stillOpenAfterEscape = dlg.isVisible();
+        dlg.m_editName->setText(QStringLiteral("new"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dlg.m_editName, &enter);
+        if (dlg.isVisible()) dlg.reject();
+    });
+    EXPECT_EQ(panel.AskNewWaveName({}, QStringLiteral(u"地震波形")), QDialog::Accepted);
+    EXPECT_TRUE(stillOpenAfterEscape);
+    EXPECT_EQ(panel.m_dlgAddWave->GetWaveName(), QStringLiteral("new"));
 }

@@ -192,6 +192,40 @@ TEST(WaveEditPanel, PasteOfATabSeparatedBlock)
     page.ExpectTimeColumn("paste");  // the pasted times are rewritten
 }
 
+// Samples the paste does not cover keep their doubles, wherever the paste starts.
+TEST(WaveEditPanel, PasteKeepsTheSamplesItDoesNotCover)
+{
+    const double a = 1.23456789, b = -2.34567891, c = 3.45678912;
+    const struct {
+        const char* what;
+        QString clipboard;
+        int column, row;        // the current cell
+        int firstRow, lastRow;  // whole rows selected (0: the current cell only)
+        std::vector<double> samples;
+    } cases[] = {
+        {"times only, from row 2", QStringLiteral("5\r\n6\r\n"), 1, 2, 0, 0, {a, b, c}},
+        {"one line ending in CRLF at (2, 1)", QStringLiteral("5\r\n"), 2, 1, 0, 0, {5.0, b, c}},
+        {"rows 2-3 selected, pasted at the current cell (2, 3)", QStringLiteral("5\r\n"), 2, 3, 2, 3, {a, b, 5.0}},
+    };
+    for (const auto& t : cases) {
+        Page page;
+        page.panel.SetGridValues({a, b, c});
+        QItemSelectionModel& selection = *page.grid->selectionModel();
+        const QModelIndex current = page.grid->model()->index(t.row - 1, t.column - 1);
+        selection.setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+        if (t.firstRow) {
+            const QItemSelection rows(page.grid->model()->index(t.firstRow - 1, 0),
+                                      page.grid->model()->index(t.lastRow - 1, 1));
+            selection.select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        QApplication::clipboard()->setText(t.clipboard);
+        std::vector<double> out;
+        page.panel.PasteRows(out);
+        EXPECT_EQ(out, t.samples) << t.what;
+        page.ExpectTimeColumn(t.what);
+    }
+}
+
 TEST(WaveEditPanel, EnableClearAndRanges)
 {
     Page page;
