@@ -846,10 +846,24 @@ bool CSpread7::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 void CSpread7::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool wasEditing = m_editMode;
+    const QModelIndex edited = m_editIndex;
+    const bool changed = m_editChanged;
     m_editMode = false;
-    QTableView::closeEditor(editor, hint);
-    if (wasEditing && m_editIndex.isValid())
-        emit EditModeChanged(m_editIndex.column() + 1, m_editIndex.row() + 1, 0, m_editChanged);
+    // Tab and Backtab move on and edit the next cell: that edit begins only after this one has ended.
+    const bool moveOn = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    if (wasEditing && edited.isValid())
+        emit EditModeChanged(edited.column() + 1, edited.row() + 1, 0, changed);
+    if (!moveOn)
+        return;
+    const QModelIndex from = currentIndex();
+    const QModelIndex next =
+        moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!next.isValid() || next == from)
+        return;  // no cell to move to, or the move was refused
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+    if (m_model->flags(next) & Qt::ItemIsEditable)
+        edit(next, AllEditTriggers, nullptr);
 }
 
 bool CSpread7::AskLeave(const QModelIndex& to)

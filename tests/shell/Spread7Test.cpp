@@ -389,3 +389,46 @@ TEST(Spread7, ComboCellsSelectByIndex)
     grid.SetText(QStringLiteral("B"));
     EXPECT_EQ(grid.GetTypeComboBoxCurSel(), 1);
 }
+
+TEST(Spread7, TabOutOfAnEditEndsItBeforeTheNextCellIsEdited)
+{
+    Fixture f;
+    f.grid.SetActiveCell(1, 2);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    ASSERT_NE(f.Editor(), nullptr);
+    f.Editor()->setText(QStringLiteral("7"));
+    QTest::keyClick(f.Editor(), Qt::Key_Tab);
+    QApplication::processEvents();
+
+    EXPECT_EQ(f.grid.CellText(1, 2), QStringLiteral("7"));
+    ASSERT_GE(f.editMode.count(), 2);
+    // The edit of (1, 2) ends, with its change, before anything happens in the next cell.
+    EXPECT_EQ(f.editMode[1][0].toInt(), 1);
+    EXPECT_EQ(f.editMode[1][1].toInt(), 2);
+    EXPECT_EQ(f.editMode[1][2].toInt(), 0);
+    EXPECT_TRUE(f.editMode[1][3].toBool());
+    // Then the next cell's edit begins.
+    ASSERT_EQ(f.editMode.count(), 3);
+    EXPECT_EQ(f.editMode[2][0].toInt(), 2);
+    EXPECT_EQ(f.editMode[2][1].toInt(), 2);
+    EXPECT_EQ(f.editMode[2][2].toInt(), 1);
+    EXPECT_TRUE(f.grid.GetEditMode());
+    EXPECT_EQ(f.leave.count(), 1);
+    EXPECT_EQ(f.grid.ActiveCol(), 2);
+    EXPECT_EQ(f.grid.ActiveRow(), 2);
+}
+
+TEST(Spread7, TabRefusedByLeaveCellStaysInTheCell)
+{
+    Fixture f;
+    QObject::connect(&f.grid, &CSpread7::LeaveCell, [](int, int, int, int, bool* cancel) { *cancel = true; });
+    f.grid.SetActiveCell(1, 2);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    ASSERT_NE(f.Editor(), nullptr);
+    QTest::keyClick(f.Editor(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(f.grid.ActiveCol(), 1);
+    EXPECT_EQ(f.grid.ActiveRow(), 2);
+    EXPECT_EQ(f.editMode.count(), 2);  // begins and ends, and no new edit of the same cell
+    EXPECT_FALSE(f.grid.GetEditMode());
+}
