@@ -244,10 +244,13 @@ void CExpEdit::contextMenuEvent(QContextMenuEvent* event)
 void CExpEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    const bool parked = m_focusParked;
+    m_focusParked = false;
     if (isReadOnly())
         return;
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
-        // Back from a menu or another window: the field never really lost its value.
+    if (parked && (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)) {
+        // Back from a menu or another window: the field never really lost its value. (The first
+        // focus of a window that opens comes with the same reason and does renew the saved text.)
         return;
     }
     m_strSaved = text();
@@ -262,8 +265,10 @@ void CExpEdit::focusInEvent(QFocusEvent* event)
 void CExpEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+        m_focusParked = true;
         return;  // a menu or another window took the focus for a moment
+    }
     if (g_checkInProgress)
         return;
     // The check runs once the focus has settled on the new widget.

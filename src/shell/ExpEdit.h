@@ -71,4 +71,7 @@ private:
     int RemainingBytes() const;
     bool FitsBudget(QChar c) const;
     void ApplyColors();
+
+    // The focus went to a menu or another window for a moment and comes back to this field.
+    bool m_focusParked = false;
 };

@@ -268,3 +268,48 @@ TEST(ExpEdit, ReadOnlyFieldGivesTheFocusBack)
         QApplication::processEvents();
     EXPECT_TRUE(normal->hasFocus());
 }
+
+TEST(ExpEdit, FirstFocusOfAnOpeningWindowSavesTheText)
+{
+    torva::ScriptedUiServices ui;
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"範囲外"));
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"範囲外"));
+    QWidget window;
+    auto* first = new CExpEdit(&window);
+    auto* second = new CExpEdit(&window);
+    second->move(0, 40);
+    first->m_nMode = CExpEdit::ModeInteger;
+    first->m_dMin = 0;
+    first->m_dMax = 9;
+    first->setText(QStringLiteral("5"));
+    first->setFocus();  // the field the window opens with
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->GetSavedText(), QStringLiteral("5"));
+
+    first->setText(QStringLiteral("12"));
+    second->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(first->text(), QStringLiteral("5"));  // the value the field opened with is back
+    ASSERT_TRUE(first->hasFocus());
+
+    // A visit to another window keeps the text saved at the real focus gain.
+    first->setText(QStringLiteral("13"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->GetSavedText(), QStringLiteral("5"));
+    second->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(first->text(), QStringLiteral("5"));
+}
