@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -312,4 +315,36 @@ TEST(ExpEdit, FirstFocusOfAnOpeningWindowSavesTheText)
         QApplication::processEvents();
     EXPECT_EQ(ui.Messages().size(), 2u);
     EXPECT_EQ(first->text(), QStringLiteral("5"));
+}
+
+TEST(ExpEdit, ContextMenuPasteKeepsTheByteBudget)
+{
+    CExpEdit edit;
+    edit.show();
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    // Opens the field's context menu and chooses its paste entry; false when there is none.
+    auto pasteFromMenu = [&] {
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+                    found = true;
+                    action->trigger();
+                }
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&edit, &event);
+        return found;
+    };
+    edit.m_nMaxBytes = 2;
+    ASSERT_TRUE(pasteFromMenu());
+    EXPECT_TRUE(edit.text().isEmpty());  // three bytes do not fit into two
+    edit.m_nMaxBytes = 3;
+    ASSERT_TRUE(pasteFromMenu());
+    EXPECT_EQ(edit.text(), QStringLiteral("abc"));
 }
