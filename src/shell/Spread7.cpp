@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
@@ -439,6 +440,8 @@ CSpread7::CSpread7(QWidget* parent) : QTableView(parent)
     m_model->m_onUserCheck = [this](int c, int r, int state) {
         emit CheckBoxClicked(c + 1, r + 1, static_cast<short>(state));
     };
+    verticalHeader()->viewport()->installEventFilter(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit CellClicked(index.column() + 1, index.row() + 1);
@@ -892,6 +895,23 @@ void CSpread7::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+bool CSpread7::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QModelIndex to;
+        // The header selects the row (column) and makes its first visible cell the current one.
+        if (watched == verticalHeader()->viewport())
+            to = m_model->index(verticalHeader()->logicalIndexAt(at),
+                                horizontalHeader()->logicalIndexAt(isRightToLeft() ? viewport()->width() : 0));
+        else if (watched == horizontalHeader()->viewport())
+            to = m_model->index(verticalHeader()->logicalIndexAt(0), horizontalHeader()->logicalIndexAt(at));
+        if (to.isValid() && !AskLeave(to))
+            return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void CSpread7::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -151,6 +152,32 @@ TEST(Spread7, ClickAndLeaveCellWithCancel)
     ASSERT_GE(f.clicked.count(), 1);
     EXPECT_EQ(f.clicked.back()[0].toInt(), 3);
     EXPECT_EQ(f.clicked.back()[1].toInt(), 2);
+}
+
+TEST(Spread7, HeaderClickThatMovesTheCurrentCellAsksLeaveCell)
+{
+    Fixture f(3, 5);
+    f.grid.SetActiveCell(2, 1);
+    bool refuse = true;
+    QObject::connect(&f.grid, &CSpread7::LeaveCell, [&](int, int, int, int, bool* cancel) { *cancel = refuse; });
+    QHeaderView* rows = f.grid.verticalHeader();
+    const QPoint row4(rows->width() / 2, rows->sectionViewportPosition(3) + rows->sectionSize(3) / 2);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row4);
+    ASSERT_EQ(f.leave.count(), 1);
+    EXPECT_EQ(f.leave[0][0].toInt(), 2);
+    EXPECT_EQ(f.leave[0][1].toInt(), 1);
+    EXPECT_EQ(f.leave[0][3].toInt(), 4);
+    EXPECT_EQ(f.grid.ActiveRow(), 1);  // refused: the current cell stays
+    EXPECT_EQ(f.grid.ActiveCol(), 2);
+
+    refuse = false;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row4);
+    ASSERT_EQ(f.leave.count(), 2);
+    EXPECT_EQ(f.grid.ActiveRow(), 4);
+    EXPECT_EQ(f.leave[1][2].toInt(), f.grid.ActiveCol());
+    int c1, r1, c2, r2;
+    SpreadGetSelectedBlock(f.grid, c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c1, r1, c2, r2), std::tuple(1, 4, 3, 4));
 }
 
 TEST(Spread7, HeadersAreAddressedWithMinus1000)
