@@ -266,7 +266,7 @@ void CExpEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
-        m_focusParked = true;
+        m_focusParked = isVisible();  // a closing window takes the field's focus for good
         return;  // a menu or another window took the focus for a moment
     }
     if (g_checkInProgress)
@@ -279,6 +279,12 @@ void CExpEdit::focusOutEvent(QFocusEvent* event)
         if (isVisible())  // a window that has just closed checks nothing
             OnEnKillfocus(newFocus);
     });
+}
+
+void CExpEdit::hideEvent(QHideEvent* event)
+{
+    QLineEdit::hideEvent(event);
+    m_focusParked = false;  // the next showing is a new focus gain
 }
 
 bool CExpEdit::OnEnKillfocus(QWidget* newFocus)

@@ -348,3 +348,23 @@ TEST(ExpEdit, ContextMenuPasteKeepsTheByteBudget)
     ASSERT_TRUE(pasteFromMenu());
     EXPECT_EQ(edit.text(), QStringLiteral("abc"));
 }
+
+TEST(ExpEdit, WindowShownAgainSavesTheTextAnew)
+{
+    QWidget window;
+    auto* field = new CExpEdit(&window);
+    field->setText(QStringLiteral("5"));
+    field->setFocus();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    ASSERT_EQ(field->GetSavedText(), QStringLiteral("5"));
+    window.hide();
+    QApplication::processEvents();
+    field->setText(QStringLiteral("7"));  // the owner fills the window for its next showing
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->GetSavedText(), QStringLiteral("7"));
+}
