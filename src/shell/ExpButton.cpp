@@ -72,7 +72,7 @@ void CExpButton::DrawItemText(QPainter& painter, QRect rect, bool enabled)
             rect.setTop(rect.top() + lineHeight / 2);
         else if (m_nTextAlignV == kAlignBottom)
             rect.setTop(rect.bottom() - lineHeight);
-        flags |= Qt::AlignTop | Qt::TextWordWrap;
+        flags |= Qt::AlignTop;  // lines break at the caption's line breaks only
     }
     const QPen previous = painter.pen();
     if (enabled) {

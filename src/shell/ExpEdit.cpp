@@ -232,7 +232,7 @@ void CExpEdit::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = createStandardContextMenu();
     // The menu's paste goes through the budget check as well.
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        if (action->objectName() == QLatin1String("edit-paste") || action->text().startsWith(QLineEdit::tr("&Paste"))) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, &CExpEdit::OnPaste);
         }
@@ -244,10 +244,13 @@ void CExpEdit::contextMenuEvent(QContextMenuEvent* event)
 void CExpEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    const bool parked = m_focusParked;
+    m_focusParked = false;
     if (isReadOnly())
         return;
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
-        // Back from a menu or another window: the field never really lost its value.
+    if (parked && (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)) {
+        // Back from a menu or another window: the field never really lost its value. (The first
+        // focus of a window that opens comes with the same reason and does renew the saved text.)
         return;
     }
     m_strSaved = text();
@@ -262,8 +265,10 @@ void CExpEdit::focusInEvent(QFocusEvent* event)
 void CExpEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+        m_focusParked = isVisible();  // a closing window takes the field's focus for good
         return;  // a menu or another window took the focus for a moment
+    }
     if (g_checkInProgress)
         return;
     // The check runs once the focus has settled on the new widget.
@@ -274,6 +279,12 @@ void CExpEdit::focusOutEvent(QFocusEvent* event)
         if (isVisible())  // a window that has just closed checks nothing
             OnEnKillfocus(newFocus);
     });
+}
+
+void CExpEdit::hideEvent(QHideEvent* event)
+{
+    QLineEdit::hideEvent(event);
+    m_focusParked = false;  // the next showing is a new focus gain
 }
 
 bool CExpEdit::OnEnKillfocus(QWidget* newFocus)

@@ -66,9 +66,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     int RemainingBytes() const;
     bool FitsBudget(QChar c) const;
     void ApplyColors();
+
+    // The focus went to a menu or another window for a moment and comes back to this field.
+    bool m_focusParked = false;
 };

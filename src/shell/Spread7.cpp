@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
@@ -439,6 +440,8 @@ CSpread7::CSpread7(QWidget* parent) : QTableView(parent)
     m_model->m_onUserCheck = [this](int c, int r, int state) {
         emit CheckBoxClicked(c + 1, r + 1, static_cast<short>(state));
     };
+    verticalHeader()->viewport()->installEventFilter(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit CellClicked(index.column() + 1, index.row() + 1);
@@ -846,10 +849,24 @@ bool CSpread7::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 void CSpread7::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool wasEditing = m_editMode;
+    const QModelIndex edited = m_editIndex;
+    const bool changed = m_editChanged;
     m_editMode = false;
-    QTableView::closeEditor(editor, hint);
-    if (wasEditing && m_editIndex.isValid())
-        emit EditModeChanged(m_editIndex.column() + 1, m_editIndex.row() + 1, 0, m_editChanged);
+    // Tab and Backtab move on and edit the next cell: that edit begins only after this one has ended.
+    const bool moveOn = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    if (wasEditing && edited.isValid())
+        emit EditModeChanged(edited.column() + 1, edited.row() + 1, 0, changed);
+    if (!moveOn)
+        return;
+    const QModelIndex from = currentIndex();
+    const QModelIndex next =
+        moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!next.isValid() || next == from)
+        return;  // no cell to move to, or the move was refused
+    selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+    if (m_model->flags(next) & Qt::ItemIsEditable)
+        edit(next, AllEditTriggers, nullptr);
 }
 
 bool CSpread7::AskLeave(const QModelIndex& to)
@@ -878,6 +895,23 @@ void CSpread7::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTableView::mousePressEvent(event);
+}
+
+bool CSpread7::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QModelIndex to;
+        // The header selects the row (column) and makes its first visible cell the current one.
+        if (watched == verticalHeader()->viewport())
+            to = m_model->index(verticalHeader()->logicalIndexAt(at),
+                                horizontalHeader()->logicalIndexAt(isRightToLeft() ? viewport()->width() : 0));
+        else if (watched == horizontalHeader()->viewport())
+            to = m_model->index(verticalHeader()->logicalIndexAt(0), horizontalHeader()->logicalIndexAt(at));
+        if (to.isValid() && !AskLeave(to))
+            return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void CSpread7::keyPressEvent(QKeyEvent* event)

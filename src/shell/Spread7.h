@@ -113,6 +113,8 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A press on a row or column header moves the current cell too: it asks LeaveCell first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class CSpread7Delegate;

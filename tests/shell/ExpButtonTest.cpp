@@ -126,3 +126,34 @@ TEST(ExpButton, FastSecondClickOfAToggleButtonTogglesAgain)
     send(QEvent::MouseButtonRelease);
     EXPECT_FALSE(button.m_bChecked);
 }
+
+TEST(ExpButton, MultiLineCaptionBreaksOnlyAtLineBreaks)
+{
+    // Rows of the image that hold caption pixels.
+    auto textRows = [](const QImage& image, COLORREF text) {
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 4; x < image.width() - 4; ++x)
+                if (torva::ToColorRef(image.pixelColor(x, y)) == text) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                    break;
+                }
+        return std::pair(first, last);
+    };
+    CExpButton button(QStringLiteral("WWWW WWWW WWWW"));
+    button.resize(60, 80);
+    button.m_nStyle = 3;
+    button.m_bMultiLine = true;
+    button.m_nTextAlignV = CExpButton::kAlignTop;
+    button.m_crText = 0x000000FF;
+    const int lineHeight = QFontMetrics(button.font()).height();
+    auto [first, last] = textRows(Render(button), button.m_crText);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(last - first, lineHeight);  // too wide, yet one line
+
+    button.setText(QStringLiteral("WW\nWW"));
+    std::tie(first, last) = textRows(Render(button), button.m_crText);
+    EXPECT_GE(last - first, lineHeight);  // an explicit break gives two lines
+}

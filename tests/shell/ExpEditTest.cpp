@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -267,4 +270,101 @@ TEST(ExpEdit, ReadOnlyFieldGivesTheFocusBack)
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     EXPECT_TRUE(normal->hasFocus());
+}
+
+TEST(ExpEdit, FirstFocusOfAnOpeningWindowSavesTheText)
+{
+    torva::ScriptedUiServices ui;
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"範囲外"));
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"範囲外"));
+    QWidget window;
+    auto* first = new CExpEdit(&window);
+    auto* second = new CExpEdit(&window);
+    second->move(0, 40);
+    first->m_nMode = CExpEdit::ModeInteger;
+    first->m_dMin = 0;
+    first->m_dMax = 9;
+    first->setText(QStringLiteral("5"));
+    first->setFocus();  // the field the window opens with
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->GetSavedText(), QStringLiteral("5"));
+
+    first->setText(QStringLiteral("12"));
+    second->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(first->text(), QStringLiteral("5"));  // the value the field opened with is back
+    ASSERT_TRUE(first->hasFocus());
+
+    // A visit to another window keeps the text saved at the real focus gain.
+    first->setText(QStringLiteral("13"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->GetSavedText(), QStringLiteral("5"));
+    second->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(first->text(), QStringLiteral("5"));
+}
+
+TEST(ExpEdit, ContextMenuPasteKeepsTheByteBudget)
+{
+    CExpEdit edit;
+    edit.show();
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    // Opens the field's context menu and chooses its paste entry; false when there is none.
+    auto pasteFromMenu = [&] {
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+                    found = true;
+                    action->trigger();
+                }
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&edit, &event);
+        return found;
+    };
+    edit.m_nMaxBytes = 2;
+    ASSERT_TRUE(pasteFromMenu());
+    EXPECT_TRUE(edit.text().isEmpty());  // three bytes do not fit into two
+    edit.m_nMaxBytes = 3;
+    ASSERT_TRUE(pasteFromMenu());
+    EXPECT_EQ(edit.text(), QStringLiteral("abc"));
+}
+
+TEST(ExpEdit, WindowShownAgainSavesTheTextAnew)
+{
+    QWidget window;
+    auto* field = new CExpEdit(&window);
+    field->setText(QStringLiteral("5"));
+    field->setFocus();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    ASSERT_EQ(field->GetSavedText(), QStringLiteral("5"));
+    window.hide();
+    QApplication::processEvents();
+    field->setText(QStringLiteral("7"));  // the owner fills the window for its next showing
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->GetSavedText(), QStringLiteral("7"));
 }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -151,6 +152,32 @@ TEST(Spread7, ClickAndLeaveCellWithCancel)
     ASSERT_GE(f.clicked.count(), 1);
     EXPECT_EQ(f.clicked.back()[0].toInt(), 3);
     EXPECT_EQ(f.clicked.back()[1].toInt(), 2);
+}
+
+TEST(Spread7, HeaderClickThatMovesTheCurrentCellAsksLeaveCell)
+{
+    Fixture f(3, 5);
+    f.grid.SetActiveCell(2, 1);
+    bool refuse = true;
+    QObject::connect(&f.grid, &CSpread7::LeaveCell, [&](int, int, int, int, bool* cancel) { *cancel = refuse; });
+    QHeaderView* rows = f.grid.verticalHeader();
+    const QPoint row4(rows->width() / 2, rows->sectionViewportPosition(3) + rows->sectionSize(3) / 2);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row4);
+    ASSERT_EQ(f.leave.count(), 1);
+    EXPECT_EQ(f.leave[0][0].toInt(), 2);
+    EXPECT_EQ(f.leave[0][1].toInt(), 1);
+    EXPECT_EQ(f.leave[0][3].toInt(), 4);
+    EXPECT_EQ(f.grid.ActiveRow(), 1);  // refused: the current cell stays
+    EXPECT_EQ(f.grid.ActiveCol(), 2);
+
+    refuse = false;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row4);
+    ASSERT_EQ(f.leave.count(), 2);
+    EXPECT_EQ(f.grid.ActiveRow(), 4);
+    EXPECT_EQ(f.leave[1][2].toInt(), f.grid.ActiveCol());
+    int c1, r1, c2, r2;
+    SpreadGetSelectedBlock(f.grid, c1, r1, c2, r2);
+    EXPECT_EQ(std::tuple(c1, r1, c2, r2), std::tuple(1, 4, 3, 4));
 }
 
 TEST(Spread7, HeadersAreAddressedWithMinus1000)
@@ -388,4 +415,47 @@ TEST(Spread7, ComboCellsSelectByIndex)
     EXPECT_EQ(grid.GetText(), QStringLiteral("C"));
     grid.SetText(QStringLiteral("B"));
     EXPECT_EQ(grid.GetTypeComboBoxCurSel(), 1);
+}
+
+TEST(Spread7, TabOutOfAnEditEndsItBeforeTheNextCellIsEdited)
+{
+    Fixture f;
+    f.grid.SetActiveCell(1, 2);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    ASSERT_NE(f.Editor(), nullptr);
+    f.Editor()->setText(QStringLiteral("7"));
+    QTest::keyClick(f.Editor(), Qt::Key_Tab);
+    QApplication::processEvents();
+
+    EXPECT_EQ(f.grid.CellText(1, 2), QStringLiteral("7"));
+    ASSERT_GE(f.editMode.count(), 2);
+    // The edit of (1, 2) ends, with its change, before anything happens in the next cell.
+    EXPECT_EQ(f.editMode[1][0].toInt(), 1);
+    EXPECT_EQ(f.editMode[1][1].toInt(), 2);
+    EXPECT_EQ(f.editMode[1][2].toInt(), 0);
+    EXPECT_TRUE(f.editMode[1][3].toBool());
+    // Then the next cell's edit begins.
+    ASSERT_EQ(f.editMode.count(), 3);
+    EXPECT_EQ(f.editMode[2][0].toInt(), 2);
+    EXPECT_EQ(f.editMode[2][1].toInt(), 2);
+    EXPECT_EQ(f.editMode[2][2].toInt(), 1);
+    EXPECT_TRUE(f.grid.GetEditMode());
+    EXPECT_EQ(f.leave.count(), 1);
+    EXPECT_EQ(f.grid.ActiveCol(), 2);
+    EXPECT_EQ(f.grid.ActiveRow(), 2);
+}
+
+TEST(Spread7, TabRefusedByLeaveCellStaysInTheCell)
+{
+    Fixture f;
+    QObject::connect(&f.grid, &CSpread7::LeaveCell, [](int, int, int, int, bool* cancel) { *cancel = true; });
+    f.grid.SetActiveCell(1, 2);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    ASSERT_NE(f.Editor(), nullptr);
+    QTest::keyClick(f.Editor(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(f.grid.ActiveCol(), 1);
+    EXPECT_EQ(f.grid.ActiveRow(), 2);
+    EXPECT_EQ(f.editMode.count(), 2);  // begins and ends, and no new edit of the same cell
+    EXPECT_FALSE(f.grid.GetEditMode());
 }
