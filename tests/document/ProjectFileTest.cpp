@@ -46,7 +46,7 @@ void WriteBytes(const fs::path& p, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The stored seed file must equal what the writer produces; TORVA_UPDATE_SEEDS=1 rewrites it.
+// The stored reference file must equal what the writer produces; TORVA_UPDATE_SEEDS=1 rewrites it.
 void ExpectSeedFile(const std::string& name, const Bytes& bytes)
 {
     const fs::path p = kSeedDir / name;
