@@ -4,11 +4,13 @@
 # stored in tests/fuzz/seeds (the golden and default project files of the round-trip tests). Exits non-zero on any crash, leak, time-out or sanitizer report.
 #   TORVA_FUZZ_SECONDS   run time (default 60)
 #   TORVA_FUZZ_BUILD_DIR build folder (default build-fuzz beside build)
+#   TORVA_FUZZ_SEED      libFuzzer's random seed (fixed by default, so that runs repeat)
 #   TORVA_JOBS           parallel build jobs (default 6)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TORVA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${TORVA_FUZZ_SECONDS:-60}
+seed=${TORVA_FUZZ_SEED:-20261218}
 jobs=${TORVA_JOBS:-6}
 
 for tool in clang clang++; do
@@ -35,5 +37,5 @@ cp "$root"/tests/fuzz/seeds/*.torv "$corpus"/
 
 echo "Fuzzing the project-file reader for ${seconds} s"
 "$build/tests/fuzz/fuzz_project_file" \
-  -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+  -seed="$seed" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus"
