@@ -1,5 +1,8 @@
 #include "document/ProgramInfo.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -43,4 +46,42 @@ std::u16string GetFileNameFromPath(const std::u16string& path)
 {
     const std::size_t slash = path.find_last_of(u"/\\");
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+namespace {
+
+bool IsWritableFolder(const std::filesystem::path& folder)
+{
+    return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::filesystem::path UserCacheFolder()
+{
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "torva";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/')
+        return std::filesystem::path(home) / ".cache" / "torva";
+    return {};
+}
+
+}  // namespace
+
+std::u16string GetWritableProgramFolder()
+{
+    const std::u16string program = GetExeDirectory();
+    if (!program.empty() && IsWritableFolder(torva::ToFsPath(program)))
+        return program;
+    const std::filesystem::path cache = UserCacheFolder();
+    if (cache.empty())
+        return {};
+    std::error_code ec;
+    std::filesystem::create_directories(cache, ec);
+    if (!IsWritableFolder(cache))
+        return {};
+    std::u16string folder = torva::FromFsPath(cache);
+    if (folder.back() != u'/')
+        folder += u'/';
+    return folder;
 }

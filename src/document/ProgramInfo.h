@@ -19,3 +19,9 @@ std::u16string GetExeDirectoryLong();
 
 // The part of the path after its last "/" or "\"; the whole text when it has neither.
 std::u16string GetFileNameFromPath(const std::u16string& path);
+
+// The folder for the files the program writes beside itself (the tile cache "_cache", the scratch
+// files "RecvTemp" and "j-shis.json"): the program folder when it is writable, otherwise the user's
+// cache folder ($XDG_CACHE_HOME/torva or ~/.cache/torva, created on demand). Ends in "/"; the empty
+// text when neither can be had. Every writer of those files and the cache command use this one.
+std::u16string GetWritableProgramFolder();

@@ -1,0 +1,50 @@
+#include "shell/AppSettings.h"
+
+#include <memory>
+
+namespace torva {
+namespace {
+
+std::unique_ptr<QSettings>& Holder()
+{
+    static std::unique_ptr<QSettings> settings;
+    return settings;
+}
+
+QString Text(const char* key, const char* fallback)
+{
+    return AppSettings().value(QString::fromLatin1(key), QString::fromUtf8(fallback)).toString();
+}
+
+int Number(const char* key, int fallback)
+{
+    bool ok = false;
+    const int value = AppSettings().value(QString::fromLatin1(key), fallback).toInt(&ok);
+    return ok && value >= 0 ? value : fallback;
+}
+
+}  // namespace
+
+QSettings& AppSettings()
+{
+    auto& settings = Holder();
+    if (!settings)
+        settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                               QStringLiteral("4MOR"), QStringLiteral("TORVA"));
+    return *settings;
+}
+
+void UseSettingsFile(const QString& path)
+{
+    Holder() = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+QString SettingTileServer() { return Text(kKeyTileServer, "https://cyberjapandata.gsi.go.jp"); }
+QString SettingTileTerms() { return Text(kKeyTileTerms, "https://maps.gsi.go.jp/development/ichiran.html"); }
+QString SettingJshisServer() { return Text(kKeyJshisServer, "https://www.j-shis.bosai.go.jp"); }
+QString SettingSupportPage() { return Text(kKeySupportPage, ""); }
+QString SettingWebService() { return Text(kKeyWebService, ""); }
+int SettingSplashMs() { return Number(kKeySplashMs, 3000); }
+int SettingWorkerPauseMs() { return Number(kKeyWorkerPauseMs, 1000); }
+
+}  // namespace torva

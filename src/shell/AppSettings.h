@@ -1,0 +1,31 @@
+#pragma once
+// The program's settings (the profile "4MOR"): server addresses, start-up delays and the recent-file
+// list. Tests point the settings at a temporary file before anything reads them.
+#include <QSettings>
+#include <QString>
+
+namespace torva {
+
+// The settings object in force (the user's profile unless UseSettingsFile was called).
+QSettings& AppSettings();
+// Makes every later read and write go to an INI file at `path` (tests).
+void UseSettingsFile(const QString& path);
+
+// Setting keys and their defaults.
+inline constexpr char kKeyTileServer[] = "Servers/TileServer";    // map tiles, "/xyz/std/z/x/y.png"
+inline constexpr char kKeyTileTerms[] = "Servers/TileTerms";      // terms of use of the tile service
+inline constexpr char kKeyJshisServer[] = "Servers/JshisServer";  // J-SHIS web API
+inline constexpr char kKeySupportPage[] = "Servers/SupportPage";  // support page of the help menu
+inline constexpr char kKeyWebService[] = "Servers/WebService";    // web service of the help menu
+inline constexpr char kKeySplashMs[] = "Startup/SplashMs";
+inline constexpr char kKeyWorkerPauseMs[] = "Workers/PauseAfterSuccessMs";
+
+QString SettingTileServer();   // default "https://cyberjapandata.gsi.go.jp"
+QString SettingTileTerms();    // default "https://maps.gsi.go.jp/development/ichiran.html"
+QString SettingJshisServer();  // default "https://www.j-shis.bosai.go.jp"
+QString SettingSupportPage();  // default empty: no address set
+QString SettingWebService();   // default empty: no address set
+int SettingSplashMs();         // default 3000
+int SettingWorkerPauseMs();    // default 1000
+
+}  // namespace torva

@@ -1,0 +1,45 @@
+#pragma once
+// The base of the sixteen work-step pages. A page is a form over the project document: it reads the
+// document before it is shown and writes it through the document's members. The application creates
+// every page once, hidden, and shows one at a time through its page switch (PageHost.h).
+#include <QWidget>
+
+class CKestruneDoc;
+
+class CFormPage : public QWidget {
+    Q_OBJECT
+public:
+    // The client area of the main frame that a page fills (the frame is 1200 x 800 with the flow pane
+    // docked at its left).
+    static constexpr int kPageWidth = 1000;
+    static constexpr int kPageHeight = 720;
+
+    CFormPage(CKestruneDoc& doc, int pageId, QWidget* parent = nullptr);
+
+    int PageId() const { return m_nPageId; }
+    CKestruneDoc& GetDocument() const { return *m_pDoc; }
+
+    // Set-up once after all pages exist (the page's InitForm).
+    virtual void InitForm() {}
+    // Runs before the page switch shows this page: the page's preparation or guard. False refuses
+    // the switch (the page has shown its own message); the current page stays.
+    virtual bool PrepareForSwitch() { return true; }
+    // Loads the page from the document after New and Open (the application's RefreshModePages).
+    virtual void RefreshFromDocument() {}
+
+    // Hooks of the fault pages (called by the application after the fault data were cleared).
+    virtual void RefreshFaultGrids() {}
+    virtual void ClearFaultGrids() {}
+    // True while the clickable flowchart is shown and its path not confirmed.
+    virtual bool IsFlowInProgress() const { return false; }
+
+    // The 編集 menu's commands, sent to the page shown.
+    virtual void OnEditUndo() {}
+    virtual void OnEditCut() {}
+    virtual void OnEditCopy() {}
+    virtual void OnEditPaste() {}
+
+private:
+    CKestruneDoc* m_pDoc;
+    int m_nPageId;
+};

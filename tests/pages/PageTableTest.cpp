@@ -1,0 +1,23 @@
+// Every id of the page table gives a page that carries its id; other ids give none.
+#include <gtest/gtest.h>
+
+#include "document/KestruneDoc.h"
+#include "pages/PageTable.h"
+#include "shell/FormPage.h"
+#include "shell/PageIds.h"
+
+#include <memory>
+
+TEST(PageTable, EveryIdGivesItsPage)
+{
+    CKestruneDoc doc;
+    for (int id : torva::PageId::kCreationOrder) {
+        std::unique_ptr<CFormPage> page(torva::CreatePage(id, doc, nullptr));
+        ASSERT_NE(page, nullptr) << std::hex << id;
+        EXPECT_EQ(page->PageId(), id);
+        EXPECT_EQ(&page->GetDocument(), &doc);
+        EXPECT_FALSE(page->isVisible());
+    }
+    EXPECT_EQ(torva::CreatePage(0xE900, doc, nullptr), nullptr);
+    EXPECT_EQ(torva::CreatePage(0xE911, doc, nullptr), nullptr);
+}
