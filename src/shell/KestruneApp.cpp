@@ -334,7 +334,13 @@ void CKestruneApp::ResetFaultPages()
 // ---------------------------------------------------------------------------------------------
 // online and update checker
 
-bool CKestruneApp::CheckOnline() { return torva::CheckOnline(torva::ConnectivityTargetsFromSettings(ToU16(WritableFolder()))); }
+bool CKestruneApp::CheckOnline()
+{
+    torva::ConnectivityTargets targets = torva::ConnectivityTargetsFromSettings(ToU16(WritableFolder()));
+    if (m_options.connectivityLimits)
+        targets.limits = *m_options.connectivityLimits;
+    return torva::CheckOnline(targets);
+}
 
 int CKestruneApp::RunVersionCheck(bool fromUser)
 {

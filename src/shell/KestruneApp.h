@@ -15,6 +15,7 @@
 #include "document/DataTables.h"
 #include "document/DocumentHost.h"
 #include "document/KestruneDoc.h"
+#include "geodata/JshisClient.h"
 #include "shell/InstanceLock.h"
 #include "shell/PageHost.h"
 
@@ -36,6 +37,7 @@ struct KestruneAppOptions {
     QString lockFolder;              // empty: the user's runtime folder
     std::function<void()> splash;                        // empty: CDlgSplash
     std::function<TopScreenResult(QWidget*)> topScreen;  // empty: RunTopScreen
+    std::optional<torva::JshisTransferLimits> connectivityLimits;  // empty: the connectivity test's own
 };
 
 class CKestruneApp : public IDocumentHost, public torva::IPageHost {

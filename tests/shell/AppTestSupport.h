@@ -20,6 +20,7 @@
 #include "document/TextConversion.h"
 #include "geodata/LocalHttpServer.h"
 #include "shell/AppSettings.h"
+#include "shell/ConnectivityCheck.h"
 #include "shell/ExpButton.h"
 #include "shell/FormPage.h"
 #include "shell/KestruneApp.h"
@@ -28,6 +29,7 @@
 #include "shell/PaneFlow.h"
 #include "shell/DlgMakeSeismicWaveFlow.h"
 #include "shell/DlgRespFlow.h"
+#include "shell/DialogUnits.h"
 #include "shell/ScriptedUiServices.h"
 
 namespace shelltest {
@@ -92,6 +94,9 @@ protected:
         options.writableFolder = programFolder;
         options.lockFolder = dir.filePath(QStringLiteral("run"));
         options.splash = [] {};
+        torva::JshisTransferLimits limits = torva::ConnectivityTargets::DefaultConnectivityLimits();
+        limits.connectRetries = 0;  // a closed local port fails at once
+        options.connectivityLimits = limits;
         options.topScreen = [this](QWidget*) {
             ++topScreenShown;
             return topScreenAnswer;
