@@ -108,6 +108,25 @@ bool GetDamCoefficients(const std::vector<CDamCoefficientSet>& sets, const std::
 
 }  // namespace torva
 
+namespace {
+
+// Stands for the longest per-segment list of a fault: the segments that have any data. A count
+// read from a file may exceed them all; it must not size the spectrum lists.
+struct SegmentListLength {
+    std::size_t length;
+    std::size_t size() const { return length; }
+};
+
+SegmentListLength LongestSegmentList(const CFaultRecord& f)
+{
+    return {std::max({f.m_vecEarthquakeTypes.size(), f.m_vecShortestDistances.size(),
+                      f.m_vecEquivalentDistances.size(), f.m_vecCenterDepths.size(), f.m_vecShortestPeriods.size(),
+                      f.m_vecShortestValues.size(), f.m_vecEquivalentPeriods.size(),
+                      f.m_vecEquivalentValues.size()})};
+}
+
+}  // namespace
+
 bool CKestruneDoc::GetDamCoefficients(const std::u16string& equation, torva::DamCoefficientColumns& shortest,
                                       torva::DamCoefficientColumns& equivalent) const
 {
@@ -127,7 +146,7 @@ bool CalcDamAttenuationSpectra(CKestruneDoc& doc)
         const std::vector<double> Xeq = fault.m_vecEquivalentDistances;
         const std::vector<double> Hc = fault.m_vecCenterDepths;
         const std::vector<std::u16string> types = fault.m_vecEarthquakeTypes;
-        const std::size_t segments = fault.m_nSegmentCount > 0 ? static_cast<std::size_t>(fault.m_nSegmentCount) : 0;
+        const std::size_t segments = static_cast<std::size_t>(fault.UsableSegments(LongestSegmentList(fault)));
         for (std::size_t j = 0; j < segments; ++j) {
             const int typeColumn = j < types.size() ? torva::EarthquakeTypeColumn(types[j]) : -1;
             const double hc = At(Hc, j);

@@ -129,6 +129,13 @@ std::vector<double> CalcFaultGridDistances(double strike, double dip, double sta
     const double cosDip = std::cos(dp);
 
     std::vector<double> distances;
+    // Sizes read from a file may be anything: a grid beyond any real fault (or not finite) has no
+    // distance rather than running out of memory.
+    const double rows = std::floor((W - start) / 2.0) + 1.0;
+    const double columns = std::floor((L - start) / 2.0) + 1.0;
+    if (!(rows >= 1.0 && columns >= 1.0 && rows * columns <= kMaxFaultGridPoints)) {
+        return distances;
+    }
     // The grid positions are start + 2k, exact for every realistic size.
     for (long iw = 0;; ++iw) {
         const double w = start + 2.0 * static_cast<double>(iw);

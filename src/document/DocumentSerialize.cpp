@@ -62,6 +62,7 @@ void ReadWaveRecord(CArchive& ar, CWaveRecord& target)
     r.m_bSpectrumComputed = ar.ReadBool();
     r.m_dTimeStep = ar.ReadDouble();
     ReadDoubleVector(ar, r.m_vecSamples);
+    torva::RequireWaveSampleCount(r.m_vecSamples.size());
     r.m_bCurrent = ar.ReadBool();
     ReadGraphSettings(ar, r.m_graphSettings);
     r.m_clrDamsite = ar.ReadUInt32();
@@ -81,6 +82,7 @@ void ReadWaveRecord(CArchive& ar, CWaveRecord& target)
     r.m_bAdopted = ar.ReadBool();
     r.m_bAdjustChecked = ar.ReadBool();
     ReadDoubleVector(ar, r.m_vecAdjustedSamples);
+    torva::RequireWaveSampleCount(r.m_vecAdjustedSamples.size());
     ReadDoubleVector(ar, r.m_vecAdjustedPeriods);
     ReadDoubleVector(ar, r.m_vecAdjustedValues);
     r.m_bAdjusted = ar.ReadBool();
