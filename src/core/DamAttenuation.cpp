@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/CommonUtils.h"
 #include "document/DamCoefficientSet.h"
 #include "document/KestruneDoc.h"
-#include "document/MessageHooks.h"
 #include "document/NumberText.h"
 #include "document/Types.h"
 
 namespace {
-
-constexpr char16_t kCoefficientError[] = u"ダム距離減衰式の係数取得においてエラーが発生しました。";
 
 bool IsGiven(double v)
 {
@@ -20,7 +18,7 @@ bool IsGiven(double v)
 
 double At(const std::vector<double>& v, std::size_t i)
 {
-    return i < v.size() ? v[i] : kNoValue;
+    return torva::InRange(v, i) ? v[i] : kNoValue;
 }
 
 }  // namespace
@@ -77,35 +75,6 @@ void CalcAttenuationSpectrum(const DamCoefficientColumns& table, int typeColumn,
     }
 }
 
-bool GetDamCoefficients(const std::vector<CDamCoefficientSet>& sets, const std::u16string& equation,
-                        DamCoefficientColumns& shortest, DamCoefficientColumns& equivalent)
-{
-    for (auto& column : shortest) {
-        column.clear();
-    }
-    for (auto& column : equivalent) {
-        column.clear();
-    }
-    for (const auto& set : sets) {
-        if (set.GetEquationName() != equation) {
-            continue;
-        }
-        switch (set.GetDistanceType()) {
-        case CDamCoefficientSet::kShortestDistance:
-            shortest = set.m_vecColumns;
-            break;
-        case CDamCoefficientSet::kEquivalentDistance:
-            equivalent = set.m_vecColumns;
-            break;
-        default:
-            ShowMessage(kCoefficientError, MessageIcon::None, MessageButtons::Ok);
-            RequestProgramExit(1);
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace torva
 
 namespace {
@@ -126,12 +95,6 @@ SegmentListLength LongestSegmentList(const CFaultRecord& f)
 }
 
 }  // namespace
-
-bool CKestruneDoc::GetDamCoefficients(const std::u16string& equation, torva::DamCoefficientColumns& shortest,
-                                      torva::DamCoefficientColumns& equivalent) const
-{
-    return torva::GetDamCoefficients(m_vecDamCoef, equation, shortest, equivalent);
-}
 
 bool CalcDamAttenuationSpectra(CKestruneDoc& doc)
 {
@@ -171,11 +134,8 @@ bool CalcDamAttenuationSpectra(CKestruneDoc& doc)
                 }
             }
             fault.m_vecShortestPeriods[j] = std::move(rPeriods);
-            doc.SetModifiedFlag(true);
             fault.m_vecShortestValues[j] = std::move(rValues);
-            doc.SetModifiedFlag(true);
             fault.m_vecEquivalentPeriods[j] = std::move(xPeriods);
-            doc.SetModifiedFlag(true);
             fault.m_vecEquivalentValues[j] = std::move(xValues);
             doc.SetModifiedFlag(true);
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "document/CommonUtils.h"
 #include "document/KestruneDoc.h"
 #include "document/Types.h"
 #include "document/NumberText.h"
@@ -19,7 +20,7 @@ double ToRadians(double degrees)
 // Element i, or kNoValue when the list is too short.
 double At(const std::vector<double>& v, std::size_t i)
 {
-    return i < v.size() ? v[i] : kNoValue;
+    return torva::InRange(v, i) ? v[i] : kNoValue;
 }
 
 bool IsGiven(double v)

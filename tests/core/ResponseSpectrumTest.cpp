@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "CoreTestData.h"
+#include "support/CoreTestData.h"
 #include "core/ResponseSpectrum.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "DataTablesTestSupport.h"
-#include "KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 #include "document/DamCoefficientSet.h"
 #include "document/DataTables.h"
 #include "document/FaultTableRow.h"

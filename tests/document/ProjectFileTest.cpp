@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 #include "document/Archive.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
 #include "document/WaveRecord.h"
 #include "document/WaveSampleLimit.h"
-#include "fuzz/GoldenProject.h"
+#include "support/GoldenProject.h"
 
 namespace fs = std::filesystem;
 
