@@ -1,20 +1,49 @@
 #include "shell/DlgSplash.h"
 
-#include <QLabel>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QTimerEvent>
 
 #include "shell/AppSettings.h"
+#include "shell/DialogKeys.h"
+#include "shell/DialogUnits.h"
+#include "shell/Pictures.h"
 
-CDlgSplash::CDlgSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+CDlgSplash::CDlgSplash(QWidget* parent)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("TORVA"), this));
-    setFixedSize(400, 240);
+    setModal(true);
+    const QRect area = PictureRect();
+    setFixedSize(area.size());
+    m_picture = new torva::PictureControl(this, kPicture);
+    m_picture->setGeometry(area);
+    torva::IgnoreEnterAndEscape(this);
 }
+
+QRect CDlgSplash::PictureRect() { return torva::DluRect(0, 0, 334, 246); }
 
 int CDlgSplash::exec()
 {
-    QTimer::singleShot(torva::SettingSplashMs(), this, &QDialog::accept);
-    return QDialog::exec();
+    OnInitDialog();
+    QDialog::exec();
+    return 0;
+}
+
+void CDlgSplash::OnInitDialog()
+{
+    if (m_timerId == 0)
+        m_timerId = startTimer(torva::SettingSplashMs(), Qt::PreciseTimer);
+}
+
+void CDlgSplash::OnTimer()
+{
+    killTimer(m_timerId);
+    m_timerId = 0;
+    done(0);
+}
+
+void CDlgSplash::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_timerId)
+        OnTimer();
+    else
+        QDialog::timerEvent(event);
 }
