@@ -75,8 +75,9 @@ QString CKestruneApp::WritableFolder() const
 
 QString CKestruneApp::MapCacheFolder() const
 {
-    const QString folder = WritableFolder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("_cache");
+    if (!m_options.writableFolder.isEmpty())
+        return WithSlash(m_options.writableFolder) + QStringLiteral("_cache");
+    return ToQString(GetMapCacheFolder());
 }
 
 CPaneFlow* CKestruneApp::GetFlowPane() const { return m_pFrame ? m_pFrame->FlowPane() : nullptr; }

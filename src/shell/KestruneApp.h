@@ -61,7 +61,7 @@ public:
     bool IsSkipFlowConfirm() const { return m_bSkipFlowConfirm; }
     QString ProgramFolder() const { return m_strExeFolder; }
     QString WritableFolder() const;
-    // The map tile cache: WritableFolder() + "_cache".
+    // The map tile cache (GetMapCacheFolder, or the writable folder of the options + "_cache").
     QString MapCacheFolder() const;
 
     // ---- page switch ----

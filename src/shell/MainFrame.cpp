@@ -26,6 +26,8 @@ CMainFrame::CMainFrame(CKestruneApp& app) : QMainWindow(nullptr), m_app(app)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setAcceptDrops(true);
     setContextMenuPolicy(Qt::NoContextMenu);
+    if (const QPixmap icon = torva::LoadPicture(kIconPicture); !icon.isNull())
+        setWindowIcon(QIcon(icon));
 
     m_pStack = new QStackedWidget(this);
     setCentralWidget(m_pStack);

@@ -18,6 +18,7 @@ class CMainFrame : public QMainWindow {
 public:
     static constexpr int kWidth = 1200;
     static constexpr int kHeight = 800;
+    static constexpr int kIconPicture = 128;
 
     // Command ids of the menu, the toolbar and the keys.
     enum Command {

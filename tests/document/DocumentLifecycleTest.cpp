@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 #include "document/DocumentLifecycle.h"
 #include "document/MessageHooks.h"
 #include "document/TextConversion.h"
