@@ -25,6 +25,7 @@
 #include "shell/PageIds.h"
 #include "shell/PageSwitchTable.h"
 #include "shell/PaneFlow.h"
+#include "shell/ServerSettings.h"
 #include "shell/UiServices.h"
 #include "shell/UpdateChecker.h"
 #include "shell/WindowPlacement.h"
@@ -45,8 +46,6 @@ QString WithSlash(QString folder)
     return folder;
 }
 
-// The filter of the project file dialogs.
-const QString kProjectFilter = QStringLiteral("TORVA files (*.torv);;All Files (*)");
 
 }  // namespace
 
@@ -103,6 +102,7 @@ std::optional<int> CKestruneApp::InitInstance()
     m_strExeFolder = WithSlash(m_options.programFolder.isEmpty() ? ToQString(GetModuleFolder())
                                                                  : m_options.programFolder);
     RunVersionCheck(false);
+    torva::ApplyJshisServerSetting();
     m_bOnline = CheckOnline();
 
     if (m_strExeFolder.isEmpty()) {
@@ -395,21 +395,6 @@ void CKestruneApp::SetMainCaption(const std::u16string& caption)
 {
     if (m_pFrame)
         m_pFrame->setWindowTitle(ToQString(caption));
-}
-
-bool CKestruneApp::AskSavePath(std::u16string& name, bool replace)
-{
-    torva::FileDialogRequest request;
-    request.parent = m_pFrame.get();
-    request.caption = replace ? QStringLiteral("名前を付けて保存") : QStringLiteral("コピーを保存");
-    request.directory = ToQString(name);
-    request.filter = kProjectFilter;
-    request.defaultSuffix = QStringLiteral("torv");
-    const QString chosen = torva::Ui().SaveFileName(request);
-    if (chosen.isEmpty())
-        return false;
-    name = ToU16(chosen);
-    return true;
 }
 
 void CKestruneApp::AddToRecentFiles(const std::u16string& path)

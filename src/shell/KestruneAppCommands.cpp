@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include "document/DocumentLifecycle.h"
@@ -25,11 +26,16 @@ using torva::ToU16;
 
 namespace {
 
-class WaitCursorScope {
-public:
-    WaitCursorScope() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursorScope() { QApplication::restoreOverrideCursor(); }
-};
+// The filter of the project file dialogs.
+const QString kProjectFilter = QStringLiteral("TORVA files (*.torv);;All Files (*)");
+
+// The wait cursor while the file is written: it goes as soon as events are handled again (after the
+// write, or when a message box opens).
+void WaitCursorWhileWriting()
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QTimer::singleShot(0, qApp, [] { QApplication::restoreOverrideCursor(); });
+}
 
 }  // namespace
 
@@ -82,7 +88,7 @@ void CKestruneApp::OnFileOpen()
 {
     torva::FileDialogRequest request;
     request.parent = m_pFrame.get();
-    request.filter = QStringLiteral("TORVA files (*.torv);;All Files (*)");
+    request.filter = kProjectFilter;
     request.defaultSuffix = QStringLiteral("torv");
     const QString path = torva::Ui().OpenFileName(request);
     if (path.isEmpty()) {
@@ -134,15 +140,12 @@ void CKestruneApp::OnOpenRecentFile(int index)
 
 bool CKestruneApp::OnFileSave()
 {
-    WaitCursorScope wait;
+    if (!m_doc.GetPathName().empty())
+        WaitCursorWhileWriting();
     return m_doc.DoSave(m_doc.GetPathName(), true);
 }
 
-bool CKestruneApp::OnFileSaveAs()
-{
-    WaitCursorScope wait;
-    return m_doc.DoSave({}, true);
-}
+bool CKestruneApp::OnFileSaveAs() { return m_doc.DoSave({}, true); }
 
 bool CKestruneApp::SaveModified()
 {
@@ -154,6 +157,22 @@ bool CKestruneApp::SaveModified()
     case MessageAnswer::No: return true;
     default: return false;
     }
+}
+
+bool CKestruneApp::AskSavePath(std::u16string& name, bool replace)
+{
+    torva::FileDialogRequest request;
+    request.parent = m_pFrame.get();
+    request.caption = replace ? QStringLiteral("名前を付けて保存") : QStringLiteral("コピーを保存");
+    request.directory = ToQString(name);
+    request.filter = kProjectFilter;
+    request.defaultSuffix = QStringLiteral("torv");
+    const QString chosen = torva::Ui().SaveFileName(request);
+    if (chosen.isEmpty())
+        return false;
+    name = ToU16(chosen);
+    WaitCursorWhileWriting();
+    return true;
 }
 
 // ---- caption ----

@@ -40,7 +40,11 @@ TEST_F(StartupTest, WithoutArgumentShowsTopScreenAndTheChosenPath)
 TEST_F(StartupTest, ResponsePathShowsItsPanelAndSeedPage)
 {
     topScreenAnswer = TopScreenResult::ResponsePath;
-    ASSERT_FALSE(Start().has_value());
+    KestruneAppOptions options = Options();
+    options.splash = nullptr;  // the real splash screen, closed by its timer
+    SetSetting(torva::kKeySplashMs, 30);
+    app = std::make_unique<CKestruneApp>(std::move(options));
+    ASSERT_FALSE(app->InitInstance().has_value());
     EXPECT_FALSE(app->Document().m_bDesignMode);
     EXPECT_EQ(app->ActivePage(), PageOf(PageId::RespOrigSeismicWave));
     EXPECT_TRUE(Pane().RespFlow()->isVisibleTo(&Pane()));
@@ -75,6 +79,18 @@ TEST_F(StartupTest, ResponsePathDocumentArgumentTakesItsMode)
     ASSERT_FALSE(Start({QStringLiteral("torva"), path}).has_value());
     EXPECT_FALSE(app->Document().m_bDesignMode);
     EXPECT_EQ(app->ActivePage(), PageOf(PageId::RespOrigSeismicWave));
+}
+
+TEST_F(StartupTest, JshisServerOfTheSettingsReachesTheClient)
+{
+    const torva::JshisClientSettings saved = torva::GetJshisClientSettings();
+    SetSetting(torva::kKeyJshisServer, QStringLiteral("http://127.0.0.1:%1").arg(server.Port()));
+    ASSERT_FALSE(Start().has_value());
+    const torva::JshisServer used = torva::GetJshisClientSettings().server;
+    torva::SetJshisClientSettings(saved);
+    EXPECT_EQ(used.scheme, "http");
+    EXPECT_EQ(used.host, "127.0.0.1");
+    EXPECT_EQ(used.port, server.Port());
 }
 
 TEST_F(StartupTest, DocumentArgumentThatCannotBeOpenedEndsWithOne)

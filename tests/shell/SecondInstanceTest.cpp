@@ -17,7 +17,7 @@ TEST(SecondInstance, RealProgramStartedTwice)
     QFile settings(dir.filePath(QStringLiteral("config/4MOR/TORVA.conf")));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write("[Servers]\nTileServer=http://127.0.0.1:1\nJshisServer=http://127.0.0.1:1\n"
-                   "[Startup]\nSplashMs=0\nOnlineTestPauseMs=0\n");
+                   "[Startup]\nSplashMs=30\nOnlineTestPauseMs=0\n");
     settings.close();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
