@@ -1,5 +1,9 @@
 // The tile fetcher against a tile server of our own on 127.0.0.1.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -145,6 +149,62 @@ TEST_F(TileFetcherTest, FailedTileIsRetriedOnlyAfterTheDelayOrGoingOnline)
     ASSERT_TRUE(f->WaitIdle(5s));
     EXPECT_EQ(server.Targets().size(), 3u);
     EXPECT_TRUE(Accepted({7, 2, 2}));
+}
+
+// A server that announces a longer body than it sends, then closes the connection.
+class CutOffServer {
+public:
+    explicit CutOffServer(std::string head)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(m_listener, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_port = ntohs(addr.sin_port);
+        m_thread = std::thread([this, head] {
+            const int c = ::accept(m_listener, nullptr, nullptr);
+            if (c < 0)
+                return;
+            char request[2048];
+            (void)::recv(c, request, sizeof request, 0);
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 5000\r\n\r\n" + head;
+            (void)::send(c, answer.data(), answer.size(), 0);
+            ::close(c);
+        });
+    }
+    ~CutOffServer()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        m_thread.join();
+    }
+    int Port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+TEST_F(TileFetcherTest, BodyCutOffByTheServerIsNotStored)
+{
+    CutOffServer cut(kPng);  // the picture's first bytes, then the connection closes
+    auto f = std::make_unique<CTileFetcher>(
+        torva::Utf8ToUtf16(folder.string()), "http://127.0.0.1:" + std::to_string(cut.Port()), limits,
+        [this](const TileId& t, const std::string&) {
+            std::lock_guard lock(mutex);
+            accepted.insert(t);
+            return true;
+        });
+    f->Request({{6, 2, 2}});
+    ASSERT_TRUE(f->WaitIdle(5s));
+    EXPECT_FALSE(Accepted({6, 2, 2}));
+    EXPECT_FALSE(fs::exists(TileFile(6, 2, 2)));
+    EXPECT_TRUE(NoPartFiles());
 }
 
 TEST_F(TileFetcherTest, BrokenCacheFileIsDeletedAndFetchedAgain)

@@ -15,9 +15,15 @@ CTileStore::CTileStore(const std::u16string& cacheFolder, const std::string& ser
                        const torva::TileFetchLimits& limits, std::size_t capacity, QObject* parent)
     : QObject(parent), m_capacity(capacity > 0 ? capacity : 1)
 {
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(static_cast<int>(limits.retryAfter.count()) + 50);
+    connect(&m_retry, &QTimer::timeout, this, &CTileStore::tileArrived);
     m_fetcher = std::make_unique<torva::CTileFetcher>(
-        cacheFolder, server, limits, [this](const torva::TileId& tile, const std::string& bytes) {
-            return Accept(tile, bytes);
+        cacheFolder, server, limits,
+        [this](const torva::TileId& tile, const std::string& bytes) { return Accept(tile, bytes); },
+        [this](const torva::TileId&) {
+            // Restarted by every failure: when it runs out, every failed tile may be asked for again.
+            QMetaObject::invokeMethod(this, [this] { m_retry.start(); }, Qt::QueuedConnection);
         });
 }
 

@@ -4,6 +4,7 @@
 // waits; a tile asked for arrives later through tileArrived on the user-interface thread.
 #include <QImage>
 #include <QObject>
+#include <QTimer>
 
 #include <list>
 #include <map>
@@ -39,6 +40,7 @@ public:
     torva::CTileFetcher& Fetcher() { return *m_fetcher; }
 
 signals:
+    // A tile arrived, or tiles that failed may be asked for again: the owner repaints.
     void tileArrived();
 
 private:
@@ -49,5 +51,6 @@ private:
     std::map<torva::TileId, std::list<Entry>::iterator> m_index;
     std::size_t m_capacity;
     bool m_online = true;
+    QTimer m_retry;  // runs from a failure until the failed tiles may be asked for again
     std::unique_ptr<torva::CTileFetcher> m_fetcher;  // last: its workers end before the cache goes
 };

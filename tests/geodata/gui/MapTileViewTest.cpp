@@ -177,6 +177,28 @@ TEST_F(MapTileViewTest, ClampingTablePaintsWithoutCrashing)
     }
 }
 
+TEST_F(MapTileViewTest, FailedTileBringsARepaintOnceItMayBeAskedForAgain)
+{
+    torva::TileFetchLimits limits;
+    limits.retryAfter = std::chrono::milliseconds(200);
+    limits.useEnvironmentProxy = false;
+    CTileStore store(torva::Utf8ToUtf16(folder.string()), "http://127.0.0.1:" + std::to_string(server.Port()), limits);
+    int repaints = 0;
+    QObject::connect(&store, &CTileStore::tileArrived, [&] { ++repaints; });
+    store.Request({{9, 1, 1}, {9, 1, 2}});  // the server has neither
+    ASSERT_TRUE(store.Fetcher().WaitIdle(std::chrono::seconds(5)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(repaints, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (repaints == 0 && clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(repaints, 1);  // one repaint for both failures
+    store.Request({{9, 1, 1}});
+    ASSERT_TRUE(store.Fetcher().WaitIdle(std::chrono::seconds(5)));
+    EXPECT_EQ(server.Targets().size(), 3u);
+}
+
 TEST_F(MapTileViewTest, MemoryCacheKeepsTheMostRecentlyUsed)
 {
     CTileStore store(torva::Utf8ToUtf16(folder.string()), "", torva::TileFetchLimits{}, 3);
