@@ -38,15 +38,20 @@ static void MarkOnlyDefaultLowerSpectrum(CKestruneDoc& doc)
     doc.SelectDefaultLowerSpectrum();
 }
 
-static void ResetJshisParameters(CKestruneDoc& doc)
+// The J-SHIS parameters and the adjustment settings of a new project.
+static void ResetPathSettings(CKestruneDoc& doc)
 {
-    doc.m_nJshisThreshold = 2;
-    doc.m_dJshisParam = 0.6;
-    doc.m_nJshisScenario = 0;
-    doc.m_nJshisDamageVersion = 13;
-    doc.m_nJshisModelVersion = 15;
-    doc.m_nJshisCase = 0;
-    doc.m_nJshisPeriod = 0;
+    static const ProjectState defaults{};
+    doc.m_nJshisThreshold = defaults.m_nJshisThreshold;
+    doc.m_dJshisParam = defaults.m_dJshisParam;
+    doc.m_nJshisScenario = defaults.m_nJshisScenario;
+    doc.m_nJshisDamageVersion = defaults.m_nJshisDamageVersion;
+    doc.m_nJshisModelVersion = defaults.m_nJshisModelVersion;
+    doc.m_nJshisCase = defaults.m_nJshisCase;
+    doc.m_nJshisPeriod = defaults.m_nJshisPeriod;
+    doc.m_nMaxIterations = defaults.m_nMaxIterations;
+    doc.m_dConvergenceLimit = defaults.m_dConvergenceLimit;
+    doc.SetModifiedFlag(true);
 }
 
 void ChangeWorkPath(CKestruneDoc& doc)
@@ -61,10 +66,7 @@ void ChangeWorkPath(CKestruneDoc& doc)
     doc.m_strBaseSpectrumName.clear();
     doc.SetModifiedFlag(true);
     doc.ResetSeedSelection();
-    ResetJshisParameters(doc);
-    doc.m_nMaxIterations = 100;
-    doc.m_dConvergenceLimit = 0.05;
-    doc.SetModifiedFlag(true);
+    ResetPathSettings(doc);
 }
 
 }  // namespace torva

@@ -1,7 +1,7 @@
 // The change of the work path: everything that depends on it goes back to its start.
 #include <gtest/gtest.h>
 
-#include "document/KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 #include "document/WorkPath.h"
 
 namespace {

@@ -1,8 +1,6 @@
 #include "pages/site_faults/FrmFlowCheck.h"
 
 #include <QHeaderView>
-#include <QMouseEvent>
-#include <QPainter>
 
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
@@ -61,6 +59,12 @@ CFrmFlowCheck::CFrmFlowCheck(CKestruneDoc& doc, QWidget* parent) : CFormPage(doc
     m_pMouse = AddButton(this, QStringLiteral("マウスクリックで確認"), DluRect(433, 212, 120, 24));
     connect(m_pQa, &QPushButton::clicked, this, &CFrmFlowCheck::OnBnClickedQa);
     connect(m_pMouse, &QPushButton::clicked, this, &CFrmFlowCheck::OnBnClickedMouse);
+    auto* qaPicture = new torva::PictureControl(this, kQaPicture);
+    qaPicture->setGeometry(QaPictureRect());
+    auto* mousePicture = new torva::PictureControl(this, kMousePicture);
+    mousePicture->setGeometry(MousePictureRect());
+    connect(qaPicture, &torva::PictureControl::clicked, this, &CFrmFlowCheck::OnBnClickedQa);
+    connect(mousePicture, &torva::PictureControl::clicked, this, &CFrmFlowCheck::OnBnClickedMouse);
     m_pGrid = new CSpread7(this);
     m_pGrid->setGeometry(DluRect(40, 250, 587, 90));
     FillDescriptions(*m_pGrid);
@@ -76,23 +80,4 @@ void CFrmFlowCheck::OnBnClickedMouse()
 {
     if (torva::IPageHost* host = torva::PageHost())
         host->SwitchFormView(torva::PageId::Flowchart2);
-}
-
-void CFrmFlowCheck::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton) {
-        if (QaPictureRect().contains(at))
-            OnBnClickedQa();
-        else if (MousePictureRect().contains(at))
-            OnBnClickedMouse();
-    }
-    CFormPage::mouseReleaseEvent(event);
-}
-
-void CFrmFlowCheck::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    DrawBitmapResource(painter, kQaPicture, QaPictureRect());
-    DrawBitmapResource(painter, kMousePicture, MousePictureRect());
 }

@@ -22,10 +22,6 @@ public slots:
     void OnBnClickedQa();
     void OnBnClickedMouse();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
     CExpButton* m_pQa = nullptr;
     CExpButton* m_pMouse = nullptr;

@@ -1,11 +1,11 @@
 #include "pages/site_faults/PropertyQa.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
+#include <QShowEvent>
 #include <QScreen>
 
+#include "shell/DialogKeys.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/Pictures.h"
@@ -103,7 +103,7 @@ CPropertyQa::CPropertyQa(Question question, QWidget* parent) : QDialog(parent), 
     setPalette(pal);
 
     const QFont font = TextFont();
-    m_rcPicture = DluRect(10, 26, 80, 108);
+    (new torva::PictureControl(this, m_nPictureId))->setGeometry(PictureRect());
     m_pTitle = AddLabel(this, torva::ToQString(t.title), DluRect(10, 4, 297, 18), &font);
     m_pMark = AddLabel(this, torva::ToQString(t.mark), DluRect(100, 26, 100, 18), &font);
     m_pQuestion = AddLabel(this, torva::ToQString(t.question), DluRect(100, 46, 207, 74), &font);
@@ -124,7 +124,10 @@ CPropertyQa::CPropertyQa(Question question, QWidget* parent) : QDialog(parent), 
         m_pBack = AddButton(QStringLiteral("戻る"), DluRect(245, 150, 62, 24));
         connect(m_pBack, &QPushButton::clicked, this, [this] { Answer(m_bAnswer, true); });
     }
+    torva::IgnoreEnterAndEscape(this);  // neither answers nor cancels
 }
+
+QRect CPropertyQa::PictureRect() { return DluRect(10, 26, 80, 108); }
 
 CPropertyQa::~CPropertyQa() = default;
 
@@ -182,23 +185,6 @@ void CPropertyQa::showEvent(QShowEvent* event)
         screen = QGuiApplication::primaryScreen();
     const QSize frame = frameGeometry().size().expandedTo(size());
     move(screen ? KeepInside(wanted, frame, screen->availableGeometry()) : wanted);
-}
-
-void CPropertyQa::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: event->accept(); return;  // neither answers nor cancels
-    default: QDialog::keyPressEvent(event);
-    }
-}
-
-void CPropertyQa::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    QPainter painter(this);
-    DrawBitmapResource(painter, m_nPictureId, m_rcPicture);
 }
 
 bool CPropertyQa::eventFilter(QObject* watched, QEvent* event)

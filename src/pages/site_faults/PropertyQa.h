@@ -36,6 +36,8 @@ public:
 
     // The failure text shown when the dialog of the question cannot be shown.
     static QString FailureText(torva::QaFlow::Question question);
+    // Where the picture goes (its size is that of picture 337).
+    static QRect PictureRect();
     // The top left corner that keeps a frame of `size` at `pos` inside `area`.
     static QPoint KeepInside(const QPoint& pos, const QSize& size, const QRect& area);
 
@@ -45,8 +47,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -60,7 +60,6 @@ private:
     CExpButton* m_pYes = nullptr;
     CExpButton* m_pNo = nullptr;
     CExpButton* m_pBack = nullptr;
-    QRect m_rcPicture;
 };
 
 // The eight dialogs, one per question.

@@ -11,6 +11,7 @@
 #include "pages/site_faults/FrmFlowchart1.h"
 #include "pages/site_faults/FrmFlowchart2.h"
 #include "pages/site_faults/FrmFlowchart3.h"
+#include "shell/ExpButton.h"
 #include "shell/PageIds.h"
 #include "support/FakePageHost.h"
 
@@ -133,10 +134,14 @@ TEST(FlowchartPictures, ChoicePageSwitchesByButtonAndPicture)
     CFrmFlowCheck page(doc);
     page.show();
     Grab(page, "flowcheck.png");
-    QTest::mouseClick(&page, Qt::LeftButton, {}, CFrmFlowCheck::QaPictureRect().center());
-    QTest::mouseClick(&page, Qt::LeftButton, {}, CFrmFlowCheck::MousePictureRect().center());
+    for (const QRect& picture : {CFrmFlowCheck::QaPictureRect(), CFrmFlowCheck::MousePictureRect()}) {
+        QWidget* control = page.childAt(picture.center());
+        ASSERT_NE(control, nullptr);
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    }
+    page.QaButton()->click();
     page.hide();
-    EXPECT_EQ(host.switches, (std::vector<int>{torva::PageId::Flowchart1, torva::PageId::Flowchart2}));
+    EXPECT_EQ(host.switches, (std::vector<int>{torva::PageId::Flowchart1, torva::PageId::Flowchart2, torva::PageId::Flowchart1}));
 }
 
 }  // namespace

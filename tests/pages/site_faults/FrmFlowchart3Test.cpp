@@ -1,7 +1,7 @@
 // The confirmed path: the change of the path, answered Yes and No.
 #include <gtest/gtest.h>
 
-#include "document/KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 #include "pages/site_faults/FrmFlowchart3.h"
 #include "shell/ExpButton.h"
 #include "shell/PageIds.h"
@@ -73,16 +73,11 @@ TEST_F(Flowchart3, ChangeAnsweredYesClearsThePathAndReturnsToTheChoice)
 
 TEST_F(Flowchart3, ChangeAnsweredNoChangesNothing)
 {
+    const torva::ProjectState before = doc;
     ui.ExpectMessage(torva::MessageAnswer::No, QStringLiteral("作業手順を変更しますか？"));
     page.OnBnClickedChangeWorkPath();
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(doc.m_bPathConfirmed);
-    EXPECT_EQ(doc.GetFaultCount(), 2);
-    EXPECT_EQ(doc.GetBaseSpectrumName(), u"波1");
-    EXPECT_TRUE(doc.m_bSeedAdopted);
-    EXPECT_EQ(doc.m_nJshisThreshold, 3);
-    EXPECT_EQ(doc.m_nMaxIterations, 7);
-    EXPECT_EQ(doc.GetLowerSpectrumName(), u"保存された下限");
+    EXPECT_TRUE(static_cast<const torva::ProjectState&>(doc) == before);
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(host.switches.empty());
     EXPECT_EQ(field.refreshes + waves.refreshes + lower.refreshes, 0);

@@ -1,26 +1,28 @@
-// Draws the pictures of the work-procedure pages into the folder given as the argument:
-//   337.png  the figure of the question dialogs (a site worker in a helmet holding a circle and a
-//            cross sign), 120 x 176
-//   440.png  the question-and-answer way: a small flowchart with a question window, 401 x 293
-//   441.png  the click way: a small flowchart with red boxes and the mouse pointer, 401 x 293
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
+// The pictures of the work-procedure pages (see FlowchartPictures.h).
+#include "FlowchartPictures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cstdio>
+#include <cmath>
 
 namespace {
 
 const QColor kRed(204, 0, 0), kRedFill(255, 230, 230), kBlue(0, 70, 210), kBlueFill(222, 234, 255);
 const QColor kGrey(150, 150, 150), kGreyFill(238, 238, 238), kInk(40, 40, 40);
 
-QImage NewImage(int w, int h)
+// The pictures are drawn on a design grid and scaled to the size of their control.
+QImage NewImage(const QSize& size)
 {
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
+}
+
+void Begin(QPainter& p, const QSize& size, double designWidth, double designHeight)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size.width() / designWidth, size.height() / designHeight);
 }
 
 void Sign(QPainter& p, QPointF centre, bool circle)
@@ -41,11 +43,13 @@ void Sign(QPainter& p, QPointF centre, bool circle)
     }
 }
 
-QImage Worker()
+}  // namespace
+
+QImage QaFigurePicture(const QSize& size)
 {
-    QImage image = NewImage(120, 176);
+    QImage image = NewImage(size);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    Begin(p, size, 120, 176);
     // Legs and body in work clothes.
     p.setPen(QPen(kInk, 1.5));
     p.setBrush(QColor(60, 90, 150));
@@ -84,6 +88,8 @@ QImage Worker()
     return image;
 }
 
+namespace {
+
 void MiniBox(QPainter& p, const QRectF& r, const QColor& border, const QColor& fill)
 {
     p.setPen(QPen(border, 2));
@@ -101,10 +107,11 @@ void Arrow(QPainter& p, QPointF a, QPointF b)
     p.drawPolygon(QPolygonF({b, b - d + n, b - d - n}));
 }
 
-// A small flowchart: three question boxes in a column, a side box and three spectrum boxes; `colours`
-// gives border and fill for each of the seven boxes.
-void MiniChart(QPainter& p, const QPointF& o, const QColor (&border)[7], const QColor (&fill)[7])
+// A small flowchart: three question boxes in a column, a side box and three spectrum boxes, each red
+// ('R'), blue ('B') or grey (any other letter) as the seven letters of `states` say.
+void MiniChart(QPainter& p, const char (&states)[8])
 {
+    const QPointF o(30, 24);
     const QRectF boxes[7] = {{o.x() + 70, o.y(), 80, 40},        {o.x() + 70, o.y() + 62, 80, 40},
                              {o.x() + 70, o.y() + 124, 80, 40},  {o.x(), o.y() + 62, 56, 40},
                              {o.x() + 170, o.y() + 40, 44, 36},  {o.x() + 222, o.y() + 40, 44, 36},
@@ -116,18 +123,24 @@ void MiniChart(QPainter& p, const QPointF& o, const QColor (&border)[7], const Q
     p.drawLine(QPointF(o.x() + 192, o.y() + 14), QPointF(o.x() + 296, o.y() + 14));
     Arrow(p, QPointF(o.x() + 192, o.y() + 14), boxes[4].center() - QPointF(0, 18));
     Arrow(p, QPointF(o.x() + 296, o.y() + 14), boxes[6].center() - QPointF(0, 18));
-    for (int i = 0; i < 7; ++i)
-        MiniBox(p, boxes[i], border[i], fill[i]);
+    for (int i = 0; i < 7; ++i) {
+        if (states[i] == 'R')
+            MiniBox(p, boxes[i], kRed, kRedFill);
+        else if (states[i] == 'B')
+            MiniBox(p, boxes[i], kBlue, kBlueFill);
+        else
+            MiniBox(p, boxes[i], kGrey, kGreyFill);
+    }
 }
 
-QImage QuestionWay()
+}  // namespace
+
+QImage QuestionWayPicture(const QSize& size)
 {
-    QImage image = NewImage(401, 293);
+    QImage image = NewImage(size);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor border[7] = {kRed, kBlue, kGrey, kGrey, kGrey, kRed, kGrey};
-    const QColor fill[7] = {kRedFill, kBlueFill, kGreyFill, kGreyFill, kGreyFill, kRedFill, kGreyFill};
-    MiniChart(p, QPointF(30, 24), border, fill);
+    Begin(p, size, 401, 293);
+    MiniChart(p, "RBGGGRG");
     // The question window over the chart.
     const QRectF window(120, 128, 250, 140);
     p.setPen(QPen(kInk, 1.5));
@@ -163,14 +176,12 @@ QImage QuestionWay()
     return image;
 }
 
-QImage ClickWay()
+QImage ClickWayPicture(const QSize& size)
 {
-    QImage image = NewImage(401, 293);
+    QImage image = NewImage(size);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor border[7] = {kRed, kRed, kGrey, kGrey, kRed, kRed, kGrey};
-    const QColor fill[7] = {kRedFill, kRedFill, kGreyFill, kGreyFill, kRedFill, kRedFill, kGreyFill};
-    MiniChart(p, QPointF(30, 24), border, fill);
+    Begin(p, size, 401, 293);
+    MiniChart(p, "RRGGRRG");
     // The confirm button and the mouse pointer clicking the third box.
     const QRectF button(250, 232, 120, 30);
     p.setPen(QPen(kInk, 1));
@@ -192,21 +203,4 @@ QImage ClickWay()
                    QPointF(150 + 20 * std::cos(a), 178 + 20 * std::sin(a)));
     }
     return image;
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: flowchart_pictures OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool ok = Worker().save(out.filePath("337.png")) && QuestionWay().save(out.filePath("440.png")) &&
-                    ClickWay().save(out.filePath("441.png"));
-    if (!ok)
-        std::fprintf(stderr, "could not write the pictures\n");
-    return ok ? 0 : 1;
 }
