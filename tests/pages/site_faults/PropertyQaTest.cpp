@@ -1,7 +1,9 @@
 // The question dialogs: their buttons, the close question, the keys they ignore, their position.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include "pages/site_faults/PropertyQa.h"
@@ -110,6 +112,23 @@ TEST(PropertyQa, EnterAndEscapeNeitherAnswerNorCancel)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.m_bAnswer);
     dialog.hide();
+}
+
+TEST(PropertyQa, ShowsItselfWhereAskedButInsideTheWorkingArea)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    CDlgPhaseProperty1 far;
+    far.m_nPosX = area.right() + 5000;
+    far.m_nPosY = area.top() - 800;
+    far.show();
+    EXPECT_TRUE(area.contains(far.frameGeometry())) << far.frameGeometry().x() << "," << far.frameGeometry().y();
+    far.hide();
+    CDlgPhaseProperty1 near;
+    near.m_nPosX = area.left() + 10;
+    near.m_nPosY = area.top() + 20;
+    near.show();
+    EXPECT_EQ(near.frameGeometry().topLeft(), QPoint(area.left() + 10, area.top() + 20));
+    near.hide();
 }
 
 TEST(PropertyQa, KeepInsideMovesTheFrameIntoTheWorkingArea)
