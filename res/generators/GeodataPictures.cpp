@@ -1,12 +1,7 @@
-// Paints the program's pictures of the map and zone dialogs and writes the zone outline table:
-//   torva_make_pictures <source folder>
-// writes res/bitmaps/409.png (zone map), 410.png (about the zones), 377.png / 378.png ("？" button),
-// 436.png ("back to the site" button), data/SystemData/OffLine.bmp and data/SystemData/keiarea.csv.
-// The zone map and the outline table come from the one table of outlines below, so that a click on
-// the map and the picture always agree.
+#include "GeodataPictures.h"
+
 #include <QFile>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -299,26 +294,18 @@ bool Save(const QImage& image, const QString& file, const char* format)
 
 }  // namespace
 
-int main(int argc, char** argv)
+bool PaintGeodataPictures(const QDir& bitmaps, const QDir* systemData)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <source folder>\n", argv[0]);
-        return 2;
-    }
-    const QString root = QString::fromLocal8Bit(argv[1]);
-    const QString bitmaps = root + QStringLiteral("/res/bitmaps/");
-    const QString systemData = root + QStringLiteral("/data/SystemData/");
     const std::vector<Zone> zones = Zones();
     const QImage zoneMap = ZoneMap(zones);
-    bool ok = WriteOutlines(systemData + QStringLiteral("keiarea.csv"), zones);
-    ok = Save(zoneMap, bitmaps + QStringLiteral("409.png"), "PNG") && ok;
-    ok = Save(HelpPicture(zoneMap), bitmaps + QStringLiteral("410.png"), "PNG") && ok;
-    ok = Save(HelpFace(false), bitmaps + QStringLiteral("378.png"), "PNG") && ok;
-    ok = Save(HelpFace(true), bitmaps + QStringLiteral("377.png"), "PNG") && ok;
-    ok = Save(BackToSiteFace(), bitmaps + QStringLiteral("436.png"), "PNG") && ok;
-    ok = Save(OfflinePicture(), systemData + QStringLiteral("OffLine.bmp"), "BMP") && ok;
-    return ok ? 0 : 1;
+    bool ok = Save(zoneMap, bitmaps.filePath(QStringLiteral("409.png")), "PNG");
+    ok = Save(HelpPicture(zoneMap), bitmaps.filePath(QStringLiteral("410.png")), "PNG") && ok;
+    ok = Save(HelpFace(false), bitmaps.filePath(QStringLiteral("378.png")), "PNG") && ok;
+    ok = Save(HelpFace(true), bitmaps.filePath(QStringLiteral("377.png")), "PNG") && ok;
+    ok = Save(BackToSiteFace(), bitmaps.filePath(QStringLiteral("436.png")), "PNG") && ok;
+    if (systemData) {
+        ok = WriteOutlines(systemData->filePath(QStringLiteral("keiarea.csv")), zones) && ok;
+        ok = Save(OfflinePicture(), systemData->filePath(QStringLiteral("OffLine.bmp")), "BMP") && ok;
+    }
+    return ok;
 }
