@@ -62,11 +62,3 @@ std::u16string PlaneZoneText(int index)
 }
 
 }  // namespace torva
-
-int ZoneNumberFromName(std::u16string_view name)
-{
-    for (int i = 0; i < torva::kPlaneZoneCount; ++i)
-        if (name == torva::PlaneZoneText(i))
-            return i + 1;
-    return -1;
-}

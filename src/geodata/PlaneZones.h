@@ -4,7 +4,6 @@
 // that the document keeps.
 #include <array>
 #include <string>
-#include <string_view>
 
 namespace torva {
 
@@ -26,10 +25,8 @@ const PlaneZoneInfo& PlaneZone(int zone);
 // The table, zone 1 first.
 const std::array<PlaneZoneInfo, kPlaneZoneCount>& PlaneZones();
 
-// The zone text of the 0-based index 0..18: "I (1)" .. "XIX (19)"; empty for any other index.
+// The zone text of the 0-based index 0..18: "I (1)" .. "XIX (19)"; empty for any other index
+// (ZoneNumberFromName, PlaneZoneName.h, is the way back).
 std::u16string PlaneZoneText(int index);
 
 }  // namespace torva
-
-// The zone number 1..19 of an exact zone text "I (1)" .. "XIX (19)"; -1 for any other text.
-int ZoneNumberFromName(std::u16string_view name);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "geodata/MapCache.h"
+#include "document/ProgramInfo.h"
 #include "geodata/MapTileMath.h"
 
 using namespace torva;
@@ -46,7 +46,7 @@ TEST(MapTileMath, PositionsNamesPathsAndAddresses)
 
 TEST(MapTileMath, CacheFolderIsBesideTheProgram)
 {
-    const std::u16string folder = MapCacheFolder();
+    const std::u16string folder = GetMapCacheFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.substr(folder.size() - 7), u"/_cache");
 }

@@ -9,6 +9,7 @@
 
 #include "document/Types.h"
 #include "geodata/PlaneRect.h"
+#include "geodata/PlaneZoneName.h"
 #include "geodata/PlaneZones.h"
 
 namespace {
@@ -176,7 +177,7 @@ TEST(PlaneZones, ZoneTextsAndNumbers)
     EXPECT_EQ(torva::PlaneZoneText(19), u"");
     EXPECT_EQ(torva::PlaneZoneText(-1), u"");
     for (int i = 0; i < 19; ++i)
-        EXPECT_EQ(ZoneNumberFromName(torva::PlaneZoneText(i)), i + 1);
+        EXPECT_EQ(torva::ZoneNumberFromName(torva::PlaneZoneText(i)), i + 1);
     for (const char16_t* bad : {u"", u"I(1)", u"i (1)", u"XX (20)", u"I (1) ", u"9"})
-        EXPECT_EQ(ZoneNumberFromName(bad), -1);
+        EXPECT_EQ(torva::ZoneNumberFromName(bad), -1);
 }

@@ -2,11 +2,11 @@
 
 #include <QMetaObject>
 
-#include "geodata/MapCache.h"
+#include "document/ProgramInfo.h"
 #include "shell/AppSettings.h"
 
 CTileStore::CTileStore(QObject* parent)
-    : CTileStore(torva::MapCacheFolder(), torva::SettingTileServer().toStdString(), torva::TileFetchLimits{},
+    : CTileStore(GetMapCacheFolder(), torva::SettingTileServer().toStdString(), torva::TileFetchLimits{},
                  kDefaultCapacity, parent)
 {
 }

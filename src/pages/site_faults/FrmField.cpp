@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "document/KestruneDoc.h"
+#include "geodata/PlaneZoneName.h"
 #include "geodata/PlaneZones.h"
 #include "geodata/gui/DlgSelectRectangularPlane.h"
 #include "shell/AppSettings.h"
@@ -341,7 +342,7 @@ void CFrmField::OnBnClickedPlaneZone()
 void CFrmField::SelectPlaneZone()
 {
     CKestruneDoc& doc = GetDocument();
-    const int number = ZoneNumberFromName(doc.GetPlaneZone());
+    const int number = torva::ZoneNumberFromName(doc.GetPlaneZone());
     CDlgSelectRectangularPlane dialog(this);
     dialog.m_nZoneIndex = number > 0 ? number - 1 : -1;
     if (!m_runZoneDialog(dialog))
