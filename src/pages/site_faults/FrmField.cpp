@@ -50,6 +50,11 @@ protected:
         QPainter p(this);
         m_page->PaintMap(p);
     }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        m_page->OnMouseWheel(event->angleDelta().y(), mapTo(m_page, event->position().toPoint()));
+        event->accept();
+    }
 
 private:
     CFrmField* m_page;

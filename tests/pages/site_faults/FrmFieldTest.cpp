@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -200,6 +201,34 @@ TEST_F(FrmFieldTest, DragMovesTheSiteWithTheMap)
     EXPECT_GT(torva::SiteLongitude(doc), 130.0);
     EXPECT_NEAR(torva::SiteLatitude(doc), 36.0, 1e-6);
     EXPECT_NEAR(page->m_map->m_dLon, torva::SiteLongitude(doc), 1e-6);
+}
+
+TEST_F(FrmFieldTest, RealMouseOnTheMapFrame)
+{
+    torva::StoreSitePosition(doc, {36, 0, 0, 138, 0, 0});
+    page->UpdateForm();
+    page->show();
+    QWidget* frame = page->m_frameMap;
+    const QPoint c(frame->width() / 2, frame->height() / 2);
+    QTest::mousePress(frame, Qt::LeftButton, {}, c);
+    EXPECT_TRUE(page->m_bSiteDrag);
+    // The page holds the mouse during the drag; moves and the release reach it through the frame.
+    QWidget* target = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : frame;
+    const QPoint to = target == frame ? c + QPoint(0, 60) : frame->mapTo(target, c + QPoint(0, 60));
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), target->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+    EXPECT_FALSE(page->m_bSiteDrag);
+    EXPECT_GT(torva::SiteLatitude(doc), 36.0);  // the map went down: the site lies further north
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    // The wheel over the frame zooms.
+    doc.m_nMapZoom = 8;
+    doc.m_dMapScale = 1.0;
+    QWheelEvent wheel(QPointF(c), frame->mapToGlobal(QPointF(c)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame, &wheel);
+    EXPECT_NEAR(doc.m_dMapScale, 1.1, 1e-12);
 }
 
 TEST_F(FrmFieldTest, DragAnsweredNoGoesBackToTheSite)
