@@ -1,5 +1,8 @@
 #include "pages/PageTable.h"
 
+#include "pages/waves_spectra/FrmBaseSpectrum.h"
+#include "pages/waves_spectra/FrmDamsiteWave.h"
+#include "pages/waves_spectra/FrmLowerSpectrum.h"
 #include "shell/FormPage.h"
 #include "shell/PageIds.h"
 
@@ -10,6 +13,9 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     CFormPage* page = nullptr;
     switch (pageId) {
     // Each built page replaces its placeholder here: case PageId::X: page = new CFrmX(doc, parent); break;
+    case PageId::DamsiteWave: page = new CFrmDamsiteWave(doc, parent); break;
+    case PageId::LowerSpectrum: page = new CFrmLowerSpectrum(doc, parent); break;
+    case PageId::BaseSpectrum: page = new CFrmBaseSpectrum(doc, parent); break;
     default:
         if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)
             page = new CFormPage(doc, pageId, parent);  // placeholder of a page not built yet
