@@ -19,10 +19,10 @@ enum Column { ColNumber = 1, ColName, ColArea, ColPeak, ColColor, ColShown, ColS
 }  // namespace
 
 CFrmBaseSpectrum::CFrmBaseSpectrum(CKestruneDoc& doc, QWidget* parent)
-    : CSpectrumPage(doc, torva::PageId::BaseSpectrum, parent, 330,
+    : CSpectrumPage(doc, torva::PageId::BaseSpectrum, parent, 370,
                     {QStringLiteral("No."), ToQString(u"スペクトル一覧"), ToQString(u"面積"), ToQString(u"ピーク値"),
                      ToQString(u"色"), ToQString(u"表示"), ToQString(u"選択")},
-                    {36, 200, 72, 64, 36, 40, 40})
+                    {32, 292, 62, 60, 32, 36, 36})
 {
     SetCheckColumn(ColShown);
     SetCheckColumn(ColSelect);
