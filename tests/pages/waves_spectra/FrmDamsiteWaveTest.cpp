@@ -1,5 +1,11 @@
 // The near-site waveform page: its guard, rows, the spectra worker and the reference guards.
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "document/KestruneDoc.h"
 #include "pages/waves_spectra/FrmDamsiteWave.h"
@@ -165,4 +171,28 @@ TEST_F(DamsitePage, PictureWithTheSpectraAndWithNothingShown)
     page.OnBnClickedHideAll();
     const QImage empty = spectrum_page_test::SavePicture(page, "page_damsite_wave_empty.png");
     EXPECT_NE(shown, empty);
+}
+
+TEST_F(DamsitePage, TheGridRefusesPasteAndCutAndTheGraphOffersTheCopyMenu)
+{
+    page.PrepareForSwitch();
+    QApplication::clipboard()->setText(QStringLiteral("0\t0\n0\t0\n"));
+    page.m_grid->setCurrentIndex(page.m_grid->model()->index(0, kShown - 1));
+    for (const QKeySequence::StandardKey key : {QKeySequence::Paste, QKeySequence::Cut}) {
+        const QKeySequence sequence(key);
+        QKeyEvent press(QEvent::KeyPress, sequence[0].key(), sequence[0].keyboardModifiers());
+        QApplication::sendEvent(page.m_grid, &press);
+    }
+    EXPECT_TRUE(IsChecked(*page.m_grid, kShown, 1));
+    EXPECT_TRUE(IsChecked(*page.m_grid, kUsed, 1));
+    EXPECT_TRUE(doc.m_listWaves.IsDamsiteUsed(u"ダム観測波形"));
+
+    page.resize(CFormPage::kPageWidth, CFormPage::kPageHeight);
+    const QPoint inside = page.m_graphArea->mapToGlobal(QPoint(20, 20));
+    std::unique_ptr<QMenu> menu(page.CreateContextMenu(inside));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral(u"値編集"));
+    EXPECT_EQ(menu->actions().front()->menu()->actions().front()->text(), QStringLiteral(u"コピー"));
+    EXPECT_EQ(page.CreateContextMenu(page.m_grid->mapToGlobal(QPoint(5, 5))), nullptr);
 }
