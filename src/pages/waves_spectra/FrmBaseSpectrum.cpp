@@ -32,9 +32,6 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(CKestruneDoc& doc, QWidget* parent)
 
     connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnBnClickedShowAll(); });
     connect(m_btnHideAll, &QPushButton::clicked, this, [this] { OnBnClickedHideAll(); });
-    connect(m_btnHelp, &QPushButton::clicked, this, [this] { OnBnClickedHelp(); });
-    connect(m_grid, &CSpread7::CellClicked, this, [this](int c, int r) { OnGridClick(c, r); });
-    connect(m_grid, &CSpread7::CheckBoxClicked, this, [this](int c, int r, short s) { OnGridCheck(c, r, s); });
 }
 
 bool CFrmBaseSpectrum::UpdateForm()

@@ -26,8 +26,6 @@ CFrmLowerSpectrum::CFrmLowerSpectrum(CKestruneDoc& doc, QWidget* parent)
 {
     SetCheckColumn(ColSelect);
     LockColumns(ColNumber, ColName);
-    connect(m_btnHelp, &QPushButton::clicked, this, [this] { OnBnClickedHelp(); });
-    connect(m_grid, &CSpread7::CheckBoxClicked, this, [this](int c, int r, short s) { OnGridCheck(c, r, s); });
 }
 
 void CFrmLowerSpectrum::InitForm()

@@ -3,6 +3,7 @@
 
 #include "document/KestruneDoc.h"
 #include "pages/waves_spectra/FrmLowerSpectrum.h"
+#include "shell/ExpButton.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
 #include "SpectrumPageTestSupport.h"
@@ -53,6 +54,10 @@ TEST_F(LowerPage, RowsAndTheMarkFollowTheDocument)
     EXPECT_EQ(page.m_grid->CellText(2, 3), torva::ToQString(reference_test::kLowerVertical));
     EXPECT_EQ(Marks(), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(page.GetSelectedIndex(), 1);
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"下限スペクトルを設定します。\n\n照査下限スペクトルとは"),
+                     MessageIcon::Information);
+    page.m_btnHelp->click();
+    EXPECT_TRUE(ui.AllConsumed());
 }
 
 // Open replaces the list: the rows are rebuilt, so no index picks a record of the former list.
