@@ -72,24 +72,11 @@ void SpreadSetCellBackColor(CSpread7& grid, int column, int row, unsigned colour
 
 void SpreadGetSelectedBlock(const CSpread7& grid, int& firstColumn, int& firstRow, int& lastColumn, int& lastRow)
 {
-    int c1, r1, c2, r2;
-    grid.GetSelection(0, c1, r1, c2, r2);
-    if (c1 == -1 && c2 == -1 && r1 == -1 && r2 == -1) {
-        c1 = 1;
-        c2 = grid.GetMaxCols();
-        r1 = 1;
-        r2 = grid.GetMaxRows();
-    } else if (c1 == -1 && c2 == -1) {
-        c1 = 1;
-        c2 = grid.GetMaxCols();
-    } else if (r1 == -1 && r2 == -1) {
-        r1 = 1;
-        r2 = grid.GetMaxRows();
-    }
-    firstColumn = std::min(c1, c2);
-    lastColumn = std::max(c1, c2);
-    firstRow = std::min(r1, r2);
-    lastRow = std::max(r1, r2);
+    const CellBlock b = grid.SelectedBlock();
+    firstColumn = b.c1;
+    firstRow = b.r1;
+    lastColumn = b.c2;
+    lastRow = b.r2;
 }
 
 int FormatToBuffer(wchar_t (&buffer)[256], const wchar_t* format, ...)

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <complex>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "RecordingSurface.h"
 #include "shell/GraphPainters.h"
+#include "shell/UiServices.h"
 
 namespace {
 
@@ -373,6 +375,44 @@ QImage Picture(CDrawTimeAccGal& p, GraphSettings& s, const std::function<void()>
     return image;
 }
 
+// The texts the same drawing writes.
+QStringList RecordedTexts(CDrawTimeAccGal& p, GraphSettings& s, const std::function<void()>& draw)
+{
+    RecordingSurface surface(kWidth, kHeight);
+    QPainter dc(&surface);
+    Place(p, dc, s);
+    draw();
+    dc.end();
+    return Texts(surface.engine);
+}
+
+// The middle of the topmost row of pixels of the colour, (-1, -1) when there is none.
+QPoint TopmostPixel(const QImage& image, QColor colour)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        if (first >= 0)
+            return {(first + last) / 2, y};
+    }
+    return {-1, -1};
+}
+
+// Index of the largest value among the points whose period lies in [lo, hi].
+std::size_t PeakIndex(const std::vector<double>& periods, const std::vector<double>& values, double lo, double hi)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (periods[i] >= lo && periods[i] <= hi && (values[best] < values[i] || periods[best] < lo || periods[best] > hi))
+            best = i;
+    return best;
+}
+
 }  // namespace
 
 TEST(GraphPainters, PicturesOfTheElCentroRecord)
@@ -412,33 +452,55 @@ TEST(GraphPainters, PicturesOfTheElCentroRecord)
         specValues.push_back(900.0 * t / (0.05 + t * t * 3.0) + 300.0 * std::exp(-t));
     }
 
+    // Curves in colours of their own, so that each picture shows its own curve colour.
+    s.m_clrSpecCurve = MakeRgb(0xC8, 0x00, 0x00);
+    s.m_clrFourierCurve = MakeRgb(0x00, 0x96, 0x00);
+
     CDrawFreqAccSpec spectrum;
     spectrum.m_periods = specPeriods;
     spectrum.m_values = specValues;
-    const QImage specImage = Picture(spectrum, s, [&] {
+    const auto drawSpectrum = [&] {
         spectrum.DrawSpectrumAxes(false);
         spectrum.DrawCurve(1, s.m_clrSpecCurve);
-    });
+    };
+    const QImage specImage = Picture(spectrum, s, drawSpectrum);
     EXPECT_TRUE(specImage.save(QStringLiteral(TORVA_BINARY_DIR "/graph_spectrum_elcentro.png")));
+    const QStringList specTexts = RecordedTexts(spectrum, s, drawSpectrum);
+    for (const QString& label : {u"0.01"_qs, u"0.1"_qs, u"1.0"_qs, u"10.0"_qs, QStringLiteral(u"周期T (sec)"),
+                                 QStringLiteral(u"加速度応答スペクトルS (gal)"), QStringLiteral(u"減衰定数 h=5%")})
+        EXPECT_TRUE(specTexts.contains(label)) << label.toStdString();
+    // The peak is drawn where its period and value lie on the log axis.
+    const std::size_t specPeak = PeakIndex(specPeriods, specValues, s.m_dSpecPeriodLogMin, s.m_dSpecPeriodLogMax);
+    const QPoint specTop = TopmostPixel(specImage, torva::ToQColor(s.m_clrSpecCurve));
+    ASSERT_GE(specTop.x(), 0) << "no pixel of the spectrum curve's colour";
+    EXPECT_NEAR(specTop.x(), spectrum.LogToX(std::log10(specPeriods[specPeak])), 3);
+    EXPECT_NEAR(specTop.y(), spectrum.YToPixel(specValues[specPeak]), 1);
+    EXPECT_DOUBLE_EQ(spectrum.m_dYMax, 1.2 * MaxOfVector(specValues));
 
     CDrawFourier fourier;
     fourier.m_fourierPeriods = periods;
     fourier.m_fourierAmplitudes = amplitudes;
-    const QImage fourierImage = Picture(fourier, s, [&] {
+    const auto drawFourier = [&] {
         fourier.AddDefaultPoints();
         fourier.AutoRange();
         fourier.DrawAxes();
         fourier.DrawCurve(1, s.m_clrFourierCurve);
-    });
+    };
+    const QImage fourierImage = Picture(fourier, s, drawFourier);
     EXPECT_TRUE(fourierImage.save(QStringLiteral(TORVA_BINARY_DIR "/graph_fourier_elcentro.png")));
+    const QStringList fourierTexts = RecordedTexts(fourier, s, drawFourier);
+    for (const QString& label : {u"0.0"_qs, u"2.0"_qs, u"10.0"_qs, QStringLiteral(u"周期T (sec)"),
+                                 QStringLiteral(u"フーリエスペクトル (gal・sec)"), QStringLiteral(u"フィルタなし")})
+        EXPECT_TRUE(fourierTexts.contains(label)) << label.toStdString();
+    // Linear period axis: the peak amplitude within the axis sits at its period.
+    const std::size_t fourierPeak = PeakIndex(periods, amplitudes, s.m_dFourierPeriodMin, s.m_dFourierPeriodMax);
+    const QPoint fourierTop = TopmostPixel(fourierImage, torva::ToQColor(s.m_clrFourierCurve));
+    ASSERT_GE(fourierTop.x(), 0) << "no pixel of the Fourier curve's colour";
+    EXPECT_NEAR(fourierTop.x(), fourier.XToPixel(periods[fourierPeak]), 3);
+    EXPECT_NEAR(fourierTop.y(), fourier.YToPixel(amplitudes[fourierPeak]), 1);
 
     // The curve colour reaches the picture.
-    bool found = false;
-    const QColor curve(0x32, 0x32, 0xFF);
-    for (int y = 0; y < kHeight && !found; ++y)
-        for (int x = 0; x < kWidth && !found; ++x)
-            found = timeImage.pixelColor(x, y) == curve;
-    EXPECT_TRUE(found);
+    EXPECT_GE(TopmostPixel(timeImage, torva::ToQColor(s.m_clrTimeCurve)).x(), 0);
 }
 
 TEST(GraphPainters, GraphFontHasEqualDigitsOfHalfItsSize)

@@ -1,0 +1,21 @@
+#pragma once
+// The editors of the grid's cells: a combo box for combo-box cells, a line edit (numbers only in
+// number cells) otherwise. What an editor hands back is checked by the model's cell rules.
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+class CSpread7Model;
+
+class CSpread7Delegate : public QStyledItemDelegate {
+public:
+    CSpread7Delegate(CSpread7Model* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+    // The editor that is open, if any.
+    QPointer<QWidget> m_active;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    CSpread7Model* m_model;
+};

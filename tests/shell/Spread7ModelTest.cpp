@@ -1,0 +1,74 @@
+// The grid's cells without a view: the selection rule and the block operations.
+#include <gtest/gtest.h>
+
+#include "shell/Spread7Model.h"
+
+namespace {
+
+struct SelectionCase {
+    int c1, r1, c2, r2;
+    CellBlock expected;
+};
+
+class NormalizeSelectionTest : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(NormalizeSelectionTest, WidensAndOrders)
+{
+    const SelectionCase& t = GetParam();
+    const CellBlock b = NormalizeSelection(t.c1, t.r1, t.c2, t.r2, 4, 9);
+    EXPECT_EQ(b.c1, t.expected.c1);
+    EXPECT_EQ(b.r1, t.expected.r1);
+    EXPECT_EQ(b.c2, t.expected.c2);
+    EXPECT_EQ(b.r2, t.expected.r2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spread7Model, NormalizeSelectionTest,
+                         ::testing::Values(SelectionCase{-1, -1, -1, -1, {1, 1, 4, 9}},  // whole sheet
+                                           SelectionCase{-1, 3, -1, 5, {1, 3, 4, 5}},    // whole rows
+                                           SelectionCase{2, -1, 3, -1, {2, 1, 3, 9}},    // whole columns
+                                           SelectionCase{3, 5, 1, 2, {1, 2, 3, 5}},      // made backwards
+                                           SelectionCase{0, 0, 0, 0, {0, 0, 0, 0}}));    // no cell
+
+struct Model : CSpread7Model {
+    Model(int cols, int rows)
+    {
+        SetCols(cols);
+        SetRows(rows);
+    }
+};
+
+}  // namespace
+
+TEST(Spread7Model, PasteChecksEachCellByItsTypeAndStopsAtTheEdge)
+{
+    Model m(2, 2);
+    m.ApplyToColumns(1, 1, [](CellAttr& a) {
+        a.type = Spread7Cells::TypeNumber;
+        a.decimals = 2;
+    });
+    const auto changed = m.PasteText(0, 0, QStringLiteral("a\t1.5\tx\r\nb\tfoo\r\nc\t3\r\n"));
+    EXPECT_EQ(m.Text(0, 0), QStringLiteral("a"));
+    EXPECT_EQ(m.Text(1, 0), QStringLiteral("1.50"));
+    EXPECT_EQ(m.Text(1, 1), QString());  // not a number: left as it was
+    EXPECT_EQ(m.DataRowCount(), 2);      // the third line lies beyond the grid
+    EXPECT_EQ(changed.size(), 3u);
+}
+
+TEST(Spread7Model, BlockTextAndClearBlockLeaveLockedCells)
+{
+    Model m(2, 2);
+    m.PasteText(0, 0, QStringLiteral("1\t2\n3\t4\n"));
+    m.ApplyToCells({1, 1, 1, 1}, [](CellAttr& a) { a.lock = true; });
+    EXPECT_EQ(m.BlockText({0, 0, 1, 1}), QStringLiteral("1\t2\r\n3\t4\r\n"));
+    const auto changed = m.ClearBlock({0, 0, 1, 1});
+    EXPECT_EQ(changed.size(), 3u);
+    EXPECT_EQ(m.Text(1, 1), QStringLiteral("4"));
+}
+
+TEST(Spread7Model, ColumnWriteReplacesWhatSingleCellsHad)
+{
+    Model m(1, 3);
+    m.ApplyToCells({0, 1, 0, 1}, [](CellAttr& a) { a.back = 0x0000FFu; });
+    m.ApplyToColumns(0, 0, [](CellAttr& a) { a.back = 0x00FF00u; });
+    EXPECT_EQ(m.Attr(0, 1).back.value_or(0), 0x00FF00u);
+}
