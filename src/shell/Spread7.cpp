@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -19,6 +20,13 @@ CSpread7::CSpread7(QWidget* parent) : QTableView(parent)
     m_delegate = new CSpread7Delegate(m_model, this);
     setModel(m_model);
     setItemDelegate(m_delegate);
+    // A block of several lines pasted into an open editor is the grid's paste, not the cell's.
+    m_delegate->m_onBlockPaste = [this] {
+        if (m_delegate->m_active)
+            QTableView::closeEditor(m_delegate->m_active, QAbstractItemDelegate::RevertModelCache);
+        m_editMode = false;
+        RequestPaste();
+    };
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -268,8 +276,21 @@ void CSpread7::Paste()
         startCol = ActiveCol();
         startRow = ActiveRow();
     }
-    for (auto [c, r] : m_model->PasteText(startCol - 1, startRow - 1, text))
+    PasteText(text, startCol, startRow);
+}
+
+void CSpread7::PasteText(const QString& text, int column, int row)
+{
+    for (auto [c, r] : m_model->PasteText(column - 1, row - 1, text))
         emit CellChanged(c + 1, r + 1);
+}
+
+void CSpread7::RequestPaste()
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&CSpread7::PasteRequested)))
+        emit PasteRequested();
+    else
+        Paste();
 }
 
 void CSpread7::DeleteRows(int row, int count) { m_model->RemoveRowsAt(row - 1, count); }
@@ -425,7 +446,7 @@ void CSpread7::keyPressEvent(QKeyEvent* event)
             return;
         }
         if (event->matches(QKeySequence::Paste)) {
-            Paste();
+            RequestPaste();
             return;
         }
     }

@@ -84,6 +84,11 @@ public:
     void Copy();                                      // 466: selection to the clipboard
     void Cut();                                       // 467
     void Paste();                                     // 468: clipboard at the current cell
+    // The paste of the text block at (column, row), as Paste does it with the clipboard.
+    void PasteText(const QString& text, int column, int row);
+    // The user's paste (Ctrl+V, also a block of several lines inside an open editor): raises
+    // PasteRequested when an owner handles it (the waveform panel's row-growing paste), else Paste.
+    void RequestPaste();
     void DeleteRows(int row, int count);              // 471
     void InsertRows(int row, int count);              // 476: empty rows before row
     // 474: the selected block; -1 in a dimension the selection covers whole.
@@ -107,6 +112,7 @@ signals:
     void CellClicked(int col, int row);                                      // 5
     void EditModeChanged(int col, int row, short mode, bool changeMade);     // 15
     void LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);  // 17
+    void PasteRequested();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

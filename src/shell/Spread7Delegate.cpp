@@ -1,6 +1,9 @@
 #include "shell/Spread7Delegate.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -55,4 +58,22 @@ void CSpread7Delegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         }
     }
     model->setData(index, text, Qt::EditRole);
+}
+
+bool CSpread7Delegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* line = qobject_cast<QLineEdit*>(object);
+    if (line && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        QString text = QApplication::clipboard()->text();
+        while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+            text.chop(1);
+        if (text.contains(u'\n') || text.contains(u'\r') || text.contains(u'\t')) {
+            if (m_onBlockPaste)
+                m_onBlockPaste();
+        } else {
+            line->insert(text);
+        }
+        return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -7,6 +7,7 @@
 
 #include "document/NumberText.h"
 #include "shell/ShellText.h"
+#include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
 
 namespace {
@@ -21,15 +22,6 @@ QString ColumnLetters(int c)  // 0-based
         c = (c - 1) / 26;
     }
     return s;
-}
-
-bool IsNumberText(const QString& text, double& value)
-{
-    const std::u16string t = torva::ToU16(text.trimmed());
-    std::size_t pos = 0;
-    if (t.empty() || !torva::ScanDouble(t, pos, value) || pos != t.size())
-        return false;
-    return std::isfinite(value);
 }
 
 }  // namespace
@@ -361,11 +353,11 @@ std::optional<QString> CSpread7Model::NumberCellText(int c, int r, const QString
         return text;
     const CellAttr a = Attr(c, r);
     double v = 0.0;
-    if (!IsNumberText(text, v))
+    if (!ReadNumberText(text, v))
         return std::nullopt;
     if ((a.numMin && v < *a.numMin) || (a.numMax && v > *a.numMax))
         return std::nullopt;
-    return a.decimals ? torva::FixedText(v, *a.decimals) : text.trimmed();
+    return a.decimals ? torva::FixedText(v, *a.decimals) : NormalizeNumberText(text);
 }
 
 QString CSpread7Model::BlockText(const CellBlock& block) const

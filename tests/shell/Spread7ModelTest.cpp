@@ -72,3 +72,15 @@ TEST(Spread7Model, ColumnWriteReplacesWhatSingleCellsHad)
     m.ApplyToColumns(0, 0, [](CellAttr& a) { a.back = 0x00FF00u; });
     EXPECT_EQ(m.Attr(0, 1).back.value_or(0), 0x00FF00u);
 }
+
+// Number cells take numbers as the input method or a spreadsheet writes them, and refuse what is
+// not a finite number.
+TEST(Spread7Model, NumberCellsNormaliseAndRefuseNonFiniteTexts)
+{
+    Model m(1, 1);
+    m.ApplyToColumns(0, 0, [](CellAttr& a) { a.type = Spread7Cells::TypeNumber; });
+    for (const char* text : {"nan", "inf", "-infinity", "NaN", "1e999", "abc", "1.2.3"})
+        EXPECT_FALSE(m.NumberCellText(0, 0, QString::fromUtf8(text))) << text;
+    EXPECT_EQ(m.NumberCellText(0, 0, QStringLiteral(u"\u3000１，２３４．５ ")).value_or(u"?"_qs), u"1234.5"_qs);
+    EXPECT_EQ(m.NumberCellText(0, 0, QStringLiteral(u"\u2212" "2")).value_or(u"?"_qs), u"-2"_qs);
+}
