@@ -1,6 +1,8 @@
 // The grid's cells without a view: the selection rule and the block operations.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "shell/Spread7Model.h"
 
 namespace {
@@ -27,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Spread7Model, NormalizeSelectionTest,
                                            SelectionCase{-1, 3, -1, 5, {1, 3, 4, 5}},    // whole rows
                                            SelectionCase{2, -1, 3, -1, {2, 1, 3, 9}},    // whole columns
                                            SelectionCase{3, 5, 1, 2, {1, 2, 3, 5}},      // made backwards
-                                           SelectionCase{0, 0, 0, 0, {0, 0, 0, 0}}));    // no cell
+                                           SelectionCase{0, 0, 0, 0, {0, 0, 0, 0}}),     // no cell
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct Model : CSpread7Model {
     Model(int cols, int rows)
