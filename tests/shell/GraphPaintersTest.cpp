@@ -512,3 +512,106 @@ TEST(GraphPainters, GraphFontHasEqualDigitsOfHalfItsSize)
     EXPECT_EQ(metrics.horizontalAdvance(u'0'), kGraphFontPixels / 2);
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("0123456789")), 10 * metrics.horizontalAdvance(u'0'));
 }
+
+// Blank samples (+infinity) and values that are no numbers, also in the first place, are passed
+// over by every range search and are not drawn.
+TEST(GraphPainters, NonFiniteValuesArePassedOverAndNotDrawn)
+{
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    EXPECT_EQ(MaxOfVector({nan, 3.0, inf, 5.0, -inf}), 5.0);
+    EXPECT_EQ(MaxOfVector({inf, nan}), 0.0);
+
+    GraphSettings s;
+    {
+        RecordingSurface surface(kWidth, kHeight);
+        QPainter dc(&surface);
+        CDrawTimeAccGal p;
+        Place(p, dc, s);
+        p.m_dTimeStep = 0.01;
+        p.m_samples = {nan, inf, 300.0, nan, -200.0, 100.0, -inf, 50.0};
+        p.AutoRange();
+        EXPECT_EQ(p.m_dDataYMax, 300.0);
+        EXPECT_EQ(p.m_dDataYMin, -200.0);
+        p.DrawCurve(1, 0x00FF0000);
+        dc.end();
+        const RecordingEngine& e = surface.engine;
+        EXPECT_TRUE(AllFinite(e));
+        // inf is a blank drawn as 0: (inf, 300) is one line, (-200, 100) the next; 50 stands alone.
+        ASSERT_EQ(e.polylines.size(), 2u);
+        EXPECT_EQ(e.polylines[0].size(), 2u);
+        EXPECT_EQ(e.polylines[1].size(), 2u);
+    }
+    for (bool fourier : {false, true}) {
+        RecordingSurface surface(kWidth, kHeight);
+        QPainter dc(&surface);
+        CDrawFourier p;
+        Place(p, dc, s);
+        const std::vector<double> periods{5.0, 2.0, 1.0, 0.5, 0.2, 0.1};
+        const std::vector<double> values{inf, 400.0, nan, 300.0, 200.0, 100.0};
+        if (fourier) {
+            p.m_fourierPeriods = periods;
+            p.m_fourierAmplitudes = values;
+            p.AutoRange();
+            p.DrawAxes();
+            p.DrawCurve(1, 0x0000FF00);
+        } else {
+            p.m_periods = periods;
+            p.m_values = values;
+            p.DrawSpectrumAxes(false);
+            p.CDrawFreqAccSpec::DrawCurve(1, 0x0000FF00);
+        }
+        dc.end();
+        const RecordingEngine& e = surface.engine;
+        EXPECT_DOUBLE_EQ(p.m_dYMax, 1.2 * 400.0) << fourier;
+        EXPECT_TRUE(AllFinite(e)) << fourier;
+        ASSERT_EQ(e.polylines.size(), 1u) << fourier;  // 400 alone is no line; 300, 200, 100 are
+        EXPECT_EQ(e.polylines[0].size(), fourier ? 3u : 3u);
+    }
+}
+
+// A long record on a small step: labels that would overlap the one before are left out, the grid
+// lines stay.
+TEST(GraphPainters, OverlappingLabelsAreLeftOut)
+{
+    GraphSettings s = Manual();
+    s.m_dTimeMin = 0;
+    s.m_dTimeMax = 600;
+    s.m_dTimePitch = 5;
+    s.m_dAccMin = -1000;
+    s.m_dAccMax = 1000;
+    s.m_dAccPitch = 10;
+    RecordingSurface surface(kWidth, kHeight);
+    QPainter dc(&surface);
+    CDrawTimeAccGal p;
+    Place(p, dc, s);
+    p.m_dTimeStep = 0.01;
+    p.m_samples = Ramp(100, 10, 10);
+    p.AutoRange();
+    p.DrawAxes();
+    dc.end();
+    const RecordingEngine& e = surface.engine;
+    EXPECT_EQ(VerticalGridLines(e), 120);
+    EXPECT_EQ(HorizontalGridLines(e), 200);
+    QFont font(GraphFontFace());
+    font.setPixelSize(kGraphFontPixels);
+    const QFontMetrics metrics(font, &surface);
+    // A label's box as the painter lays it out: the font's pixel size high, its top above the
+    // baseline by the size less an eighth.
+    const int px = kGraphFontPixels;
+    std::vector<QRectF> xLabels, yLabels;
+    for (const auto& t : e.texts) {
+        const QRectF box(t.baseline.x(), t.baseline.y() - (px - px / 8), metrics.horizontalAdvance(t.text), px);
+        if (t.baseline.y() > kHeight - 32 && t.baseline.y() < kHeight - 32 + 2 * kGraphFontPixels)
+            xLabels.push_back(box);
+        else if (t.baseline.x() < 44 && t.baseline.y() > 28)
+            yLabels.push_back(box);
+    }
+    EXPECT_GT(xLabels.size(), 5u);
+    EXPECT_LT(xLabels.size(), 121u);
+    EXPECT_GT(yLabels.size(), 5u);
+    EXPECT_LT(yLabels.size(), 201u);
+    for (const auto* labels : {&xLabels, &yLabels})
+        for (std::size_t i = 1; i < labels->size(); ++i)
+            EXPECT_FALSE((*labels)[i].intersects((*labels)[i - 1])) << i;
+}
