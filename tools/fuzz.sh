@@ -26,7 +26,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DTORVA_BUILD_GUI=OFF -DTORVA_BUILD_BENCH=OFF -DTORVA_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_project_file -- -j"$jobs"
+cmake --build "$build" --target fuzz_project_file fuzz_wave_csv -- -j"$jobs"
 
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
@@ -39,3 +39,11 @@ echo "Fuzzing the project-file reader for ${seconds} s"
 "$build/tests/fuzz/fuzz_project_file" \
   -seed="$seed" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus"
+
+csv_corpus=$build/fuzz/csv-corpus
+mkdir -p "$csv_corpus"
+cp "$root"/tests/fuzz/seeds/*.csv "$csv_corpus"/
+echo "Fuzzing the waveform CSV reader for $((seconds / 2)) s"
+"$build/tests/fuzz/fuzz_wave_csv" \
+  -seed="$seed" -max_total_time="$((seconds / 2))" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+  -print_final_stats=1 -artifact_prefix="$artifacts/" "$csv_corpus"

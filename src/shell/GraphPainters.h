@@ -36,7 +36,9 @@ inline constexpr int kMaxTicks = 1000;
 
 // "1.000000" -> "1.0", "0.010000" -> "0.01"; a text without "." is returned unchanged.
 QString TrimTrailingZeros(const QString& text);
-// The largest finite element (0.0 when there is none); blanks and NaN are passed over.
+// The largest finite element (0.0 when there is none). Unlike torva::LargestOrZero of the
+// document, which lets a leading NaN through so that results show it, a range search of a graph
+// passes over blanks and values that are no numbers.
 double MaxOfVector(const std::vector<double>& values);
 
 class CDrawTimeAccGal {

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "document/WaveCsv.h"
+#include "document/WaveSampleLimit.h"
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
 #include "shell/ShellText.h"
@@ -287,6 +288,12 @@ void CWaveEditPanel::PasteSamples(const SampleBlock& block, int firstRow)
     const int lines = static_cast<int>(block.samples.size());
     const int fitting = std::clamp(rows + kMaxPasteRows - firstRow + 1, 0, lines);
     const int newRows = std::max(rows, firstRow + fitting - 1);
+    if (!torva::IsWaveSampleCountAllowed(static_cast<std::size_t>(newRows))) {
+        torva::MessageBox(torva::ToQString(torva::WaveSampleLimitReason()) +
+                              QStringLiteral(u"。\n貼り付けを中止しました。"),
+                          torva::MessageIcon::Warning);
+        return;
+    }
     m_pDataGrid->SetMaxRows(newRows);
     m_gridSamples.resize(static_cast<std::size_t>(newRows), kBlankCell);
     // The sample cells as one column: a line that does not reach the column keeps its cell's text.

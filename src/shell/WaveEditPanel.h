@@ -84,7 +84,8 @@ public:
     void AppendRow(std::vector<double>& samples);   // one empty row at the end, made the active cell
     void DeleteRows(std::vector<double>& samples);  // the selected rows; the last one becomes 0.0
     // The clipboard at the current cell, into the sample column (at most kMaxPasteRows new rows; a
-    // message says how many lines were left out). A one-column block goes into the sample column
+    // message says how many lines were left out; a waveform that would grow beyond
+    // torva::kMaxWaveSamples refuses the paste). A one-column block goes into the sample column
     // wherever it starts. Every sample cell is read as a number after NormalizeNumberText; an empty
     // cell or line is a blank sample; a cell that is still not a number refuses the whole paste
     // with a message naming its row, and nothing changes.

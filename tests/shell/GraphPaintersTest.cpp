@@ -6,11 +6,10 @@
 
 #include <cmath>
 #include <complex>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "RecordingSurface.h"
+#include "support/CoreTestData.h"
 #include "shell/GraphPainters.h"
 #include "shell/UiServices.h"
 
@@ -347,22 +346,6 @@ TEST(GraphPainters, TrimTrailingZerosAndMaxOfVector)
 // look at.
 namespace {
 
-std::vector<double> ReadElCentro()
-{
-    std::ifstream in(TORVA_TESTDATA_DIR "/elcentro_ns_1940.dat");
-    std::vector<double> samples;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        double g = 0.0;
-        while (fields >> g)
-            samples.push_back(g * 980.665);
-    }
-    return samples;
-}
-
 QImage Picture(CDrawTimeAccGal& p, GraphSettings& s, const std::function<void()>& draw)
 {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -417,7 +400,7 @@ std::size_t PeakIndex(const std::vector<double>& periods, const std::vector<doub
 
 TEST(GraphPainters, PicturesOfTheElCentroRecord)
 {
-    const std::vector<double> samples = ReadElCentro();
+    const std::vector<double> samples = coretest::LoadElCentroGal();
     ASSERT_EQ(samples.size(), 1560u);
     const double dt = 0.02;
     GraphSettings s;

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 
+#include "document/WaveSampleLimit.h"
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
@@ -314,6 +315,24 @@ TEST(WaveEditPanel, PasteBeyondTheRowLimitSaysHowManyLinesWereLeftOut)
     page.panel.PasteRows(out);
     EXPECT_TRUE(ui.AllConsumed());
     EXPECT_EQ(out.size(), static_cast<std::size_t>(3 + kMaxPasteRows));
+}
+
+// A paste that would make the waveform longer than the program takes in is refused whole.
+TEST(WaveEditPanel, PasteBeyondTheSampleLimitIsRefused)
+{
+    torva::ScriptedUiServices ui;
+    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"貼り付けを中止しました"), torva::MessageIcon::Warning);
+    Page page;
+    page.panel.SetGridValues({1.0});
+    const int rows = static_cast<int>(torva::kMaxWaveSamples) - 1;
+    page.grid->SetMaxRows(rows);
+    page.grid->SetActiveCell(2, rows);
+    QApplication::clipboard()->setText(QStringLiteral("1\r\n2\r\n3\r\n"));
+    std::vector<double> out;
+    page.panel.PasteRows(out);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(page.grid->GetMaxRows(), rows);
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(rows));
 }
 
 // Ctrl+V in the grid, also inside an open cell editor with a block of lines, is the panel's paste.
