@@ -352,12 +352,13 @@ std::optional<QString> CSpread7Model::NumberCellText(int c, int r, const QString
     if (text.trimmed().isEmpty())
         return text;
     const CellAttr a = Attr(c, r);
+    const QString normalized = NormalizeNumberText(text);
     double v = 0.0;
-    if (!ReadNumberText(text, v))
+    if (!ReadNormalizedNumberText(normalized, v))
         return std::nullopt;
     if ((a.numMin && v < *a.numMin) || (a.numMax && v > *a.numMax))
         return std::nullopt;
-    return a.decimals ? torva::FixedText(v, *a.decimals) : NormalizeNumberText(text);
+    return a.decimals ? torva::FixedText(v, *a.decimals) : normalized;
 }
 
 QString CSpread7Model::BlockText(const CellBlock& block) const

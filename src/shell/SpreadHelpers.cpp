@@ -140,9 +140,8 @@ bool IsQuote(QChar c)
 
 QString NormalizeNumberText(const QString& text)
 {
-    QString t;
-    t.reserve(text.size());
-    for (QChar c : text) t += AsciiNumberChar(c);
+    QString t = text;
+    for (QChar& c : t) c = AsciiNumberChar(c);
     t = TrimBlanks(t);
     if (t.size() >= 2 && IsQuote(t.front()) && IsQuote(t.back())) t = TrimBlanks(t.mid(1, t.size() - 2));
     static const QRegularExpression grouped(QStringLiteral("^[-+]?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?([eE][-+]?[0-9]+)?$"));
@@ -150,9 +149,12 @@ QString NormalizeNumberText(const QString& text)
     return t;
 }
 
-bool ReadNumberText(const QString& text, double& value)
+bool ReadNumberText(const QString& text, double& value) { return ReadNormalizedNumberText(NormalizeNumberText(text), value); }
+
+bool ReadNormalizedNumberText(const QString& normalized, double& value)
 {
-    const std::u16string t = torva::ToU16(NormalizeNumberText(text));
+    const std::u16string_view t(reinterpret_cast<const char16_t*>(normalized.utf16()),
+                                static_cast<std::size_t>(normalized.size()));
     std::size_t pos = 0;
     double v = 0.0;
     if (t.empty() || !torva::ScanDouble(t, pos, v) || pos != t.size() || !std::isfinite(v)) return false;

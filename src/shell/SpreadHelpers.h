@@ -35,6 +35,8 @@ QString NormalizeNumberText(const QString& text);
 // The text (normalised as above) read whole as a finite number; false for anything else, "nan"
 // and "inf" included.
 bool ReadNumberText(const QString& text, double& value);
+// The same for a text already normalised.
+bool ReadNormalizedNumberText(const QString& normalized, double& value);
 // A single full-width digit, point or minus sign as its ASCII form; other characters unchanged.
 QChar AsciiNumberChar(QChar c);
 

@@ -246,7 +246,7 @@ SampleBlock ReadSampleBlock(const QString& text, int startColumn)
         }
         const QString cell = NormalizeNumberText(cells[sampleCell]);
         double value = kBlankCell;
-        if (!cell.isEmpty() && !ReadNumberText(cell, value)) {
+        if (!cell.isEmpty() && !ReadNormalizedNumberText(cell, value)) {
             block.badLine = static_cast<int>(i + 1);
             return block;
         }
