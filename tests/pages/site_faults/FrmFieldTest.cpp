@@ -287,8 +287,9 @@ TEST_F(FrmFieldTest, WheelStaysWithinZoomFourToSixteen)
         page->OnMouseWheel(c.delta, FrameCentre());
         EXPECT_EQ(doc.IsModified(), c.taken) << c.zoom << " " << c.scale;
         EXPECT_EQ(doc.m_nMapZoom, c.zoomAfter) << c.zoom << " " << c.scale;
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(doc.m_dMapScale, c.scale);
+        }
         // The map zooms about the site.
         EXPECT_NEAR(page->m_map->m_dLat, torva::SiteLatitude(doc), 1e-9);
     }
