@@ -4,6 +4,7 @@
 //   1032, 346    top screen, response-spectrum path (colour, grey)
 //   445, 448     About box (emblem, banner)
 //   128          application icon
+//   461          the distance-attenuation equations (PaintAttenuationHelp.cpp)
 // The sizes are those of the picture controls, so the dialogs show them unscaled.
 #include <QDir>
 #include <QGuiApplication>
@@ -18,6 +19,8 @@
 #include "shell/AboutDlg.h"
 #include "shell/DlgSplash.h"
 #include "shell/DlgTop.h"
+
+QImage PaintAttenuationHelp();
 
 namespace {
 
@@ -309,5 +312,6 @@ int main(int argc, char** argv)
     ok &= Save(Emblem(CAboutDlg::EmblemRect().size()), folder, CAboutDlg::kEmblemPicture);
     ok &= Save(Banner(CAboutDlg::BannerRect().size()), folder, CAboutDlg::kBannerPicture);
     ok &= Save(Icon(256, true), folder, 128);
+    ok &= Save(PaintAttenuationHelp(), folder, 461);
     return ok ? 0 : 1;
 }

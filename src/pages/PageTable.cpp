@@ -1,5 +1,7 @@
 #include "pages/PageTable.h"
 
+#include "pages/site_faults/FrmMakeSeismicWave2.h"
+
 #include "shell/FormPage.h"
 #include "shell/PageIds.h"
 
@@ -9,6 +11,7 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
 {
     CFormPage* page = nullptr;
     switch (pageId) {
+    case PageId::MakeSeismicWave2: page = new CFrmMakeSeismicWave2(doc, parent); break;
     // Each built page replaces its placeholder here: case PageId::X: page = new CFrmX(doc, parent); break;
     default:
         if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)
