@@ -181,7 +181,8 @@ std::vector<int> ChangedTypeRows(const CKestruneDoc& doc, const std::vector<std:
     const std::vector<SegmentRef> refs = ListSegments(doc);
     for (std::size_t r = 0; r < refs.size() && r < rowTypes.size(); ++r) {
         const CFaultRecord& f = doc.m_vecFaults[static_cast<std::size_t>(refs[r].fault)];
-        if (ValueAt(f.m_vecEarthquakeTypes, refs[r].segment, std::u16string()) != rowTypes[r]) {
+        const std::u16string stored = ValueAt(f.m_vecEarthquakeTypes, refs[r].segment, std::u16string());
+        if (kEarthquakeTypeLetters[TypeIndexFromLetter(stored)] != rowTypes[r]) {
             rows.push_back(static_cast<int>(r) + 1);
         }
     }

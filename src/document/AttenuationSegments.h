@@ -73,7 +73,8 @@ bool UseNoneNeedsAsking(const CKestruneDoc& doc);
 // A change of the segment's earthquake type: ask while it is the reference's segment.
 bool TypeChangeNeedsAsking(const CKestruneDoc& doc, SegmentRef ref);
 
-// The rows (from 1) whose letter in `rowTypes` (one per row) differs from the document's.
+// The rows (from 1) whose letter in `rowTypes` (one per row) differs from the letter the grid shows
+// for the document's type (a stored text other than "A".."D" shows as "A").
 std::vector<int> ChangedTypeRows(const CKestruneDoc& doc, const std::vector<std::u16string>& rowTypes);
 // Each fault's earthquake types become the letters of its rows, in row order; marks modified.
 void StoreEarthquakeTypes(CKestruneDoc& doc, const std::vector<std::u16string>& rowTypes);

@@ -150,6 +150,11 @@ TEST_F(TwoFaults, ChangedTypesAreStoredPerFault)
     EXPECT_EQ(doc.m_vecFaults[1].m_vecEarthquakeTypes, (std::vector<std::u16string>{u"D"}));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(torva::ChangedTypeRows(doc, rows).empty());
+
+    // A stored text that is no type shows as "A": an unchanged "A" is no change.
+    doc.m_vecFaults[1].m_vecEarthquakeTypes = {u"X"};
+    EXPECT_TRUE(torva::ChangedTypeRows(doc, {u"A", u"C", u"A"}).empty());
+    EXPECT_EQ(torva::ChangedTypeRows(doc, {u"A", u"C", u"B"}), std::vector<int>{3});
 }
 
 TEST_F(TwoFaults, FlagWritesGrowShortListsAndRefuseUnknownSegments)

@@ -169,12 +169,12 @@ void CFrmMakeSeismicWave2::InitForm()
     m_graph.InitCopyButton(m_btnCopy);
     m_graph.InitSettingsButton(m_btnSettings);
     m_graph.m_pGraphWnd = m_graphFrame;
-    m_btnHelp->m_nStyle = 7;
     m_btnHelp->m_bToggle = false;
     m_btnHelp->m_bmpNormal = torva::LoadPicture(kHelpNormal);
     m_btnHelp->m_bmpPressed = torva::LoadPicture(kHelpPressed);
-    if (m_btnHelp->m_bmpNormal.isNull())
-        m_btnHelp->setText(QStringLiteral("?"));
+    // Without its pictures the button shows its caption in the plain style.
+    m_btnHelp->m_nStyle = m_btnHelp->m_bmpNormal.isNull() ? 0 : 7;
+    m_btnHelp->setText(ToQString(u"？"));
     m_btnHelp->update();
     SetUpEquationGrid();
     SetUpSegmentGrid();
