@@ -25,9 +25,10 @@
 #include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
 
-#if __has_include("geodata/PlaneRect.h")
+// The plane rectangular coordinates of the origins, where the conversion is built in.
+#if __has_include("geodata/PlaneRect.h") && __has_include("geodata/PlaneZoneName.h")
 #include "geodata/PlaneRect.h"
-#include "geodata/PlaneZones.h"
+#include "geodata/PlaneZoneName.h"
 #define TORVA_PLANE_RECT 1
 #endif
 
@@ -95,7 +96,7 @@ void PlaneCoordinates(const CKestruneDoc& doc, SegmentRef ref, double& northing,
 #ifdef TORVA_PLANE_RECT
     double latitude = 0.0, longitude = 0.0;
     torva::SegmentOrigin(doc, ref, latitude, longitude);
-    LatLonToPlaneRect(northing, easting, ZoneNumberFromName(doc.m_strPlaneZone), latitude, longitude);
+    LatLonToPlaneRect(northing, easting, torva::ZoneNumberFromName(doc.m_strPlaneZone), latitude, longitude);
 #else
     (void)doc;
     (void)ref;
