@@ -2,7 +2,9 @@
 #include <QClipboard>
 #include <QImage>
 #include <QPushButton>
+#include <QContextMenuEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/DamAttenuation.h"
@@ -387,6 +389,42 @@ TEST_F(AttenuationPageTest, BackAndContextMenuTargets)
     QApplication::clipboard()->clear();
     page->OnCopyGrid();  // no target: nothing
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+}
+
+TEST_F(AttenuationPageTest, AContextMenuOverTheSegmentGridReachesThePage)
+{
+    page->show();
+    QWidget* viewport = Segments().viewport();
+    const QPoint at(5, 5);
+    QTimer::singleShot(0, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    EXPECT_TRUE(page->m_bMenuOnSegments);
+    EXPECT_FALSE(page->m_bMenuOnParams);
+
+    Segments().setCurrentIndex(Segments().model()->index(0, 1));
+    Segments().selectionModel()->select(Segments().currentIndex(), QItemSelectionModel::ClearAndSelect);
+    page->OnCopyGrid();
+    EXPECT_EQ(QApplication::clipboard()->text().trimmed(), ToQString(u"(1)断層A"));
+}
+
+TEST_F(AttenuationPageTest, OriginInPlaneCoordinatesWhereTheConversionIsBuiltIn)
+{
+    doc.m_strPlaneZone = u"IX (9)";
+    doc.m_vecFaults[0].m_vecOriginLatitudes[0] = u"36.0";
+    doc.m_vecFaults[0].m_vecOriginLongitudes[0] = u"139.833333";
+    page->OnGridClick(1, 1);
+#if __has_include("geodata/PlaneRect.h") && __has_include("geodata/PlaneZoneName.h")
+    // The origin of zone IX: both coordinates within a metre of 0.
+    EXPECT_NEAR(Params().CellText(3, 4).toDouble(), 0.0, 0.001);
+    EXPECT_NEAR(Params().CellText(3, 5).toDouble(), 0.0, 0.001);
+    EXPECT_FALSE(Params().CellText(3, 4).isEmpty());
+#else
+    EXPECT_TRUE(Params().CellText(3, 4).isEmpty());
+#endif
 }
 
 TEST_F(AttenuationPageTest, PageTableCreatesThePage)
