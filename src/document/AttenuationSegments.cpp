@@ -4,7 +4,7 @@
 
 #include "document/CommonUtils.h"
 #include "document/KestruneDoc.h"
-#include "document/SegmentSpectrumNames.h"
+#include "document/ReferenceNames.h"
 
 int TypeIndexFromLetter(const std::u16string& text)
 {
@@ -113,7 +113,13 @@ std::optional<SegmentRef> SegmentOfRow(const CKestruneDoc& doc, int row)
 std::u16string SegmentName(const CKestruneDoc& doc, SegmentRef ref)
 {
     const CFaultRecord* f = FaultOf(doc, ref);
-    return f ? SegmentDisplayName(f->m_strName, f->m_nSegmentCount, ref.segment) : std::u16string();
+    if (!f) {
+        return {};
+    }
+    // The reference name without its distance label, so that the column and the names agree.
+    const std::u16string name =
+        SegmentSpectrumName(DistanceKind::Shortest, f->m_strName, ref.segment, f->m_nSegmentCount);
+    return name.substr(SegmentSpectrumName(DistanceKind::Shortest, u"", 0, 1).size());
 }
 
 SegmentRowContent RowContent(const CKestruneDoc& doc, SegmentRef ref, int row)
@@ -147,12 +153,13 @@ bool IsAnySegmentReferenced(const CKestruneDoc& doc)
 
 bool SegmentConcernsReference(const CKestruneDoc& doc, SegmentRef ref)
 {
-    if (!FaultOf(doc, ref)) {
+    const CFaultRecord* f = FaultOf(doc, ref);
+    if (!f) {
         return false;
     }
-    const std::u16string name = SegmentName(doc, ref);
     const std::u16string reference = doc.GetBaseSpectrumName();
-    return ShortestSpectrumName(name) == reference || EquivalentSpectrumName(name) == reference;
+    return reference == SegmentSpectrumName(DistanceKind::Shortest, f->m_strName, ref.segment, f->m_nSegmentCount) ||
+           reference == SegmentSpectrumName(DistanceKind::Equivalent, f->m_strName, ref.segment, f->m_nSegmentCount);
 }
 
 EquationClick DecideEquationClick(const CKestruneDoc& doc, const std::u16string& clickedEquation)
@@ -241,10 +248,10 @@ std::vector<AttenuationCurve> BuildAttenuationCurves(const CKestruneDoc& doc)
         AttenuationCurve shortest;
         shortest.colour = ValueAt(f.m_vecAttenuationColors, j, COLORREF{0});
         AttenuationCurve equivalent = shortest;
-        shortest.legend = ShortestSpectrumLegend(f.m_strName, f.m_nSegmentCount, j);
+        shortest.legend = SegmentSpectrumLegend(DistanceKind::Shortest, f.m_strName, j, f.m_nSegmentCount);
         shortest.periods = f.GetShortestPeriods(j);
         shortest.values = f.GetShortestValues(j);
-        equivalent.legend = EquivalentSpectrumLegend(f.m_strName, f.m_nSegmentCount, j);
+        equivalent.legend = SegmentSpectrumLegend(DistanceKind::Equivalent, f.m_strName, j, f.m_nSegmentCount);
         equivalent.penStyle = 2;
         equivalent.periods = f.GetEquivalentPeriods(j);
         equivalent.values = f.GetEquivalentValues(j);

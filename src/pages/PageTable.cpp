@@ -5,6 +5,9 @@
 #include "pages/site_faults/FrmFlowchart2.h"
 #include "pages/site_faults/FrmFlowchart3.h"
 #include "pages/site_faults/FrmMakeSeismicWave2.h"
+#include "pages/waves_spectra/FrmBaseSpectrum.h"
+#include "pages/waves_spectra/FrmDamsiteWave.h"
+#include "pages/waves_spectra/FrmLowerSpectrum.h"
 #include "shell/FormPage.h"
 #include "shell/PageIds.h"
 
@@ -20,6 +23,9 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     case PageId::Flowchart2: page = new CFrmFlowchart2(doc, parent); break;
     case PageId::Flowchart3: page = new CFrmFlowchart3(doc, parent); break;
     case PageId::MakeSeismicWave2: page = new CFrmMakeSeismicWave2(doc, parent); break;
+    case PageId::DamsiteWave: page = new CFrmDamsiteWave(doc, parent); break;
+    case PageId::LowerSpectrum: page = new CFrmLowerSpectrum(doc, parent); break;
+    case PageId::BaseSpectrum: page = new CFrmBaseSpectrum(doc, parent); break;
     default:
         if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)
             page = new CFormPage(doc, pageId, parent);  // placeholder of a page not built yet

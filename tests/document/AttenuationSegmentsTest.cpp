@@ -2,7 +2,7 @@
 
 #include "document/AttenuationSegments.h"
 #include "document/KestruneDoc.h"
-#include "document/SegmentSpectrumNames.h"
+#include "document/ReferenceNames.h"
 #include "support/KestruneDocTestSupport.h"
 
 using torva::SegmentRef;
@@ -27,7 +27,7 @@ struct TwoFaults : ::testing::Test {
     void ChooseShortest(SegmentRef ref)
     {
         doc.m_vecFaults[ref.fault].m_vecShortestSelected[ref.segment] = true;
-        doc.m_strBaseSpectrumName = torva::ShortestSpectrumName(torva::SegmentName(doc, ref));
+        doc.m_strBaseSpectrumName = torva::SegmentSpectrumName(torva::DistanceKind::Shortest, doc.m_vecFaults[ref.fault].m_strName, ref.segment, doc.m_vecFaults[ref.fault].m_nSegmentCount);
     }
 };
 

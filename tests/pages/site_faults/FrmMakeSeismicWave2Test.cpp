@@ -10,7 +10,7 @@
 #include "core/DamAttenuation.h"
 #include "document/DataTables.h"
 #include "document/KestruneDoc.h"
-#include "document/SegmentSpectrumNames.h"
+#include "document/ReferenceNames.h"
 #include "pages/PageTable.h"
 #include "pages/site_faults/FrmMakeSeismicWave2.h"
 #include "pages/site_faults/FrmMakeSeismicWave2Refer.h"
@@ -81,7 +81,7 @@ protected:
     void ChooseShortest(int fault, int segment)
     {
         doc.m_vecFaults[fault].m_vecShortestSelected[segment] = true;
-        doc.m_strBaseSpectrumName = torva::ShortestSpectrumName(torva::SegmentName(doc, {fault, segment}));
+        doc.m_strBaseSpectrumName = torva::SegmentSpectrumName(torva::DistanceKind::Shortest, doc.m_vecFaults[fault].m_strName, segment, doc.m_vecFaults[fault].m_nSegmentCount);
     }
     // A click on a check-box cell as the user makes it.
     static void UserCheck(CSpread7& grid, int column, int row, bool on)
