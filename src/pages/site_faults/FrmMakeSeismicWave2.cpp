@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/GraphSettingsDialog.h"
+#include "shell/GridClipboardGuard.h"
 #include "shell/PageHost.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
@@ -43,24 +43,6 @@ constexpr int kColRank = 1, kColName = 2, kColType = 3, kColMagnitude = 4, kColI
               kColEquivalent = 7, kColColour = 8, kColShown = 9, kColUsed = 10;
 constexpr int kSegmentColumns = 10;
 constexpr int kHelpNormal = 378, kHelpPressed = 377, kGridPicture = 414;
-
-// Clipboard edits would change check and combo cells without their events, and so without the
-// guards: these grids only copy.
-class CopyOnlyFilter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut)) {
-                event->accept();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 QLabel* MakeLabel(QWidget* parent, const char16_t* text, const QRect& rect)
 {
@@ -146,7 +128,7 @@ void CFrmMakeSeismicWave2::CreateControls()
     MakeLabel(this, u"（ダム距離減衰式により得られた加速度応答スペクトル）", DluRect(265, 425, 394, 10));
 
     for (CSpread7* grid : {m_gridEquation, m_gridSegments, m_gridParams})
-        grid->installEventFilter(new CopyOnlyFilter(grid));
+        torva::RefuseClipboardEdits(grid);
 
     connect(m_btnHelp, &QPushButton::clicked, this, &CFrmMakeSeismicWave2::OnBnClickedHelp);
     connect(m_btnShowAll, &QPushButton::clicked, this, &CFrmMakeSeismicWave2::OnBnClickedShowAll);
