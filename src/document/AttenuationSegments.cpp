@@ -1,6 +1,7 @@
 #include "document/AttenuationSegments.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/CommonUtils.h"
 #include "document/KestruneDoc.h"
@@ -31,6 +32,9 @@ auto ValueAt(const List& list, int j, typename List::value_type fallback)
 {
     return InRange(list, j) ? list[static_cast<std::size_t>(j)] : fallback;
 }
+
+// A distance that is no number (from a damaged file) shows as a missing one.
+double FiniteOrMissing(double value) { return std::isfinite(value) ? value : kNoValue; }
 
 std::u16string NumberText(int n)
 {
@@ -136,8 +140,8 @@ SegmentRowContent RowContent(const CKestruneDoc& doc, SegmentRef ref, int row)
     c.type = ValueAt(f->m_vecEarthquakeTypes, j, std::u16string());
     c.magnitude = f->m_strMagnitude;
     c.intensity = ranking ? f->m_strIntensity : std::u16string(u"-");
-    c.shortest = ValueAt(f->m_vecShortestDistances, j, kNoValue);
-    c.equivalent = ValueAt(f->m_vecEquivalentDistances, j, kNoValue);
+    c.shortest = FiniteOrMissing(ValueAt(f->m_vecShortestDistances, j, kNoValue));
+    c.equivalent = FiniteOrMissing(ValueAt(f->m_vecEquivalentDistances, j, kNoValue));
     c.colour = ValueAt(f->m_vecAttenuationColors, j, COLORREF{0});
     c.shown = ValueAt(f->m_vecAttenuationShown, j, true);
     c.used = ValueAt(f->m_vecAttenuationUsed, j, true);

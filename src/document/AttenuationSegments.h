@@ -36,7 +36,8 @@ std::vector<SegmentRef> ListSegments(const CKestruneDoc& doc);
 // The segment of the row (from 1); nothing for a row without segment.
 std::optional<SegmentRef> SegmentOfRow(const CKestruneDoc& doc, int row);
 
-// The cells of one row of the segment grid. Missing distances are kNoValue.
+// The cells of one row of the segment grid. Missing distances (and ones that are not finite) are
+// kNoValue.
 struct SegmentRowContent {
     std::u16string rank;        // column 1: the rank text (mode 0) or the row number (mode 1)
     std::u16string name;        // column 2: the display name

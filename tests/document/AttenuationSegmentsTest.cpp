@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "document/AttenuationSegments.h"
 #include "document/KestruneDoc.h"
 #include "document/ReferenceNames.h"
@@ -64,6 +66,8 @@ TEST_F(TwoFaults, RowContentFollowsTheMode)
     EXPECT_EQ(c.type, u"A");
     EXPECT_DOUBLE_EQ(c.shortest, 10.0);
     EXPECT_EQ(torva::RowContent(doc, {0, 1}, 2).shortest, kNoValue);
+    doc.m_vecFaults[0].m_vecEquivalentDistances[1] = std::nan("");
+    EXPECT_EQ(torva::RowContent(doc, {0, 1}, 2).equivalent, kNoValue);
 
     doc.m_nFaultMode = 1;
     c = torva::RowContent(doc, {1, 0}, 3);
