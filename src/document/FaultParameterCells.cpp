@@ -4,6 +4,7 @@
 
 #include "document/CommonUtils.h"
 #include "document/KestruneDoc.h"
+#include "document/SitePosition.h"
 
 namespace torva {
 
@@ -27,23 +28,13 @@ void AddAngle(std::vector<ParameterCell>& cells, int row, double value)
         }
         return;
     }
-    const DegreesMinutesSeconds dms = SplitDegrees(value);
+    const Dms dms = SplitDegrees(value);
     cells.push_back({3, row, Fixed(dms.degrees, 0)});
     cells.push_back({4, row, Fixed(dms.minutes, 0)});
     cells.push_back({5, row, Fixed(dms.seconds, 4)});
 }
 
 }  // namespace
-
-DegreesMinutesSeconds SplitDegrees(double value)
-{
-    DegreesMinutesSeconds dms;
-    dms.degrees = std::trunc(value);
-    const double minutes = (value - dms.degrees) * 60.0;
-    dms.minutes = std::trunc(minutes);
-    dms.seconds = std::trunc((minutes - dms.minutes) * 60.0 * 1000.0) / 1000.0;
-    return dms;
-}
 
 std::vector<ParameterCell> ParameterValueCells()
 {

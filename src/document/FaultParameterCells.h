@@ -1,7 +1,8 @@
 #pragma once
 // The value cells of the source-parameter grid of the distance-attenuation page for one segment:
-// the origin in degrees, minutes and seconds, the origin in plane rectangular coordinates, the
-// geometry texts as stored, the centre depth and the grid step of the distances.
+// the origin in degrees, minutes and seconds (torva::SplitDegrees: cut, not rounded), the origin in
+// plane rectangular coordinates, the geometry texts as stored, the centre depth and the grid step
+// of the distances.
 #include <string>
 #include <vector>
 
@@ -13,15 +14,6 @@ namespace torva {
 
 // The grid step of the fault-plane distances, km.
 inline constexpr double kDistanceGridStep = 2.0;
-
-// An angle in degrees split into whole degrees, whole minutes and seconds cut (not rounded) to
-// three decimals; each part truncated toward zero.
-struct DegreesMinutesSeconds {
-    double degrees = 0.0;
-    double minutes = 0.0;
-    double seconds = 0.0;
-};
-DegreesMinutesSeconds SplitDegrees(double value);
 
 struct ParameterCell {
     int column = 0;  // from 1

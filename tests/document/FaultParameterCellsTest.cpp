@@ -5,6 +5,7 @@
 
 #include "document/FaultParameterCells.h"
 #include "document/KestruneDoc.h"
+#include "document/SitePosition.h"
 #include "support/KestruneDocTestSupport.h"
 
 using doctest_support::MakeFault;
@@ -22,7 +23,7 @@ std::map<std::pair<int, int>, std::u16string> ByCell(const std::vector<torva::Pa
 
 }  // namespace
 
-TEST(SplitDegrees, CutsNotRounds)
+TEST(FaultParameterCells, OriginAnglesAreCutNotRounded)
 {
     struct Case {
         double value, degrees, minutes, seconds;
@@ -34,7 +35,7 @@ TEST(SplitDegrees, CutsNotRounds)
         {0.0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const torva::DegreesMinutesSeconds dms = torva::SplitDegrees(c.value);
+        const torva::Dms dms = torva::SplitDegrees(c.value);
         EXPECT_EQ(dms.degrees, c.degrees) << c.value;
         EXPECT_EQ(dms.minutes, c.minutes) << c.value;
         EXPECT_NEAR(dms.seconds, c.seconds, 1e-9) << c.value;

@@ -13,6 +13,8 @@
 #include "core/DamAttenuation.h"
 #include "document/FaultParameterCells.h"
 #include "document/KestruneDoc.h"
+#include "geodata/PlaneRect.h"
+#include "geodata/PlaneZoneName.h"
 #include "pages/site_faults/FrmMakeSeismicWave2Refer.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
@@ -25,12 +27,6 @@
 #include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
 
-// The plane rectangular coordinates of the origins, where the conversion is built in.
-#if __has_include("geodata/PlaneRect.h") && __has_include("geodata/PlaneZoneName.h")
-#include "geodata/PlaneRect.h"
-#include "geodata/PlaneZoneName.h"
-#define TORVA_PLANE_RECT 1
-#endif
 
 using torva::DluRect;
 using torva::SegmentRef;
@@ -71,18 +67,12 @@ void ForColumn(CSpread7& grid, int column, F&& f)
     grid.SetBlockMode(false);
 }
 
-// The plane rectangular coordinates of the origin in the document's zone; NaN when they cannot be had.
+// The plane rectangular coordinates of the origin in the document's zone; NaN when the conversion fails.
 void PlaneCoordinates(const CKestruneDoc& doc, SegmentRef ref, double& northing, double& easting)
 {
-    northing = easting = std::numeric_limits<double>::quiet_NaN();
-#ifdef TORVA_PLANE_RECT
     double latitude = 0.0, longitude = 0.0;
     torva::SegmentOrigin(doc, ref, latitude, longitude);
     LatLonToPlaneRect(northing, easting, torva::ZoneNumberFromName(doc.m_strPlaneZone), latitude, longitude);
-#else
-    (void)doc;
-    (void)ref;
-#endif
 }
 
 }  // namespace

@@ -411,20 +411,21 @@ TEST_F(AttenuationPageTest, AContextMenuOverTheSegmentGridReachesThePage)
     EXPECT_EQ(QApplication::clipboard()->text().trimmed(), ToQString(u"(1)断層A"));
 }
 
-TEST_F(AttenuationPageTest, OriginInPlaneCoordinatesWhereTheConversionIsBuiltIn)
+TEST_F(AttenuationPageTest, OriginInPlaneCoordinates)
 {
     doc.m_strPlaneZone = u"IX (9)";
     doc.m_vecFaults[0].m_vecOriginLatitudes[0] = u"36.0";
     doc.m_vecFaults[0].m_vecOriginLongitudes[0] = u"139.833333";
     page->OnGridClick(1, 1);
-#if __has_include("geodata/PlaneRect.h") && __has_include("geodata/PlaneZoneName.h")
     // The origin of zone IX: both coordinates within a metre of 0.
+    EXPECT_FALSE(Params().CellText(3, 4).isEmpty());
     EXPECT_NEAR(Params().CellText(3, 4).toDouble(), 0.0, 0.001);
     EXPECT_NEAR(Params().CellText(3, 5).toDouble(), 0.0, 0.001);
-    EXPECT_FALSE(Params().CellText(3, 4).isEmpty());
-#else
-    EXPECT_TRUE(Params().CellText(3, 4).isEmpty());
-#endif
+    // East of the origin: "X座標" shows the easting (about 15 km), "Y座標" the northing (about 0).
+    doc.m_vecFaults[0].m_vecOriginLongitudes[0] = u"140.0";
+    page->OnGridClick(1, 1);
+    EXPECT_NEAR(Params().CellText(3, 4).toDouble(), 15.0, 0.2);
+    EXPECT_NEAR(Params().CellText(3, 5).toDouble(), 0.0, 0.1);
 }
 
 TEST_F(AttenuationPageTest, PageTableCreatesThePage)
