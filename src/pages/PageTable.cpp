@@ -1,5 +1,7 @@
 #include "pages/PageTable.h"
 
+#include "pages/waves_spectra/FrmOrigSeismicWave.h"
+#include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
 #include "shell/FormPage.h"
 #include "shell/PageIds.h"
 
@@ -10,6 +12,8 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     CFormPage* page = nullptr;
     switch (pageId) {
     // Each built page replaces its placeholder here: case PageId::X: page = new CFrmX(doc, parent); break;
+    case PageId::OrigSeismicWave: page = new CFrmOrigSeismicWave(doc, parent); break;
+    case PageId::RespOrigSeismicWave: page = new CFrmRespOrigSeismicWave(doc, parent); break;
     default:
         if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)
             page = new CFormPage(doc, pageId, parent);  // placeholder of a page not built yet
