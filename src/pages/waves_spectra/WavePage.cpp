@@ -51,26 +51,26 @@ CWavePage::CWavePage(CKestruneDoc& doc, int pageId, QWidget* parent) : CFormPage
     secLabel->setGeometry(DluRect(124, 30, 24, 10));
 
     m_gridData = new CSpread7(this);
-    m_gridData->setGeometry(DluRect(8, 48, 150, 318));
+    m_gridData->setGeometry(DluRect(8, 48, 164, 302));
     m_gridRange = new CSpread7(this);
-    m_gridRange->setGeometry(DluRect(8, 372, 150, 40));
+    m_gridRange->setGeometry(DluRect(8, 356, 164, 42));
 
     for (int k = 0; k < 3; ++k) {
         m_radioKind[k] = new QRadioButton(ToQString(kKindNames[k]), this);
         connect(m_radioKind[k], &QRadioButton::clicked, this, [this, k] { OnBnClickedGraphKind(k); });
     }
-    m_radioKind[0]->setGeometry(DluRect(170, 29, 62, 12));
-    m_radioKind[1]->setGeometry(DluRect(236, 29, 110, 12));
-    m_radioKind[2]->setGeometry(DluRect(350, 29, 80, 12));
+    m_radioKind[0]->setGeometry(DluRect(182, 29, 70, 12));
+    m_radioKind[1]->setGeometry(DluRect(256, 29, 124, 12));
+    m_radioKind[2]->setGeometry(DluRect(384, 29, 90, 12));
     m_radioKind[0]->setChecked(true);
     m_labelCaption = new QLabel(ToQString(u"グラフ（時間－加速度）"), this);
-    m_labelCaption->setGeometry(DluRect(170, 50, 220, 10));
+    m_labelCaption->setGeometry(DluRect(182, 50, 220, 10));
     m_btnCopy = new CExpButton(this);
     m_btnCopy->setGeometry(DluRect(622, 46, 16, 15));
     m_btnSettings = new CExpButton(this);
     m_btnSettings->setGeometry(DluRect(642, 46, 16, 15));
     m_graphArea = new QWidget(this);
-    m_graphArea->setGeometry(DluRect(170, 64, 488, 348));
+    m_graphArea->setGeometry(DluRect(182, 64, 476, 348));
     m_graphArea->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_btnReadCsv = new QPushButton(ToQString(u"波形データ読込"), this);
@@ -90,7 +90,7 @@ void CWavePage::SetupGrids()
     SpreadSetCellText(*m_gridData, 1, CSpread7::kHeader, ToQString(u"時間(sec)"));
     SpreadSetCellText(*m_gridData, 2, CSpread7::kHeader, ToQString(u"加速度(gal)"));
     m_gridData->SetColWidth(1, torva::DluX(60));
-    m_gridData->SetColWidth(2, torva::DluX(64));
+    m_gridData->SetColWidth(2, torva::DluX(66));
     // The time column follows from the time step and is never typed.
     m_gridData->SetRow(-1);
     m_gridData->SetCol(1);
@@ -106,8 +106,8 @@ void CWavePage::SetupGrids()
     SpreadSetCellText(*m_gridRange, 2, CSpread7::kHeader, ToQString(u"最小"));
     SpreadSetCellText(*m_gridRange, CSpread7::kHeader, 1, ToQString(u"加速度(gal)"));
     SpreadSetCellText(*m_gridRange, CSpread7::kHeader, 2, ToQString(u"時間(sec)"));
-    m_gridRange->SetColWidth(1, torva::DluX(52));
-    m_gridRange->SetColWidth(2, torva::DluX(52));
+    m_gridRange->SetColWidth(1, torva::DluX(54));
+    m_gridRange->SetColWidth(2, torva::DluX(54));
     m_gridRange->SetRow(1);
     m_gridRange->SetCol(1);
     m_gridRange->SetRow2(2);
