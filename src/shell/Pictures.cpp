@@ -1,6 +1,7 @@
 #include "shell/Pictures.h"
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -36,12 +37,50 @@ bool HasPicture(int resourceId)
     return QFile::exists(PicturePath(resourceId));
 }
 
+PictureControl::PictureControl(QWidget* parent, int resourceId) : QWidget(parent), m_resourceId(resourceId)
+{
+}
+
+void PictureControl::SetPicture(int resourceId)
+{
+    if (resourceId == m_resourceId)
+        return;
+    m_resourceId = resourceId;
+    update();
+}
+
+void PictureControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    DrawBitmapResource(painter, m_resourceId, rect());
+}
+
+void PictureControl::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void PictureControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
 }  // namespace torva
 
 void DrawBitmapResource(QPainter& painter, int resourceId, const QRect& rect)
 {
-    const QPixmap pixmap = torva::LoadPicture(resourceId);
-    if (pixmap.isNull() || rect.isEmpty())
+    if (resourceId <= 0 || rect.isEmpty())
         return;
+    const QPixmap pixmap = torva::LoadPicture(resourceId);
+    if (pixmap.isNull())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawPixmap(rect, pixmap);
+    painter.restore();
 }

@@ -1,43 +1,52 @@
 #include "shell/WorkerHandshake.h"
 
-#include <QDialog>
-#include <QLabel>
-#include <QTimer>
-#include <QVBoxLayout>
-
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "shell/AppSettings.h"
+#include "shell/ProgressDialogs.h"
 
 namespace torva {
 namespace {
 
-// A plain stand-in until the program's own progress dialogs exist.
-QDialog* MakeProgressDialog(QWidget* owner, ProgressKind kind)
+std::unique_ptr<CDlgNowCalc> MakeProgressDialog(QWidget* owner, ProgressKind kind)
 {
-    auto* dialog = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(dialog);
-    const char* text = kind == ProgressKind::Fault ? "断層データを取得しています。" : "計算中です。";
-    layout->addWidget(new QLabel(QString::fromUtf8(text), dialog));
-    return dialog;
+    switch (kind) {
+    case ProgressKind::AccSpec:
+        return std::make_unique<CDlgNowCalcAccSpec>(owner);
+    case ProgressKind::Fault:
+        return std::make_unique<CDlgNowGetFault>(owner);
+    case ProgressKind::Adjust:
+        break;
+    }
+    return std::make_unique<CDlgNowCalc>(owner);
 }
+
+// Posts the completion report when the worker leaves, whether the work returned or threw.
+class ReportOnExit {
+public:
+    explicit ReportOnExit(WorkReport& report) : m_report(report) {}
+    ReportOnExit(const ReportOnExit&) = delete;
+    ReportOnExit& operator=(const ReportOnExit&) = delete;
+    ~ReportOnExit() { m_report.Post(1); }
+
+private:
+    WorkReport& m_report;
+};
 
 }  // namespace
 
 bool RunWithProgress(QWidget* owner, ProgressKind kind, const std::function<void()>& work)
 {
-    // The done state exists before the dialog, so a report that comes first is never lost.
-    std::atomic<bool> done{false};
+    // The report exists before the dialog, so a report that comes first is never lost.
+    WorkReport report;
     std::atomic<bool> failed{false};
     const int pauseMs = kind == ProgressKind::Fault ? 0 : SettingWorkerPauseMs();
 
     std::thread worker([&] {
-        struct Report {
-            std::atomic<bool>& flag;
-            ~Report() { flag.store(true); }
-        } report{done};
+        ReportOnExit guard(report);
         try {
             work();
             if (pauseMs > 0)
@@ -47,17 +56,11 @@ bool RunWithProgress(QWidget* owner, ProgressKind kind, const std::function<void
         }
     });
 
-    QDialog* dialog = MakeProgressDialog(owner, kind);
-    QTimer timer(dialog);
-    QObject::connect(&timer, &QTimer::timeout, dialog, [&] {
-        if (done.load())
-            dialog->accept();
-    });
-    timer.start(100);
-    if (!done.load())
-        dialog->exec();
-    timer.stop();
-    delete dialog;
+    {
+        const std::unique_ptr<CDlgNowCalc> dialog = MakeProgressDialog(owner, kind);
+        dialog->SetReport(&report);
+        dialog->DoModal();
+    }
     worker.join();
     return !failed.load();
 }

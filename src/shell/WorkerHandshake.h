@@ -4,7 +4,9 @@
 // without close box stays up until the worker reports completion (also a report that came before the
 // dialog was shown, also when the work threw), the thread is joined, and only then the caller, on the
 // user-interface thread, stores the result. A message the worker must show goes through the library's
-// message hook, which carries it to the user-interface thread.
+// message hook, which carries it to the user-interface thread. The dialogs are those of
+// shell/ProgressDialogs.h; the completion report exists before the dialog and is posted by a guard
+// when the worker leaves, whether the work returned or threw.
 #include <functional>
 #include <optional>
 #include <utility>

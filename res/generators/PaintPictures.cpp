@@ -1,0 +1,313 @@
+// Paints the program's pictures into a folder (normally res/bitmaps) as <resource id>.png:
+//   439          splash screen
+//   343, 345     top screen, main path (colour, grey)
+//   1032, 346    top screen, response-spectrum path (colour, grey)
+//   445, 448     About box (emblem, banner)
+//   128          application icon
+// The sizes are those of the picture controls, so the dialogs show them unscaled.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstdio>
+
+#include "shell/AboutDlg.h"
+#include "shell/DlgSplash.h"
+#include "shell/DlgTop.h"
+
+namespace {
+
+const QString kSans = QStringLiteral("Noto Sans CJK JP");
+
+QFont Font(double pixelSize, int weight = QFont::Normal)
+{
+    QFont font(kSans);
+    font.setPixelSize(static_cast<int>(std::lround(pixelSize)));
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+QImage NewImage(const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// A synthetic acceleration record: a few sines under a rise-and-decay envelope.
+double Sample(double t)
+{
+    const double envelope = t < 0.15 ? t / 0.15 : std::exp(-3.2 * (t - 0.15));
+    return envelope * (0.55 * std::sin(2 * M_PI * 11.0 * t) + 0.3 * std::sin(2 * M_PI * 23.0 * t + 1.0) +
+                       0.15 * std::sin(2 * M_PI * 41.0 * t + 2.0));
+}
+
+void DrawWave(QPainter& p, const QRectF& area, const QColor& colour, double width)
+{
+    QPainterPath path;
+    const int n = 400;
+    for (int i = 0; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        const QPointF point(area.left() + t * area.width(), area.center().y() - Sample(t) * area.height() / 2);
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+// Mountains, a reservoir and a concrete gravity dam across the area.
+void DrawDamScene(QPainter& p, const QRectF& area)
+{
+    const double x = area.left(), y = area.top(), w = area.width(), h = area.height();
+    QLinearGradient sky(area.topLeft(), area.bottomLeft());
+    sky.setColorAt(0, QColor(0x9c, 0xcf, 0xf2));
+    sky.setColorAt(1, QColor(0xe8, 0xf5, 0xfd));
+    p.fillRect(area, sky);
+
+    QPainterPath far;
+    far.moveTo(x, y + 0.55 * h);
+    far.cubicTo(x + 0.2 * w, y + 0.2 * h, x + 0.35 * w, y + 0.35 * h, x + 0.5 * w, y + 0.3 * h);
+    far.cubicTo(x + 0.7 * w, y + 0.22 * h, x + 0.85 * w, y + 0.4 * h, x + w, y + 0.35 * h);
+    far.lineTo(x + w, y + h);
+    far.lineTo(x, y + h);
+    far.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x6f, 0x9f, 0x6a));
+    p.drawPath(far);
+
+    QRectF water(x, y + 0.6 * h, 0.55 * w, 0.4 * h);
+    QLinearGradient lake(water.topLeft(), water.bottomLeft());
+    lake.setColorAt(0, QColor(0x3d, 0x8e, 0xc9));
+    lake.setColorAt(1, QColor(0x1f, 0x5f, 0x99));
+    p.setBrush(lake);
+    p.drawRect(water);
+
+    // The dam: upstream face nearly vertical, downstream face sloping.
+    QPolygonF dam;
+    dam << QPointF(x + 0.53 * w, y + 0.52 * h) << QPointF(x + 0.58 * w, y + 0.52 * h)
+        << QPointF(x + 0.80 * w, y + h) << QPointF(x + 0.53 * w, y + h);
+    p.setBrush(QColor(0xc9, 0xc6, 0xbf));
+    p.setPen(QPen(QColor(0x6b, 0x68, 0x62), std::max(1.0, w / 250)));
+    p.drawPolygon(dam);
+
+    QPainterPath valley;
+    valley.moveTo(x + 0.80 * w, y + h);
+    valley.lineTo(x + 0.78 * w, y + 0.95 * h);
+    valley.cubicTo(x + 0.85 * w, y + 0.75 * h, x + 0.95 * w, y + 0.7 * h, x + w, y + 0.68 * h);
+    valley.lineTo(x + w, y + h);
+    valley.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x4f, 0x7f, 0x4a));
+    p.drawPath(valley);
+}
+
+// A titled panel of the top screen; `body` paints the illustration below the title.
+template <class Body>
+QImage ModePicture(const QSize& size, const QString& title, const QColor& band, Body body)
+{
+    QImage image = NewImage(size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width(), h = size.height();
+    const QRectF titleArea(0, 0, w, 0.2 * h);
+    p.fillRect(titleArea, band);
+    p.setPen(Qt::white);
+    p.setFont(Font(0.085 * h, QFont::Bold));
+    p.drawText(titleArea, Qt::AlignCenter, title);
+    body(p, QRectF(0.05 * w, 0.25 * h, 0.9 * w, 0.7 * h));
+    return image;
+}
+
+void DrawMainBody(QPainter& p, const QRectF& area)
+{
+    // The site, then the spectra, then the adjusted waveform.
+    const QRectF scene(area.left(), area.top(), 0.45 * area.width(), 0.62 * area.height());
+    DrawDamScene(p, scene);
+    const QRectF plot(area.left() + 0.52 * area.width(), area.top(), 0.48 * area.width(), 0.62 * area.height());
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(plot);
+    const QColor colours[] = {QColor(0xd0, 0x30, 0x30), QColor(0x20, 0x70, 0xc0), QColor(0x20, 0x90, 0x40)};
+    for (int k = 0; k < 3; ++k) {
+        QPainterPath curve;
+        for (int i = 0; i <= 60; ++i) {
+            const double u = i / 60.0;
+            const double value = (0.55 - 0.12 * k) * std::exp(-std::pow((u - 0.25) / (0.18 + 0.05 * k), 2)) +
+                                 (0.25 - 0.05 * k) * (1 - u);
+            const QPointF point(plot.left() + u * plot.width(), plot.bottom() - value * plot.height() * 1.2 - 3);
+            i == 0 ? curve.moveTo(point) : curve.lineTo(point);
+        }
+        p.setPen(QPen(colours[k], 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(curve);
+    }
+    const QRectF strip(area.left(), area.top() + 0.7 * area.height(), area.width(), 0.3 * area.height());
+    p.fillRect(strip, QColor(0xf4, 0xf7, 0xfa));
+    DrawWave(p, strip.adjusted(4, 2, -4, -2), QColor(0x20, 0x40, 0x80), 1.4);
+}
+
+void DrawResponseBody(QPainter& p, const QRectF& area)
+{
+    // A target spectrum and the adjusted waveform's spectrum on it, the waveform below.
+    const QRectF plot(area.left(), area.top(), area.width(), 0.62 * area.height());
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(plot);
+    auto target = [](double u) { return u < 0.2 ? 0.3 + 3.0 * u : (u < 0.45 ? 0.9 : 0.9 * 0.45 / u); };
+    QPainterPath targetPath, fitPath;
+    for (int i = 0; i <= 120; ++i) {
+        const double u = 0.02 + 0.98 * i / 120.0;
+        const double fit = target(u) * (1 + 0.06 * std::sin(37 * u));
+        const QPointF a(plot.left() + u * plot.width(), plot.bottom() - 0.95 * target(u) * plot.height());
+        const QPointF b(plot.left() + u * plot.width(), plot.bottom() - 0.95 * fit * plot.height());
+        i == 0 ? targetPath.moveTo(a) : targetPath.lineTo(a);
+        i == 0 ? fitPath.moveTo(b) : fitPath.lineTo(b);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xd0, 0x30, 0x30), 2.4, Qt::DashLine));
+    p.drawPath(targetPath);
+    p.setPen(QPen(QColor(0x20, 0x70, 0xc0), 1.6));
+    p.drawPath(fitPath);
+    const QRectF strip(area.left(), area.top() + 0.7 * area.height(), area.width(), 0.3 * area.height());
+    p.fillRect(strip, QColor(0xf4, 0xf7, 0xfa));
+    DrawWave(p, strip.adjusted(4, 2, -4, -2), QColor(0x20, 0x40, 0x80), 1.4);
+}
+
+// The grey form of a picture: its luminance, lightened towards white.
+QImage Grey(const QImage& colour)
+{
+    QImage grey = colour.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int g = qGray(line[x]);
+            const int light = 255 - (255 - g) * 55 / 100;
+            line[x] = qRgb(light, light, light);
+        }
+    }
+    return grey;
+}
+
+QImage Splash(const QSize& size)
+{
+    QImage image = NewImage(size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width(), h = size.height();
+    DrawDamScene(p, QRectF(0, 0, w, h));
+    QLinearGradient shade(0, 0, 0, h);
+    shade.setColorAt(0, QColor(10, 40, 80, 200));
+    shade.setColorAt(0.55, QColor(10, 40, 80, 40));
+    shade.setColorAt(1, QColor(10, 40, 80, 0));
+    p.fillRect(QRectF(0, 0, w, h), shade);
+    DrawWave(p, QRectF(0.06 * w, 0.36 * h, 0.88 * w, 0.18 * h), QColor(255, 230, 120), 2.0);
+    p.setPen(Qt::white);
+    p.setFont(Font(0.17 * h, QFont::Bold));
+    p.drawText(QRectF(0, 0.05 * h, w, 0.22 * h), Qt::AlignCenter, QStringLiteral("TORVA"));
+    p.setFont(Font(0.042 * h));
+    p.drawText(QRectF(0, 0.26 * h, w, 0.08 * h), Qt::AlignCenter,
+               QString::fromUtf8("農業用ダム耐震性能照査のための入力地震動作成"));
+    return image;
+}
+
+QImage Icon(int side, bool withName)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = side;
+    QPainterPath round;
+    round.addRoundedRect(QRectF(0.03 * s, 0.03 * s, 0.94 * s, 0.94 * s), 0.16 * s, 0.16 * s);
+    p.setClipPath(round);
+    DrawDamScene(p, QRectF(0, 0, s, s));
+    DrawWave(p, QRectF(0.08 * s, withName ? 0.12 * s : 0.2 * s, 0.84 * s, 0.3 * s), QColor(0xd0, 0x20, 0x20),
+             std::max(1.5, s / 60));
+    if (withName) {
+        p.fillRect(QRectF(0, 0.72 * s, s, 0.28 * s), QColor(10, 40, 80, 190));
+        p.setPen(Qt::white);
+        p.setFont(Font(0.2 * s, QFont::Bold));
+        p.drawText(QRectF(0, 0.72 * s, s, 0.25 * s), Qt::AlignCenter, QStringLiteral("TORVA"));
+    }
+    p.setClipping(false);
+    p.setPen(QPen(QColor(0x20, 0x40, 0x70), std::max(1.0, s / 80)));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(round);
+    return image;
+}
+
+QImage Emblem(const QSize& size)
+{
+    const int side = std::min(size.width(), size.height());
+    QImage image = NewImage(size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage icon = Icon(256, false).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawImage((size.width() - side) / 2, (size.height() - side) / 2, icon);
+    return image;
+}
+
+QImage Banner(const QSize& size)
+{
+    QImage image = NewImage(size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width(), h = size.height();
+    QLinearGradient band(0, 0, w, 0);
+    band.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    band.setColorAt(1, QColor(0x5a, 0x9b, 0xd5));
+    p.fillRect(QRectF(0, 0, w, h), band);
+    DrawWave(p, QRectF(0.42 * w, 0.1 * h, 0.55 * w, 0.8 * h), QColor(255, 255, 255, 150), 1.2);
+    p.setPen(Qt::white);
+    p.setFont(Font(0.62 * h, QFont::Bold));
+    p.drawText(QRectF(0.04 * w, 0, 0.5 * w, h), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TORVA"));
+    return image;
+}
+
+bool Save(const QImage& image, const QDir& folder, int resourceId)
+{
+    const QString path = folder.filePath(QStringLiteral("%1.png").arg(resourceId));
+    const bool ok = image.save(path, "PNG");
+    std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "FAILED", qPrintable(path), image.width(), image.height());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.exists()) {
+        std::fprintf(stderr, "no such folder: %s\n", argv[1]);
+        return 2;
+    }
+    const QSize mode = CDlgTop::LeftPictureRect().size();
+    const QImage main = ModePicture(mode, QString::fromUtf8("指針に沿って解析波形を作成"), QColor(0x1f, 0x5f, 0x99),
+                                    DrawMainBody);
+    const QImage response = ModePicture(mode, QString::fromUtf8("加速度応答スペクトルへの調整"),
+                                        QColor(0x2e, 0x7d, 0x4f), DrawResponseBody);
+    bool ok = Save(Splash(CDlgSplash::PictureRect().size()), folder, CDlgSplash::kPicture);
+    ok &= Save(main, folder, CDlgTop::kMainColour);
+    ok &= Save(Grey(main), folder, CDlgTop::kMainGrey);
+    ok &= Save(response, folder, CDlgTop::kResponseColour);
+    ok &= Save(Grey(response), folder, CDlgTop::kResponseGrey);
+    ok &= Save(Emblem(CAboutDlg::EmblemRect().size()), folder, CAboutDlg::kEmblemPicture);
+    ok &= Save(Banner(CAboutDlg::BannerRect().size()), folder, CAboutDlg::kBannerPicture);
+    ok &= Save(Icon(256, true), folder, 128);
+    return ok ? 0 : 1;
+}
