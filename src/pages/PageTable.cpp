@@ -1,7 +1,9 @@
 #include "pages/PageTable.h"
 
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
+#include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
 #include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
+#include "pages/waves_spectra/FrmRespVisualization.h"
 #include "shell/FormPage.h"
 #include "shell/PageIds.h"
 
@@ -14,6 +16,8 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     // Each built page replaces its placeholder here: case PageId::X: page = new CFrmX(doc, parent); break;
     case PageId::OrigSeismicWave: page = new CFrmOrigSeismicWave(doc, parent); break;
     case PageId::RespOrigSeismicWave: page = new CFrmRespOrigSeismicWave(doc, parent); break;
+    case PageId::RespAdjustSpectrum: page = new CFrmRespAdjustSpectrum(doc, parent); break;
+    case PageId::RespVisualization: page = new CFrmRespVisualization(doc, parent); break;
     default:
         if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)
             page = new CFormPage(doc, pageId, parent);  // placeholder of a page not built yet

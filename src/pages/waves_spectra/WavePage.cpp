@@ -15,6 +15,7 @@
 #include "document/BlankSamples.h"
 #include "document/KestruneDoc.h"
 #include "document/WaveEdits.h"
+#include "pages/waves_spectra/GridCommands.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
@@ -372,25 +373,16 @@ void CWavePage::paintEvent(QPaintEvent*)
 
 // ---- menus and keys ----
 
+torva::GridCommands CWavePage::Commands()
+{
+    return {[this] { OnValueInsert(); }, [this] { OnValueAppend(); }, [this] { OnValueDelete(); },
+            [this] { OnValueCut(); },    [this] { OnValueCopy(); },   [this] { OnValuePaste(); }};
+}
+
 QMenu* CWavePage::CreateContextMenu(QPoint screen)
 {
-    if (m_panel.HitTestGrid(screen)) {
-        if (!HasWave()) return nullptr;
-        auto* menu = new QMenu(ToQString(u"値編集"), this);
-        menu->addAction(ToQString(u"挿入\tINS"), this, &CWavePage::OnValueInsert);
-        menu->addAction(ToQString(u"末尾に挿入\tCtrl+INS"), this, &CWavePage::OnValueAppend);
-        menu->addAction(ToQString(u"削除\tDEL"), this, &CWavePage::OnValueDelete);
-        menu->addSeparator();
-        menu->addAction(ToQString(u"切り取り\tCtrl+X"), this, &CWavePage::OnValueCut);
-        menu->addAction(ToQString(u"コピー\tCtrl+C"), this, &CWavePage::OnValueCopy);
-        menu->addAction(ToQString(u"貼り付け\tCtrl+V"), this, &CWavePage::OnValuePaste);
-        return menu;
-    }
-    if (m_panel.HitTestGraph(screen)) {
-        auto* menu = new QMenu(ToQString(u"値編集"), this);
-        menu->addAction(ToQString(u"コピー"), this, &CWavePage::OnBnClickedCopyGraph);
-        return menu;
-    }
+    if (m_panel.HitTestGrid(screen)) return HasWave() ? torva::CreateValueMenu(this, Commands()) : nullptr;
+    if (m_panel.HitTestGraph(screen)) return torva::CreateGraphCopyMenu(this, [this] { OnBnClickedCopyGraph(); });
     return nullptr;
 }
 
@@ -414,20 +406,10 @@ void CWavePage::keyPressEvent(QKeyEvent* event)
 
 bool CWavePage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_gridData && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool ctrl = key->modifiers() & Qt::ControlModifier;
-        const bool shift = key->modifiers() & Qt::ShiftModifier;
-        // Every way of changing the grid through the keyboard goes through the page's guarded commands.
-        if (key->key() == Qt::Key_Insert && shift) OnValuePaste();
-        else if (key->key() == Qt::Key_Insert) ctrl ? OnValueAppend() : OnValueInsert();
-        else if (key->key() == Qt::Key_Delete) OnValueDelete();
-        else if (key->matches(QKeySequence::Copy)) OnValueCopy();
-        else if (key->matches(QKeySequence::Cut)) OnValueCut();
-        else if (key->matches(QKeySequence::Paste)) OnValuePaste();
-        else return false;
+    // Every way of changing the grid through the keyboard goes through the page's guarded commands.
+    if (watched == m_gridData && event->type() == QEvent::KeyPress &&
+        torva::RunGridKey(*static_cast<QKeyEvent*>(event), Commands()))
         return true;
-    }
     return CFormPage::eventFilter(watched, event);
 }
 

@@ -11,6 +11,7 @@
 
 #include "document/GraphSettings.h"
 #include "document/Types.h"
+#include "pages/waves_spectra/GridCommands.h"
 #include "shell/FormPage.h"
 #include "shell/WaveEditPanel.h"
 
@@ -110,5 +111,6 @@ protected:
 private:
     // Runs a row operation of the panel after the page's questions and stores its samples.
     template <class Operation> void RunRowCommand(Operation operation);
+    torva::GridCommands Commands();
     bool DataGridHasFocus() const;
 };
