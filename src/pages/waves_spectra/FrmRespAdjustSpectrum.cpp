@@ -75,6 +75,7 @@ CFrmRespAdjustSpectrum::CFrmRespAdjustSpectrum(CKestruneDoc& doc, QWidget* paren
     SpreadSetCellText(*m_grid, 2, CSpread7::kHeader, ToQString(u"スペクトル(gal)"));
     m_grid->SetColWidth(1, torva::DluX(62));
     m_grid->SetColWidth(2, torva::DluX(66));
+    m_grid->SetShadowColor(0xFFFFDB);
 
     connect(m_btnReadCsv, &QPushButton::clicked, this, &CFrmRespAdjustSpectrum::OnBnClickedReadSpectrumCsv);
     connect(m_editName, &CExpEdit::KillFocus, this, &CFrmRespAdjustSpectrum::OnEnKillfocusSpectrumName);
