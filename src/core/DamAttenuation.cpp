@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/CommonUtils.h"
 #include "document/DamCoefficientSet.h"
 #include "document/KestruneDoc.h"
-#include "document/MessageHooks.h"
 #include "document/NumberText.h"
 #include "document/Types.h"
 
 namespace {
-
-constexpr char16_t kCoefficientError[] = u"ダム距離減衰式の係数取得においてエラーが発生しました。";
 
 bool IsGiven(double v)
 {
@@ -20,7 +18,7 @@ bool IsGiven(double v)
 
 double At(const std::vector<double>& v, std::size_t i)
 {
-    return i < v.size() ? v[i] : kNoValue;
+    return torva::InRange(v, i) ? v[i] : kNoValue;
 }
 
 }  // namespace
@@ -77,42 +75,26 @@ void CalcAttenuationSpectrum(const DamCoefficientColumns& table, int typeColumn,
     }
 }
 
-bool GetDamCoefficients(const std::vector<CDamCoefficientSet>& sets, const std::u16string& equation,
-                        DamCoefficientColumns& shortest, DamCoefficientColumns& equivalent)
-{
-    for (auto& column : shortest) {
-        column.clear();
-    }
-    for (auto& column : equivalent) {
-        column.clear();
-    }
-    for (const auto& set : sets) {
-        if (set.GetEquationName() != equation) {
-            continue;
-        }
-        switch (set.GetDistanceType()) {
-        case CDamCoefficientSet::kShortestDistance:
-            shortest = set.m_vecColumns;
-            break;
-        case CDamCoefficientSet::kEquivalentDistance:
-            equivalent = set.m_vecColumns;
-            break;
-        default:
-            ShowMessage(kCoefficientError, MessageIcon::None, MessageButtons::Ok);
-            RequestProgramExit(1);
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace torva
 
-bool CKestruneDoc::GetDamCoefficients(const std::u16string& equation, torva::DamCoefficientColumns& shortest,
-                                      torva::DamCoefficientColumns& equivalent) const
+namespace {
+
+// Stands for the longest per-segment list of a fault: the segments that have any data. A count
+// read from a file may exceed them all; it must not size the spectrum lists.
+struct SegmentListLength {
+    std::size_t length;
+    std::size_t size() const { return length; }
+};
+
+SegmentListLength LongestSegmentList(const CFaultRecord& f)
 {
-    return torva::GetDamCoefficients(m_vecDamCoef, equation, shortest, equivalent);
+    return {std::max({f.m_vecEarthquakeTypes.size(), f.m_vecShortestDistances.size(),
+                      f.m_vecEquivalentDistances.size(), f.m_vecCenterDepths.size(), f.m_vecShortestPeriods.size(),
+                      f.m_vecShortestValues.size(), f.m_vecEquivalentPeriods.size(),
+                      f.m_vecEquivalentValues.size()})};
 }
+
+}  // namespace
 
 bool CalcDamAttenuationSpectra(CKestruneDoc& doc)
 {
@@ -127,7 +109,7 @@ bool CalcDamAttenuationSpectra(CKestruneDoc& doc)
         const std::vector<double> Xeq = fault.m_vecEquivalentDistances;
         const std::vector<double> Hc = fault.m_vecCenterDepths;
         const std::vector<std::u16string> types = fault.m_vecEarthquakeTypes;
-        const std::size_t segments = fault.m_nSegmentCount > 0 ? static_cast<std::size_t>(fault.m_nSegmentCount) : 0;
+        const std::size_t segments = static_cast<std::size_t>(fault.UsableSegments(LongestSegmentList(fault)));
         for (std::size_t j = 0; j < segments; ++j) {
             const int typeColumn = j < types.size() ? torva::EarthquakeTypeColumn(types[j]) : -1;
             const double hc = At(Hc, j);
@@ -152,11 +134,8 @@ bool CalcDamAttenuationSpectra(CKestruneDoc& doc)
                 }
             }
             fault.m_vecShortestPeriods[j] = std::move(rPeriods);
-            doc.SetModifiedFlag(true);
             fault.m_vecShortestValues[j] = std::move(rValues);
-            doc.SetModifiedFlag(true);
             fault.m_vecEquivalentPeriods[j] = std::move(xPeriods);
-            doc.SetModifiedFlag(true);
             fault.m_vecEquivalentValues[j] = std::move(xValues);
             doc.SetModifiedFlag(true);
         }

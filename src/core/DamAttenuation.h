@@ -12,14 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "document/DamCoefficientSet.h"  // DamCoefficientColumns, GetDamCoefficients
 #include "document/DataTables.h"  // ReverseIfAscending
 
 class CKestruneDoc;
 
 namespace torva {
-
-// The twelve columns of one coefficient table: T, F_A, F_B, F_C, F_D, a, b, c, d, e, f, g.
-using DamCoefficientColumns = std::array<std::vector<double>, 12>;
 
 // The factor column (1 to 4 after the period) of an earthquake type "A".."D"; -1 for any other text.
 int EarthquakeTypeColumn(const std::u16string& type);
@@ -30,16 +28,9 @@ void CalcAttenuationSpectrum(const DamCoefficientColumns& table, int typeColumn,
                              double Hc, double distance, std::vector<double>& periods,
                              std::vector<double>& values);
 
-// Walks the sets in order and takes the columns of those whose equation name equals equation:
-// distance type 0 gives the R columns, 1 the Xeq columns, a later set replacing an earlier one.
-// A matching set of any other type shows "ダム距離減衰式の係数取得においてエラーが発生しました。",
-// requests the end of the program with exit code 1 and returns false.
-bool GetDamCoefficients(const std::vector<CDamCoefficientSet>& sets, const std::u16string& equation,
-                        DamCoefficientColumns& shortest, DamCoefficientColumns& equivalent);
-
 }  // namespace torva
 
 // Computes and stores both spectra of every segment of every fault of the document, marking it
-// modified after each of the four stores of a segment. False when the coefficients could not be
+// modified once a segment's four lists are stored. False when the coefficients could not be
 // taken (the program is then asked to end); nothing is stored in that case.
 bool CalcDamAttenuationSpectra(CKestruneDoc& doc);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "document/CommonUtils.h"
 #include "document/KestruneDoc.h"
 #include "document/Types.h"
 #include "document/NumberText.h"
@@ -19,7 +20,7 @@ double ToRadians(double degrees)
 // Element i, or kNoValue when the list is too short.
 double At(const std::vector<double>& v, std::size_t i)
 {
-    return i < v.size() ? v[i] : kNoValue;
+    return torva::InRange(v, i) ? v[i] : kNoValue;
 }
 
 bool IsGiven(double v)
@@ -129,6 +130,13 @@ std::vector<double> CalcFaultGridDistances(double strike, double dip, double sta
     const double cosDip = std::cos(dp);
 
     std::vector<double> distances;
+    // Sizes read from a file may be anything: a grid beyond any real fault (or not finite) has no
+    // distance rather than running out of memory.
+    const double rows = std::floor((W - start) / 2.0) + 1.0;
+    const double columns = std::floor((L - start) / 2.0) + 1.0;
+    if (!(rows >= 1.0 && columns >= 1.0 && rows * columns <= kMaxFaultGridPoints)) {
+        return distances;
+    }
     // The grid positions are start + 2k, exact for every realistic size.
     for (long iw = 0;; ++iw) {
         const double w = start + 2.0 * static_cast<double>(iw);

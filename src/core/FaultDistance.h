@@ -25,8 +25,13 @@ void GetSegmentGeometry(const CKestruneDoc& doc, int faultIndex, std::vector<dou
 std::vector<double> CalcCenterDepths(const std::vector<double>& tops, const std::vector<double>& widths,
                                      const std::vector<double>& dips);
 
+// The most grid points a fault plane is divided into (a 2 km grid over 2000 km x 200 km is a
+// hundred thousand); a larger or not finite size gives no grid.
+inline constexpr double kMaxFaultGridPoints = 1e7;
+
 // Distances from the site (PX, PY, depth 0) to the grid points w = start, start + 2, ... <= W down
 // dip and s = start, start + 2, ... <= L along strike, listed row by row (all s for each w).
+// Empty when there are none or more than kMaxFaultGridPoints.
 std::vector<double> CalcFaultGridDistances(double strike, double dip, double start, double W, double L,
                                            double top, double X0, double Y0, double PX, double PY);
 

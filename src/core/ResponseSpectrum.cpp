@@ -128,7 +128,7 @@ void CalcResponseSpectrumSerial(std::vector<double>& values_out, const std::vect
             x = xn;
             v = vn;
             const double r = std::fabs(k.k1 * v - k.w2 * x);
-            if (r > peak)
+            if (!(r <= peak)) // a NaN becomes the peak and stays it
                 peak = r;
         }
         result[i] = peak;

@@ -10,7 +10,7 @@ void CalcAccResponseSpectrum(const std::vector<double>& samples, std::vector<dou
 
 // Fills values_out (resized to N/2) with the peak absolute response acceleration at the
 // frequencies f0 + i*step, i = 0..N/2-1. With N/2 < 1 values_out is emptied.
-// The frequencies are shared out over all processors; the result is bit for bit the result of
+// A NaN sample makes every value NaN. The frequencies are shared out over all processors; the result is bit for bit the result of
 // the plain one-frequency-at-a-time recurrence (torva::detail::CalcResponseSpectrumSerial).
 void CalcResponseSpectrumAtFrequencies(std::vector<double>& values_out, const std::vector<double>& samples,
                                        double f0, double step, double dt);

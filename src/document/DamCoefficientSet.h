@@ -66,3 +66,18 @@ public:
     std::int32_t m_nDistanceType = kShortestDistance;  // 0 shortest R, 1 equivalent Xeq
     std::array<std::vector<double>, kColumnCount> m_vecColumns;  // [0] is column 1
 };
+
+namespace torva {
+
+// The twelve columns of one coefficient table: T, F_A, F_B, F_C, F_D, a, b, c, d, e, f, g.
+using DamCoefficientColumns = std::array<std::vector<double>, CDamCoefficientSet::kColumnCount>;
+
+// The coefficient-table choice: walks the sets in order and takes the columns of those whose
+// equation name equals equation: distance type 0 gives the R columns, 1 the Xeq columns, a later
+// set replacing an earlier one; a type without a set stays empty. A matching set of any other
+// type shows "ダム距離減衰式の係数取得においてエラーが発生しました。", requests the end of the
+// program with exit code 1 and returns false.
+bool GetDamCoefficients(const std::vector<CDamCoefficientSet>& sets, const std::u16string& equation,
+                        DamCoefficientColumns& shortest, DamCoefficientColumns& equivalent);
+
+}  // namespace torva

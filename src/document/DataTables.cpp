@@ -41,7 +41,7 @@ void ShowTableMessage(const std::u16string& text)
 void ShowShortLine(const std::u16string& path, std::size_t lineNumber)
 {
     const std::string digits = std::to_string(lineNumber);
-    ShowTableMessage(path + kShortLineMiddle + std::u16string(digits.begin(), digits.end()) + kShortLineEnd);
+    ShowTableMessage(torva::PathForDisplay(path) + kShortLineMiddle + std::u16string(digits.begin(), digits.end()) + kShortLineEnd);
 }
 
 // The lines of a table file as bytes. False when the file cannot be opened or read.
@@ -317,7 +317,7 @@ bool LoadDamCoefficientCsv(const std::u16string& path, CDamCoefficientSet& set)
 {
     std::vector<std::string> lines;
     if (!ReadLines(path, lines)) {
-        ShowTableMessage(path + kCannotOpen);
+        ShowTableMessage(torva::PathForDisplay(path) + kCannotOpen);
         return false;
     }
     auto line = [&lines](std::size_t i) -> std::string_view {
@@ -326,7 +326,7 @@ bool LoadDamCoefficientCsv(const std::u16string& path, CDamCoefficientSet& set)
 
     const std::u16string equation = torva::Cp932ToUtf16(line(0));
     if (equation != kHorizontalEquation && equation != kVerticalEquation) {
-        ShowTableMessage(path + kBadLine1);
+        ShowTableMessage(torva::PathForDisplay(path) + kBadLine1);
         return false;
     }
     set.m_strEquation = equation;
@@ -334,7 +334,7 @@ bool LoadDamCoefficientCsv(const std::u16string& path, CDamCoefficientSet& set)
     std::size_t pos = 0;
     std::int32_t distanceType = 0;
     if (!ScanInt(line(1), pos, distanceType) || (distanceType != 0 && distanceType != 1)) {
-        ShowTableMessage(path + kBadLine2);
+        ShowTableMessage(torva::PathForDisplay(path) + kBadLine2);
         return false;
     }
     set.m_nDistanceType = distanceType;
@@ -365,7 +365,7 @@ bool ReadSpectrumCsv(const std::u16string& path, std::u16string& name, std::vect
 {
     std::vector<std::string> lines;
     if (!ReadLines(path, lines)) {
-        ShowTableMessage(path + kCannotOpen);
+        ShowTableMessage(torva::PathForDisplay(path) + kCannotOpen);
         return false;
     }
     name = lines.empty() ? std::u16string() : torva::Cp932ToUtf16(lines[0]);
@@ -386,7 +386,7 @@ bool ReadSpectrumCsv(const std::u16string& path, std::u16string& name, std::vect
         values.push_back(pair[1]);
     }
     if (periods.empty()) {
-        ShowTableMessage(path + kNoDataLines);
+        ShowTableMessage(torva::PathForDisplay(path) + kNoDataLines);
         return false;
     }
     return true;
@@ -436,7 +436,7 @@ bool ReadFaultDataCsv(const std::u16string& path, std::vector<CFaultTableRow>& r
 {
     std::vector<std::string> lines;
     if (!ReadLines(path, lines)) {
-        ShowTableMessage(path + kCannotOpen);
+        ShowTableMessage(torva::PathForDisplay(path) + kCannotOpen);
         return false;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -27,29 +27,22 @@ void CKestruneDoc::ClearBaseSpectrumFlags()
     SetModifiedFlag(true);
 }
 
+// Each reset marks the document modified once, after its changes; ResetAllAdjustments only when
+// there is a registered waveform, the others always.
+
 void CKestruneDoc::ResetSeedSelection()
 {
     for (const std::u16string& name : GetSeedWaveNames()) {
         m_listWaves.SetBaseShownOnAdjust(name, true);
-        SetModifiedFlag(true);
         m_listWaves.SetAdopted(name, false);
-        SetModifiedFlag(true);
-        m_listWaves.SetAdjustChecked(name, false);
-        SetModifiedFlag(true);
-        m_listWaves.ClearAdjustedSamples(name);
-        m_listWaves.ClearAdjustedPeriods(name);
-        m_listWaves.ClearAdjustedValues(name);
-        m_listWaves.SetAdjusted(name, false);
+        m_listWaves.ClearAdjustment(name);
     }
     m_listLowerSpectrum.SetActiveBaseShownOnAdjust(true);
-    SetModifiedFlag(true);
     for (CFaultRecord& fault : m_vecFaults) {
         SetSegmentFlags(fault, fault.m_vecShortestShownOnAdjust, true);
         SetSegmentFlags(fault, fault.m_vecEquivalentShownOnAdjust, true);
-        SetModifiedFlag(true);
     }
     m_bSeedAdopted = false;
-    SetModifiedFlag(true);
     m_strAdoptionBaseSpectrum.clear();
     SetModifiedFlag(true);
 }
@@ -58,28 +51,23 @@ void CKestruneDoc::ClearBaseSpectrum()
 {
     ClearBaseSpectrumFlags();
     m_strBaseSpectrumName.clear();
-    SetModifiedFlag(true);
-    ResetSeedSelection();
+    ResetSeedSelection();  // marks the document modified
 }
 
 void CKestruneDoc::ClearFaultData()
 {
     ClearFaults();
-    ClearBaseSpectrumFlags();
-    m_strBaseSpectrumName.clear();
-    SetModifiedFlag(true);
-    ResetSeedSelection();
+    ClearBaseSpectrum();
 }
 
 void CKestruneDoc::ResetAllAdjustments()
 {
-    for (const std::u16string& name : m_listWaves.GetNames()) {
-        m_listWaves.SetAdjustChecked(name, false);
+    const std::vector<std::u16string> names = m_listWaves.GetNames();
+    for (const std::u16string& name : names) {
+        m_listWaves.ClearAdjustment(name);
+    }
+    if (!names.empty()) {
         SetModifiedFlag(true);
-        m_listWaves.ClearAdjustedSamples(name);
-        m_listWaves.ClearAdjustedPeriods(name);
-        m_listWaves.ClearAdjustedValues(name);
-        m_listWaves.SetAdjusted(name, false);
     }
 }
 

@@ -62,6 +62,7 @@ void ReadWaveRecord(CArchive& ar, CWaveRecord& target)
     r.m_bSpectrumComputed = ar.ReadBool();
     r.m_dTimeStep = ar.ReadDouble();
     ReadDoubleVector(ar, r.m_vecSamples);
+    torva::RequireWaveSampleCount(r.m_vecSamples.size());
     r.m_bCurrent = ar.ReadBool();
     ReadGraphSettings(ar, r.m_graphSettings);
     r.m_clrDamsite = ar.ReadUInt32();
@@ -81,6 +82,7 @@ void ReadWaveRecord(CArchive& ar, CWaveRecord& target)
     r.m_bAdopted = ar.ReadBool();
     r.m_bAdjustChecked = ar.ReadBool();
     ReadDoubleVector(ar, r.m_vecAdjustedSamples);
+    torva::RequireWaveSampleCount(r.m_vecAdjustedSamples.size());
     ReadDoubleVector(ar, r.m_vecAdjustedPeriods);
     ReadDoubleVector(ar, r.m_vecAdjustedValues);
     r.m_bAdjusted = ar.ReadBool();
@@ -398,63 +400,7 @@ void RefreshAfterOpen(CKestruneDoc& doc)
 
 void TakeOverProject(CKestruneDoc& to, CKestruneDoc& from)
 {
-    to.m_bDesignMode = from.m_bDesignMode;
-    to.m_strBusinessTitle = std::move(from.m_strBusinessTitle);
-    to.m_strBusinessSubTitle = std::move(from.m_strBusinessSubTitle);
-    to.m_strBusinessDate = std::move(from.m_strBusinessDate);
-    to.m_strCompanyName = std::move(from.m_strCompanyName);
-    to.m_strPhoneNumber = std::move(from.m_strPhoneNumber);
-    to.m_strFaxNumber = std::move(from.m_strFaxNumber);
-    to.m_strSiteName = std::move(from.m_strSiteName);
-    to.m_strSiteAddress = std::move(from.m_strSiteAddress);
-    to.m_dLatDeg = from.m_dLatDeg;
-    to.m_dLatMin = from.m_dLatMin;
-    to.m_dLatSec = from.m_dLatSec;
-    to.m_dLonDeg = from.m_dLonDeg;
-    to.m_dLonMin = from.m_dLonMin;
-    to.m_dLonSec = from.m_dLonSec;
-    to.m_strPlaneZone = std::move(from.m_strPlaneZone);
-    to.m_vecComments = std::move(from.m_vecComments);
-    to.m_nMapZoom = from.m_nMapZoom;
-    to.m_dMapScale = from.m_dMapScale;
-    to.m_bPhaseQ2 = from.m_bPhaseQ2;
-    to.m_bPhaseQ3 = from.m_bPhaseQ3;
-    to.m_bCollectData = from.m_bCollectData;
-    to.m_bUseAttenuation = from.m_bUseAttenuation;
-    to.m_bUseNearSite = from.m_bUseNearSite;
-    to.m_bPathConfirmed = from.m_bPathConfirmed;
-    to.m_listWaves = std::move(from.m_listWaves);
-    to.m_recDamsiteSettings = std::move(from.m_recDamsiteSettings);
-    to.m_vecDamCoef = std::move(from.m_vecDamCoef);
-    to.m_vecFaultTable = std::move(from.m_vecFaultTable);
-    to.m_vecFaults = std::move(from.m_vecFaults);
-    to.m_nFaultMode = from.m_nFaultMode;
-    to.m_dSearchRange = from.m_dSearchRange;
-    to.m_strAttenuationEquation = std::move(from.m_strAttenuationEquation);
-    to.m_recAttenuationSettings = std::move(from.m_recAttenuationSettings);
-    to.m_nJshisThreshold = from.m_nJshisThreshold;
-    to.m_dJshisParam = from.m_dJshisParam;
-    to.m_nJshisScenario = from.m_nJshisScenario;
-    to.m_nJshisDamageVersion = from.m_nJshisDamageVersion;
-    to.m_nJshisModelVersion = from.m_nJshisModelVersion;
-    to.m_nJshisCase = from.m_nJshisCase;
-    to.m_nJshisPeriod = from.m_nJshisPeriod;
-    to.m_listLowerSpectrum = std::move(from.m_listLowerSpectrum);
-    to.m_recBaseSettings = std::move(from.m_recBaseSettings);
-    to.m_bSeedAdopted = from.m_bSeedAdopted;
-    to.m_strAdoptionBaseSpectrum = std::move(from.m_strAdoptionBaseSpectrum);
-    to.m_strBaseSpectrumName = std::move(from.m_strBaseSpectrumName);
-    to.m_recAdjustSettings = std::move(from.m_recAdjustSettings);
-    to.m_nMaxIterations = from.m_nMaxIterations;
-    to.m_dConvergenceLimit = from.m_dConvergenceLimit;
-    to.m_recSpareSettings = std::move(from.m_recSpareSettings);
-    to.m_bShowSeed = from.m_bShowSeed;
-    to.m_bShowAdjusted = from.m_bShowAdjusted;
-    to.m_bShowBase = from.m_bShowBase;
-    to.m_clrSeed = from.m_clrSeed;
-    to.m_clrAdjusted = from.m_clrAdjusted;
-    to.m_clrBaseCurve = from.m_clrBaseCurve;
-    to.m_listRespSpectrum = std::move(from.m_listRespSpectrum);
+    static_cast<ProjectState&>(to) = std::move(static_cast<ProjectState&>(from));
 }
 
 }  // namespace torva

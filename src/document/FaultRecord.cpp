@@ -1,18 +1,20 @@
 #include "document/FaultRecord.h"
 
+#include "document/CommonUtils.h"
+
 namespace {
 
 template <class T>
 void EraseAt(std::vector<T>& list, int j)
 {
-    if (j >= 0 && static_cast<std::size_t>(j) < list.size()) {
+    if (torva::InRange(list, j)) {
         list.erase(list.begin() + j);
     }
 }
 
 std::vector<double> ElementOrEmpty(const std::vector<std::vector<double>>& lists, int j)
 {
-    if (j < 0 || static_cast<std::size_t>(j) >= lists.size()) {
+    if (!torva::InRange(lists, j)) {
         return {};
     }
     return lists[static_cast<std::size_t>(j)];

@@ -1,33 +1,11 @@
 #include "document/KestruneDoc.h"
 
+#include "document/CommonUtils.h"
 #include "document/DataTableLoader.h"
 #include "document/DocumentHost.h"
 #include "document/MessageHooks.h"
 
-namespace {
-
-template <class T>
-bool InRange(const std::vector<T>& list, int index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < list.size();
-}
-
-// Largest element, strictly greater replaces; 0.0 for an empty list.
-double PeakOf(const std::vector<double>& values)
-{
-    if (values.empty()) {
-        return 0.0;
-    }
-    double peak = values.front();
-    for (double v : values) {
-        if (v > peak) {
-            peak = v;
-        }
-    }
-    return peak;
-}
-
-}  // namespace
+using torva::InRange;
 
 CKestruneDoc::CKestruneDoc(IDocumentHost* host, IDataTableLoader* loader)
     : m_pHost(host), m_pTableLoader(loader)
@@ -290,26 +268,29 @@ void CKestruneDoc::SetWaveAdjusted(const std::u16string& name, bool adjusted)
 
 bool CKestruneDoc::IsWaveAdjusted(const std::u16string& name) const { return m_listWaves.IsAdjusted(name); }
 
+void CKestruneDoc::ClearWaveAdjustment(const std::u16string& name)
+{
+    m_listWaves.ClearAdjustment(name);
+    SetModifiedFlag(true);
+}
+
 void CKestruneDoc::ClearWaveAdoption()
 {
     for (const std::u16string& name : m_listWaves.GetNames()) {
         m_listWaves.SetAdopted(name, false);
-        SetModifiedFlag(true);
     }
     SetModifiedFlag(true);
 }
 
 void CKestruneDoc::ClearSeedAdjustments()
 {
-    for (const std::u16string& name : m_listWaves.GetNames()) {
+    const std::vector<std::u16string> names = m_listWaves.GetNames();
+    for (const std::u16string& name : names) {
         m_listWaves.SetAdopted(name, false);
+        m_listWaves.ClearAdjustment(name);
+    }
+    if (!names.empty()) {
         SetModifiedFlag(true);
-        m_listWaves.SetAdjustChecked(name, false);
-        SetModifiedFlag(true);
-        m_listWaves.ClearAdjustedSamples(name);
-        m_listWaves.ClearAdjustedPeriods(name);
-        m_listWaves.ClearAdjustedValues(name);
-        m_listWaves.SetAdjusted(name, false);
     }
 }
 
@@ -785,9 +766,9 @@ double CKestruneDoc::GetFaultEquivalentArea(int i, int j) const
                : 0.0;
 }
 
-double CKestruneDoc::GetFaultShortestPeak(int i, int j) const { return PeakOf(GetFaultShortestValues(i, j)); }
+double CKestruneDoc::GetFaultShortestPeak(int i, int j) const { return torva::LargestOrZero(GetFaultShortestValues(i, j)); }
 
-double CKestruneDoc::GetFaultEquivalentPeak(int i, int j) const { return PeakOf(GetFaultEquivalentValues(i, j)); }
+double CKestruneDoc::GetFaultEquivalentPeak(int i, int j) const { return torva::LargestOrZero(GetFaultEquivalentValues(i, j)); }
 
 bool CKestruneDoc::IsFaultEquivalentSelected(int i, int j) const
 {
@@ -897,6 +878,14 @@ void CKestruneDoc::AddFaultEquivalentArea(int i)
         fault->m_vecEquivalentAreas.push_back(0.0);
         SetModifiedFlag(true);
     }
+}
+
+// ---------------------------------------------------------------- attenuation coefficients
+
+bool CKestruneDoc::GetDamCoefficients(const std::u16string& equation, torva::DamCoefficientColumns& shortest,
+                                      torva::DamCoefficientColumns& equivalent) const
+{
+    return torva::GetDamCoefficients(m_vecDamCoef, equation, shortest, equivalent);
 }
 
 // ---------------------------------------------------------------- shipped fault table

@@ -19,6 +19,7 @@
 #include "document/FaultRecord.h"
 #include "document/FaultTableRow.h"
 #include "document/GraphSettings.h"
+#include "document/ProjectState.h"
 #include "document/Types.h"
 #include "document/WaveList.h"
 #include "document/WaveRecord.h"
@@ -27,15 +28,15 @@ class CArchive;
 class IDataTableLoader;
 class IDocumentHost;
 
-class CKestruneDoc {
+// The project's state (every member the project file keeps, and the shipped tables) is the base
+// torva::ProjectState, so that doc.m_strSiteName and the other members read as members of the
+// document.
+class CKestruneDoc : public torva::ProjectState {
 public:
-    // Names of the two attenuation equations.
-    static constexpr char16_t kHorizontalEquation[] = u"(水平)H20ダム距離減衰";
-    static constexpr char16_t kVerticalEquation[] = u"(鉛直)H20ダム距離減衰";
+    // The names of the two attenuation equations and kCommentLineCount are ProjectState's.
     // The lower-limit spectrum that a reset makes active.
     static constexpr char16_t kDefaultLowerSpectrumName[] =
         u"H20大規模地震に対するダム耐震性能照査指針（案）・同解説（水平版）";
-    static constexpr int kCommentLineCount = 10;
 
     explicit CKestruneDoc(IDocumentHost* host = nullptr, IDataTableLoader* loader = nullptr);
     ~CKestruneDoc();
@@ -122,9 +123,14 @@ public:
     // Does not mark the document modified.
     void SetWaveAdjusted(const std::u16string& name, bool adjusted);
     bool IsWaveAdjusted(const std::u16string& name) const;
-    // Every registered waveform no longer adopted.
+    // The waveform's adjustment undone (CWaveList::ClearAdjustment): not checked for adjustment,
+    // no adjusted samples, periods or values, not adjusted; the adoption stays. Marks the document
+    // modified.
+    void ClearWaveAdjustment(const std::u16string& name);
+    // Every registered waveform no longer adopted; marks modified even when there is none.
     void ClearWaveAdoption();
-    // Every registered waveform: not adopted, not checked, no adjustment result.
+    // Every registered waveform: not adopted, not checked, no adjustment result. Marks the
+    // document modified when there is a registered waveform.
     void ClearSeedAdjustments();
     void SetDamsiteWaveShown(const std::u16string& name, bool shown);
     void SetDamsiteWaveUsed(const std::u16string& name, bool used);
@@ -172,7 +178,8 @@ public:
     void ClearBaseSpectrum();
     // The faults, then everything ClearBaseSpectrum clears.
     void ClearFaultData();
-    // The adjust checks and results of every registered waveform; the adoption stays.
+    // The adjust checks and results of every registered waveform (ClearWaveAdjustment); the
+    // adoption stays. Marks the document modified when there is a registered waveform.
     void ResetAllAdjustments();
     // Confirmation texts naming the chosen reference spectrum and the one of the adoption.
     std::u16string GetBaseSpectrumWarning() const;
@@ -297,72 +304,13 @@ public:
     // The twelve columns of the R table and of the Xeq table of the equation, taken from
     // m_vecDamCoef (a later matching table replacing an earlier one; a type without a table stays
     // empty). A matching table of another distance type shows the coefficient error, requests the
-    // end of the program with exit code 1 and gives false. Defined with the attenuation spectra.
+    // end of the program with exit code 1 and gives false (torva::GetDamCoefficients).
     bool GetDamCoefficients(const std::u16string& equation, std::array<std::vector<double>, 12>& shortest,
                             std::array<std::vector<double>, 12>& equivalent) const;
 
     // ---- shipped fault table ----
     std::u16string GetFaultTableCodeAt(int row) const;
     std::u16string GetFaultTableNameAt(int row) const;
-
-    // ---- members, in declaration order ----
-    bool m_bDesignMode = false;  // true: main (design) path; false: response-spectrum path
-    std::u16string m_strBusinessTitle;
-    std::u16string m_strBusinessSubTitle;
-    std::u16string m_strBusinessDate;  // free text
-    std::u16string m_strCompanyName;
-    std::u16string m_strPhoneNumber;
-    std::u16string m_strFaxNumber;
-    std::u16string m_strSiteName;
-    std::u16string m_strSiteAddress;
-    double m_dLatDeg = 38.0;  // site latitude (north): degrees, minutes, seconds
-    double m_dLatMin = 15.0;
-    double m_dLatSec = 20.66;
-    double m_dLonDeg = 137.0;  // site longitude (east)
-    double m_dLonMin = 46.0;
-    double m_dLonSec = 37.0;
-    std::u16string m_strPlaneZone = u"I (1)";
-    std::vector<std::u16string> m_vecComments = std::vector<std::u16string>(kCommentLineCount);  // always 10
-    std::int32_t m_nMapZoom = 5;
-    double m_dMapScale = 0.8128668946369415;
-    bool m_bPhaseQ2 = false;
-    bool m_bPhaseQ3 = false;
-    bool m_bCollectData = false;
-    bool m_bUseAttenuation = false;
-    bool m_bUseNearSite = false;
-    bool m_bPathConfirmed = false;
-    CWaveList m_listWaves;                   // registered waveforms
-    CWaveRecord m_recDamsiteSettings;        // graph settings of the near-site page
-    std::vector<CDamCoefficientSet> m_vecDamCoef;   // shipped; not saved
-    std::vector<CFaultTableRow> m_vecFaultTable;    // shipped; not saved
-    std::vector<CFaultRecord> m_vecFaults;
-    std::int32_t m_nFaultMode = 0;  // 0 J-SHIS ranking, 1 search range over the fault table
-    double m_dSearchRange = 50.0;   // km
-    std::u16string m_strAttenuationEquation = kHorizontalEquation;
-    CWaveRecord m_recAttenuationSettings;    // graph settings of the attenuation page
-    std::int32_t m_nJshisThreshold = 2;
-    double m_dJshisParam = 0.6;
-    std::int32_t m_nJshisScenario = 0;
-    std::int32_t m_nJshisDamageVersion = 13;
-    std::int32_t m_nJshisModelVersion = 15;
-    std::int32_t m_nJshisCase = 0;
-    std::int32_t m_nJshisPeriod = 0;
-    CWaveList m_listLowerSpectrum;           // shipped and saved; the active record is the chosen one
-    CWaveRecord m_recBaseSettings;           // graph settings of the reference-spectrum page
-    bool m_bSeedAdopted = false;
-    std::u16string m_strAdoptionBaseSpectrum;  // reference spectrum at the time of the adoption
-    std::u16string m_strBaseSpectrumName;      // chosen reference spectrum
-    CWaveRecord m_recAdjustSettings;         // graph settings of the adjustment and result pages
-    std::int32_t m_nMaxIterations = 100;
-    double m_dConvergenceLimit = 0.05;  // a fraction
-    CWaveRecord m_recSpareSettings;          // reset, saved and loaded only
-    std::int32_t m_bShowSeed = 1;
-    std::int32_t m_bShowAdjusted = 1;
-    std::int32_t m_bShowBase = 0;  // saved and loaded only
-    COLORREF m_clrSeed = 0x00FF3232;
-    COLORREF m_clrAdjusted = 0x000000FF;
-    COLORREF m_clrBaseCurve = 0x0000FF00;
-    CWaveList m_listRespSpectrum;            // target spectra; record 0 is the target
 
 private:
     CFaultRecord* FaultAt(int i);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -15,8 +16,16 @@
 #include "document/Archive.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
+#include "document/WaveSampleLimit.h"
 
 namespace torva {
+
+WaveTooLongException::WaveTooLongException() : CArchiveException(CArchiveException::badIndex) {}
+
+void RequireWaveSampleCount(std::size_t count)
+{
+    if (!IsWaveSampleCountAllowed(count)) throw WaveTooLongException();
+}
 
 namespace {
 
@@ -92,7 +101,8 @@ std::u16string Quoted(const std::u16string& name)
 
 }  // namespace
 
-ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes)
+ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                                std::size_t maxBytes)
 {
     // Not blocking, so that a named pipe is refused below instead of waiting for a writer; reads of
     // a regular file are not affected.
@@ -101,6 +111,8 @@ ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<s
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return Failure(ProjectFileStatus::CannotOpen, errno);
     if (!S_ISREG(st.st_mode)) return Failure(ProjectFileStatus::CannotOpen, EISDIR);
+    // A file larger than any real one is refused before a byte of it is read.
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return Failure(ProjectFileStatus::Damaged, EFBIG);
 
     std::vector<std::uint8_t> data;
     try {
@@ -113,6 +125,9 @@ ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<s
                 return Failure(ProjectFileStatus::CannotOpen, errno);
             }
             if (n == 0) break;
+            // The file may grow while it is read.
+            if (static_cast<std::size_t>(n) > maxBytes - data.size())
+                return Failure(ProjectFileStatus::Damaged, EFBIG);
             data.insert(data.end(), chunk, chunk + n);
         }
     } catch (const std::bad_alloc&) {
@@ -122,35 +137,90 @@ ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<s
     return {};
 }
 
+namespace {
+
+// The file a chain of symbolic links ends at, also when that file does not exist yet (a dangling
+// link then gets the file and stays a link). False for a loop of links.
+bool FollowLinks(const std::filesystem::path& target, std::filesystem::path& out)
+{
+    std::filesystem::path path = target;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            out = path;
+            return true;
+        }
+        std::error_code ec;
+        const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+        if (ec) return false;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return false;
+}
+
+// Writes the bytes over the file's own contents: from its start, cut to their length, flushed.
+bool OverwriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, int& error)
+{
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    bool ok = fd.get() >= 0 && WriteAll(fd.get(), bytes) &&
+              ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.get()) == 0;
+    if (!ok) error = errno;
+    if (!fd.Close() && ok) {
+        ok = false;
+        error = errno;
+    }
+    return ok;
+}
+
+// Replaces the contents in place, for a target that cannot be replaced by a new file (its folder
+// is not writable, or it has further hard links that must see the new contents). The old bytes
+// are kept in memory and written back when the write fails.
+ProjectFileResult ReplaceInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    std::vector<std::uint8_t> old;
+    const ProjectFileResult read = ReadWholeFile(path, old, SIZE_MAX);
+    if (!read) return Failure(ProjectFileStatus::CannotWrite, read.systemError);
+    int error = 0;
+    if (OverwriteFile(path, bytes, error)) return {};
+    int ignored = 0;
+    OverwriteFile(path, old, ignored);
+    return Failure(ProjectFileStatus::CannotWrite, error);
+}
+
+}  // namespace
+
 ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::span<const std::uint8_t> bytes)
 {
     // A link is followed, so that the file it names gets the new contents and the link stays.
-    std::filesystem::path path = target;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const auto resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec) path = resolved;
-    }
+    std::filesystem::path path;
+    if (!FollowLinks(target, path)) return Failure(ProjectFileStatus::CannotWrite, ELOOP);
 
     // An existing target passes its permission bits on to the new file.
     mode_t mode = 0;
-    bool keepMode = false;
+    bool exists = false;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return Failure(ProjectFileStatus::CannotWrite, EISDIR);
+        // A named pipe, a device or a socket is not replaced by a regular file.
+        if (!S_ISREG(st.st_mode)) return Failure(ProjectFileStatus::CannotWrite, EINVAL);
         // A read-only file stays as it is: the rename below would otherwise replace it.
         if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
             return Failure(ProjectFileStatus::CannotWrite, EACCES);
         mode = st.st_mode & 07777;
-        keepMode = true;
+        exists = true;
+        // A rename would split the file from its other names.
+        if (st.st_nlink > 1) return ReplaceInPlace(path, bytes);
     }
 
     std::filesystem::path temp;
     int fdValue = -1;
     for (unsigned attempt = 0; attempt < 100 && fdValue < 0; ++attempt) {
         temp = TemporaryNameFor(path, attempt);
-        fdValue = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, keepMode ? 0600 : 0666);
-        if (fdValue < 0 && errno != EEXIST) return Failure(ProjectFileStatus::CannotWrite, errno);
+        fdValue = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        if (fdValue < 0 && errno != EEXIST) {
+            if (exists) return ReplaceInPlace(path, bytes);
+            return Failure(ProjectFileStatus::CannotWrite, errno);
+        }
     }
     if (fdValue < 0) return Failure(ProjectFileStatus::CannotWrite, EEXIST);
 
@@ -158,7 +228,7 @@ ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::
     int error = 0;
     bool ok = WriteAll(fd.get(), bytes);
     if (!ok) error = errno;
-    if (ok && keepMode && ::fchmod(fd.get(), mode) != 0) {
+    if (ok && exists && ::fchmod(fd.get(), mode) != 0) {
         ok = false;
         error = errno;
     }
@@ -194,6 +264,8 @@ ProjectFileResult LoadProject(std::span<const std::uint8_t> bytes, CKestruneDoc&
     try {
         CArchive ar(bytes);
         if (!ReadProjectInto(ar, doc)) return Failure(ProjectFileStatus::Failed);
+    } catch (const WaveTooLongException&) {
+        return Failure(ProjectFileStatus::WaveTooLong);
     } catch (const CArchiveException& e) {
         ProjectFileResult r = Failure(ProjectFileStatus::Damaged);
         r.archiveCause = e.m_cause;
@@ -243,6 +315,8 @@ ProjectFileResult SaveProjectFile(CKestruneDoc& doc, const std::filesystem::path
 std::u16string ProjectFileErrorText(const ProjectFileResult& result, bool opening, const std::u16string& displayName)
 {
     if (!opening) return u"ファイル" + Quoted(displayName) + u"を保存できませんでした。";
+    if (result.status == ProjectFileStatus::WaveTooLong)
+        return u"ファイル" + Quoted(displayName) + u"を読み込めませんでした。波形の" + WaveSampleLimitReason() + u"。";
     if (result.status == ProjectFileStatus::Damaged)
         return u"ファイル" + Quoted(displayName) +
                u"を読み込めませんでした。ファイルが壊れているか、プロジェクトファイルではありません。";

@@ -11,17 +11,20 @@
 #include <string>
 #include <vector>
 
-class CArchive;
+#include "document/Archive.h"
+
 class CKestruneDoc;
 
 namespace torva {
 
 enum class ProjectFileStatus {
     Ok,
-    CannotOpen,    // the file could not be opened or read from disk
-    Damaged,       // the bytes are not a complete project (the archive cause tells why)
+    CannotOpen,    // the file could not be opened or read from disk, or it is not a regular file
+    Damaged,       // the bytes are not a complete project (the archive cause tells why), or the
+                   // file is larger than the reader takes
     CannotWrite,   // the temporary file could not be created, written or renamed
     Failed,        // anything else (out of memory, a failed reset)
+    WaveTooLong,   // a waveform of the file holds more than kMaxWaveSamples samples
 };
 
 struct ProjectFileResult {
@@ -32,12 +35,28 @@ struct ProjectFileResult {
     explicit operator bool() const { return status == ProjectFileStatus::Ok; }
 };
 
+// The largest project file opened: 512 MiB, many times a project of the longest waveforms.
+inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{512} << 20;
+
+// Thrown while a project file is read when a waveform holds more samples than kMaxWaveSamples.
+class WaveTooLongException : public CArchiveException {
+public:
+    WaveTooLongException();
+};
+// Throws WaveTooLongException when count samples are more than a waveform may hold.
+void RequireWaveSampleCount(std::size_t count);
+
 // ---- files as bytes ----
-// Reads the whole file.
-ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
+// Reads the whole of a regular file (a named pipe or a device is CannotOpen). A file larger than
+// maxBytes is Damaged and not read at all.
+ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                                std::size_t maxBytes = kMaxProjectFileBytes);
 // Replaces the file's contents with the bytes: a temporary file beside it, flushed to disk and
-// renamed over the target (which keeps its permission bits). On failure the temporary file is
-// removed and the target is untouched.
+// renamed over the target (which keeps its permission bits). A symbolic link is followed (also a
+// dangling one) and stays; a target that exists and is not a regular file is refused. When no
+// temporary file can be made beside an existing target, or the target has further hard links, the
+// contents are replaced in place and the old bytes, kept in memory, are written back when that
+// fails. On failure the temporary file is removed and the target is as it was.
 ProjectFileResult ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // ---- the steps of CKestruneDoc::Serialize when it loads ----

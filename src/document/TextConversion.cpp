@@ -1,5 +1,6 @@
 #include "document/TextConversion.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -122,7 +123,11 @@ std::string Utf16ToUtf8(std::u16string_view text)
     return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view bytes)
+namespace {
+
+// UTF-8 to UTF-16; a byte that does not begin a valid sequence becomes U+FFFD, or with
+// escapeInvalid the lone surrogate U+DC00 + byte, which keeps the byte.
+std::u16string DecodeUtf8(std::string_view bytes, bool escapeInvalid)
 {
     std::u16string out;
     out.reserve(bytes.size());
@@ -154,11 +159,26 @@ std::u16string Utf8ToUtf16(std::string_view bytes)
                 len = 4;
             }
         }
+        if (len == 1 && b >= 0x80 && escapeInvalid) c = 0xDC00 + b;
         AppendUtf16(out, c);
         i += len;
     }
     return out;
 }
+
+// A lone surrogate U+DC80 .. U+DCFF: a file-name byte that is not UTF-8 (see FromFsPath).
+bool IsEscapedByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (char16_t c : DecodeUtf8(bytes, true))
+        if (IsEscapedByte(c)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view bytes) { return DecodeUtf8(bytes, false); }
 
 Cp932Result Utf16ToCp932Checked(std::u16string_view text)
 {
@@ -223,9 +243,56 @@ std::size_t Cp932ByteCount(std::u16string_view text)
     return count;
 }
 
-std::filesystem::path ToFsPath(std::u16string_view path) { return std::filesystem::path(Utf16ToUtf8(path)); }
+std::string Utf16ToCp932OrQuestionMark(std::u16string_view text)
+{
+    std::string out;
+    while (!text.empty()) {
+        Cp932Result part = Utf16ToCp932Checked(text);
+        out += part.bytes;
+        if (part.ok()) break;
+        out += '?';
+        std::size_t skip = part.failedAt + 1;
+        if (skip < text.size() && text[skip - 1] >= 0xD800 && text[skip - 1] <= 0xDBFF && text[skip] >= 0xDC00 &&
+            text[skip] <= 0xDFFF)
+            ++skip;  // one "?" for the whole surrogate pair
+        text.remove_prefix(skip);
+    }
+    return out;
+}
 
-std::u16string FromFsPath(const std::filesystem::path& path) { return Utf8ToUtf16(path.native()); }
+std::filesystem::path ToFsPath(std::u16string_view path)
+{
+    std::string bytes;
+    bytes.reserve(path.size());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        const bool pairHalf = i > 0 && path[i - 1] >= 0xD800 && path[i - 1] <= 0xDBFF;
+        if (i < path.size() && (!IsEscapedByte(path[i]) || pairHalf)) continue;
+        bytes += Utf16ToUtf8(path.substr(start, i - start));
+        if (i < path.size()) bytes += static_cast<char>(path[i] - 0xDC00);
+        start = i + 1;
+    }
+    return std::filesystem::path(std::move(bytes));
+}
+
+std::u16string FromFsPath(const std::filesystem::path& path) { return DecodeUtf8(path.native(), true); }
+
+std::u16string PathForDisplay(std::u16string_view path)
+{
+    if (std::none_of(path.begin(), path.end(), IsEscapedByte)) return std::u16string(path);
+    const std::string bytes = ToFsPath(path).native();
+    std::u16string out;
+    std::size_t start = 0;
+    while (start <= bytes.size()) {
+        std::size_t end = bytes.find('/', start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string_view part = std::string_view(bytes).substr(start, end - start);
+        out += IsValidUtf8(part) ? Utf8ToUtf16(part) : Cp932ToUtf16(part);
+        if (end < bytes.size()) out += u'/';
+        start = end + 1;
+    }
+    return out;
+}
 
 }  // namespace torva
 

@@ -38,9 +38,19 @@ std::u16string Cp932ToUtf16(std::string_view bytes, bool* hadInvalid = nullptr);
 // the single replacement character a conversion with substitution would write.
 std::size_t Cp932ByteCount(std::u16string_view text);
 
-// A path text as the file system takes it (UTF-8 on this platform), and back.
+// UTF-16 to code page 932 with every character the code page cannot hold (a surrogate pair
+// counting as one) written as "?".
+std::string Utf16ToCp932OrQuestionMark(std::u16string_view text);
+
+// A path text as the file system takes it (UTF-8 on this platform), and back. A file name need not
+// be UTF-8 (an archive from another system leaves code page 932 names): FromFsPath keeps each byte
+// that does not begin a valid UTF-8 sequence as the lone surrogate U+DC00 + byte, and ToFsPath
+// turns such surrogates back into their bytes, so that the path text of a listed file opens it.
 std::filesystem::path ToFsPath(std::u16string_view path);
 std::u16string FromFsPath(const std::filesystem::path& path);
+// The path text for messages: each part between slashes that holds such kept bytes is read as
+// UTF-8 when it is valid UTF-8 and as code page 932 otherwise.
+std::u16string PathForDisplay(std::u16string_view path);
 
 }  // namespace torva
 

@@ -1,14 +1,18 @@
 #include "document/WaveCsv.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <limits>
+#include <new>
 #include <system_error>
 
 #include "document/MessageHooks.h"
+#include "document/NumberText.h"
+#include "document/ProjectFile.h"
 #include "document/TextConversion.h"
+#include "document/WaveSampleLimit.h"
 
 namespace torva {
 
@@ -33,49 +37,51 @@ bool OnlyBlanks(std::string_view s)
     return SkipBlanks(s).empty();
 }
 
-// Reads a decimal number after optional white space and sign, as %lf does (no hexadecimal form).
-// Gives false when there is none; `rest` is the text after it.
+// Reads a decimal number after optional white space and sign as the C library reads it (a value
+// too small for a double becomes the nearest one, 0), or "inf" / "nan". A value too large for a
+// double is refused: the file cannot carry it. Gives false when there is none; `rest` is the text
+// after it.
 bool TakeNumber(std::string_view s, double& value, std::string_view& rest)
 {
-    s = SkipBlanks(s);
-    if (!s.empty() && s.front() == '+') {
-        s.remove_prefix(1);
-        if (!s.empty() && s.front() == '-') return false;
-    }
+    std::size_t pos = 0;
     double v = 0.0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (ec == std::errc::invalid_argument) return false;
-    if (ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: not a value this file can carry.
-        return false;
+    if (!ScanDouble(s, pos, v)) return false;
+    if (std::isinf(v)) {
+        const std::string_view digits = SkipBlanks(s);
+        const std::size_t first = !digits.empty() && (digits[0] == '+' || digits[0] == '-') ? 1 : 0;
+        if (first < digits.size() && (std::isdigit(static_cast<unsigned char>(digits[first])) || digits[first] == '.'))
+            return false;
     }
     value = v;
-    rest = s.substr(static_cast<std::size_t>(ptr - s.data()));
+    rest = s.substr(pos);
     return true;
 }
 
-// Splits the bytes into lines; a carriage return before a line feed is dropped.
-std::vector<std::string_view> SplitLines(std::string_view bytes)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
+// The lines of the bytes one after another; a carriage return before a line feed is dropped.
+class LineReader {
+public:
+    explicit LineReader(std::string_view bytes) : m_rest(bytes) {}
+    bool Next(std::string_view& line)
+    {
+        if (m_rest.empty()) return false;
+        std::size_t end = m_rest.find('\n');
+        if (end == std::string_view::npos) end = m_rest.size();
+        line = m_rest.substr(0, end);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
+        m_rest.remove_prefix(end < m_rest.size() ? end + 1 : end);
+        return true;
     }
-    return lines;
-}
 
-bool ParseHeader(std::string_view line, std::u16string& name, double& timeStep)
+private:
+    std::string_view m_rest;
+};
+
+bool ParseHeader(std::string_view line, bool utf8, std::u16string& name, double& timeStep)
 {
     const std::size_t comma = line.find(',');
     if (comma == 0 || comma == std::string_view::npos) return false;
     bool invalid = false;
-    std::u16string wide = Cp932ToUtf16(line.substr(0, comma), &invalid);
+    std::u16string wide = utf8 ? Utf8ToUtf16(line.substr(0, comma)) : Cp932ToUtf16(line.substr(0, comma), &invalid);
     if (invalid) return false;
     if (wide.empty() || wide.size() > kMaxNameLength) return false;
 
@@ -147,10 +153,6 @@ std::string BuildWaveCsvBytes(std::string_view titleCp932, double timeStep,
 
 WaveCsvParse ParseWaveCsvBytes(std::string_view bytes)
 {
-    WaveCsvParse result;
-    std::vector<std::string_view> lines = SplitLines(bytes);
-    while (!lines.empty() && OnlyBlanks(lines.back())) lines.pop_back();
-
     auto fail = [](WaveCsvError error, int line) {
         WaveCsvParse bad;
         bad.error = error;
@@ -158,53 +160,92 @@ WaveCsvParse ParseWaveCsvBytes(std::string_view bytes)
         return bad;
     };
 
-    if (lines.empty() || !ParseHeader(lines[0], result.name, result.timeStep)) {
+    // A Ctrl-Z ends the file, as text-mode reading takes it; a byte-order mark marks UTF-8.
+    bytes = bytes.substr(0, bytes.find('\x1a'));
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    const bool utf8 = bytes.starts_with(kUtf8Mark);
+    if (utf8) bytes.remove_prefix(kUtf8Mark.size());
+
+    WaveCsvParse result;
+    LineReader lines(bytes);
+    std::string_view line;
+    if (!lines.Next(line) || !ParseHeader(line, utf8, result.name, result.timeStep)) {
         return fail(WaveCsvError::BadLine, 1);
     }
-    if (lines.size() < 2) return fail(WaveCsvError::NoSamples, 0);
-    result.samples.reserve(lines.size() - 1);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    // Blank lines are allowed only at the end: the first of a run is remembered until a data line
+    // shows that the run was not the end.
+    int lineNumber = 1;
+    int firstBlank = 0;
+    while (lines.Next(line)) {
+        ++lineNumber;
+        if (OnlyBlanks(line)) {
+            if (firstBlank == 0) firstBlank = lineNumber;
+            continue;
+        }
+        if (firstBlank != 0) return fail(WaveCsvError::BadLine, firstBlank);
         double sample = 0.0;
-        if (!ParseSample(lines[i], sample)) return fail(WaveCsvError::BadLine, static_cast<int>(i + 1));
+        if (!ParseSample(line, sample)) return fail(WaveCsvError::BadLine, lineNumber);
+        if (!IsWaveSampleCountAllowed(result.samples.size() + 1)) return fail(WaveCsvError::TooManySamples, 0);
         result.samples.push_back(sample);
     }
+    if (result.samples.empty()) return fail(WaveCsvError::NoSamples, 0);
     return result;
 }
 
 }  // namespace torva
 
+namespace {
+
+void ShowUnreadable(const std::u16string& path, const std::u16string& reason)
+{
+    torva::ShowMessage(path + u"を読み込めません。（" + reason + u"）");
+}
+
+// The bytes of the file, or a message and false. Only a regular file of at most
+// kMaxWaveCsvBytes is read.
+bool ReadCsvBytes(const std::u16string& path, std::vector<std::uint8_t>& bytes)
+{
+    const torva::ProjectFileResult r = torva::ReadWholeFile(torva::ToFsPath(path), bytes, torva::kMaxWaveCsvBytes);
+    if (r) return true;
+    if (r.status == torva::ProjectFileStatus::Damaged) {
+        ShowUnreadable(path, u"ファイルが大きすぎます");
+    } else if (r.status == torva::ProjectFileStatus::Failed) {
+        ShowUnreadable(path, u"メモリが不足しています");
+    } else {
+        torva::ShowMessage(path + u"を開けません。（読み取りオープン）");
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ReadWaveCsvFile(const std::u16string& path, std::u16string& name, double& timeStep,
                      std::vector<double>& samples)
 {
-    std::ifstream in(torva::ToFsPath(path), std::ios::binary);
-    if (!in) {
-        torva::ShowMessage(path + u"を開けません。（読み取りオープン）");
-        return false;
-    }
-    std::string bytes;
-    bool readFailed = false;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadCsvBytes(path, bytes)) return false;
+    torva::WaveCsvParse parsed;
     try {
-        // A read error (a folder, a failing device) throws from the stream buffer.
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        readFailed = true;
-    }
-    if (readFailed || in.bad()) {
-        torva::ShowMessage(path + u"を開けません。（読み取りオープン）");
+        parsed = torva::ParseWaveCsvBytes(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        samples.reserve(samples.size() + parsed.samples.size());
+    } catch (const std::bad_alloc&) {
+        ShowUnreadable(path, u"メモリが不足しています");
         return false;
     }
-    torva::WaveCsvParse parsed = torva::ParseWaveCsvBytes(bytes);
     switch (parsed.error) {
     case torva::WaveCsvError::None:
         break;
     case torva::WaveCsvError::BadLine: {
         const std::string number = std::to_string(parsed.line);
-        torva::ShowMessage(path + u"を読み込めません。（" + std::u16string(number.begin(), number.end()) +
-                           u"行目の形式が正しくありません）");
+        ShowUnreadable(path, std::u16string(number.begin(), number.end()) + u"行目の形式が正しくありません");
         return false;
     }
     case torva::WaveCsvError::NoSamples:
-        torva::ShowMessage(path + u"を読み込めません。（波形データがありません）");
+        ShowUnreadable(path, u"波形データがありません");
+        return false;
+    case torva::WaveCsvError::TooManySamples:
+        ShowUnreadable(path, torva::WaveSampleLimitReason());
         return false;
     }
     name = std::move(parsed.name);
@@ -216,14 +257,19 @@ bool ReadWaveCsvFile(const std::u16string& path, std::u16string& name, double& t
 bool WriteWaveCsv(const std::u16string& path, const std::u16string& name, double timeStep,
                   const std::vector<double>& times, const std::vector<double>& values)
 {
-    if (path.empty() || name.empty() || timeStep == 0.0 || times.empty() || values.empty()) return false;
-    if (times.size() != values.size()) return false;
-    std::string title;
-    CStringToStdString(name, title);
-    const std::string bytes = torva::BuildWaveCsvBytes(title, timeStep, times, values);
-    std::ofstream out(torva::ToFsPath(path), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    if (path.empty() || times.empty() || times.size() != values.size()) return false;
+    // A comma or a line break would end the name early and still read as a valid file.
+    if (name.find_first_of(u",\r\n") != std::u16string::npos) return false;
+    std::string bytes;
+    try {
+        bytes = torva::BuildWaveCsvBytes(torva::Utf16ToCp932OrQuestionMark(name), timeStep, times, values);
+        // Nothing is written that the reader would refuse (an empty or too long name, a time step
+        // that is not finite and positive, values that are no number, too many samples).
+        const torva::WaveCsvParse check = torva::ParseWaveCsvBytes(bytes);
+        if (check.error != torva::WaveCsvError::None || check.samples.size() != values.size()) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return static_cast<bool>(torva::ReplaceFileContents(torva::ToFsPath(path), {data, bytes.size()}));
 }

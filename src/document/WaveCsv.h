@@ -6,11 +6,15 @@
 //
 // The same writer produces the result files (time history, response and Fourier spectra): any
 // pair of equally long columns under a title line.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace torva {
+
+// The largest waveform CSV file read: 128 MiB, far more than kMaxWaveSamples lines take.
+inline constexpr std::size_t kMaxWaveCsvBytes = std::size_t{128} << 20;
 
 // General notation with six significant digits, as the C format %g gives it, except that the
 // exponent carries at least three digits (1.5e-007, 2e+010).
@@ -24,6 +28,7 @@ enum class WaveCsvError {
     None,
     BadLine,    // the line `line` is not what it must be (see ParseWaveCsvBytes)
     NoSamples,  // the file holds no data line
+    TooManySamples,  // more data lines than kMaxWaveSamples (WaveSampleLimit.h)
 };
 
 struct WaveCsvParse {
@@ -34,25 +39,33 @@ struct WaveCsvParse {
     std::vector<double> samples;
 };
 
-// Reads the bytes of a waveform CSV file. Line ends are CRLF or LF.
+// Reads the bytes of a waveform CSV file, line by line. Line ends are CRLF or LF; a Ctrl-Z ends the
+// file; after a UTF-8 byte-order mark the name is UTF-8, otherwise code page 932.
 // Line 1: a name of 1 to 259 characters up to the first comma, a comma, a time step greater
 // than 0; an optional third field after a further comma is not used.
 // Every further line: a time, a comma and an acceleration; trailing empty fields (a spreadsheet
 // pads rows to the width of line 1) are allowed. The time is not used: times follow from the
-// time step. The acceleration "inf" stands for a blank sample.
-// Blank lines at the end are ignored; any other malformed line refuses the whole file.
+// time step. The acceleration "inf" stands for a blank sample. Numbers read as the C library reads
+// them (1e-400 is 0); one too large for a double is refused.
+// Blank lines at the end are ignored; any other malformed line refuses the whole file, and so do
+// more than kMaxWaveSamples data lines.
 WaveCsvParse ParseWaveCsvBytes(std::string_view bytes);
 
 }  // namespace torva
 
 // Reads a waveform CSV file into name, time step and samples (the samples are appended to
-// `samples`, which callers pass empty). A file that cannot be opened or is malformed is reported
-// in a message box and gives false; the outputs are then left unchanged.
+// `samples`, which callers pass empty). Only a regular file of at most kMaxWaveCsvBytes is read (a
+// device or a named pipe is a file that cannot be opened). A file that cannot be opened or read
+// (also for want of memory) or is malformed is reported in a message box and gives false; the
+// outputs are then left unchanged.
 bool ReadWaveCsvFile(const std::u16string& path, std::u16string& name, double& timeStep,
                      std::vector<double>& samples);
 
-// Writes name and time step as line 1 and the pairs (times[i], values[i]) as the further lines.
-// Writes nothing and gives false when the path or the name is empty, the time step is 0, either
-// array is empty or the arrays differ in length, or the file cannot be created. Reports nothing.
+// Writes name and time step as line 1 and the pairs (times[i], values[i]) as the further lines,
+// through a temporary file renamed into place (torva::ReplaceFileContents). A name character that
+// code page 932 cannot hold is written as "?". Writes nothing and gives false when the path is
+// empty, the arrays are empty or differ in length, the name holds a comma or a line break, the
+// reader would refuse the file (see ParseWaveCsvBytes), or the file cannot be written; the old
+// file is then as it was. Reports nothing.
 bool WriteWaveCsv(const std::u16string& path, const std::u16string& name, double timeStep,
                   const std::vector<double>& times, const std::vector<double>& values);

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "document/CommonUtils.h"
+
 namespace {
 
+using torva::InRange;
+using torva::LargestOrZero;
 using Records = std::vector<CWaveRecord>;
 
 const CWaveRecord* FindFirst(const Records& records, const std::u16string& name)
@@ -72,27 +76,13 @@ bool SetElement(Records& records, const std::u16string& name, std::vector<double
     bool changed = false;
     ForEachNamed(records, name, [&](CWaveRecord& r) {
         std::vector<double>& v = r.*member;
-        if (index >= 0 && static_cast<std::size_t>(index) < v.size()) {
+        if (InRange(v, index)) {
             v[static_cast<std::size_t>(index)] = value;
             changed = true;
         }
     });
     return changed;
 }
-
-// The largest element, the earliest one winning ties; 0.0 for an empty vector.
-double Peak(const std::vector<double>& v)
-{
-    if (v.empty())
-        return 0.0;
-    double peak = v.front();
-    for (double x : v)
-        if (x > peak)
-            peak = x;
-    return peak;
-}
-
-bool InRange(const Records& records, int index) { return index >= 0 && static_cast<std::size_t>(index) < records.size(); }
 
 }  // namespace
 
@@ -410,13 +400,13 @@ void CWaveList::SetActiveSpectrumArea(double area) { SetEveryActive(m_records, &
 double CWaveList::GetPeakSample(const std::u16string& name) const
 {
     const CWaveRecord* r = FindFirst(m_records, name);
-    return r ? Peak(r->m_vecSpectrumValues) : 0.0;
+    return r ? LargestOrZero(r->m_vecSpectrumValues) : 0.0;
 }
 
 double CWaveList::GetActivePeakSample() const
 {
     const CWaveRecord* r = FindFirstActive(m_records);
-    return r ? Peak(r->m_vecSpectrumValues) : 0.0;
+    return r ? LargestOrZero(r->m_vecSpectrumValues) : 0.0;
 }
 
 void CWaveList::SetBaseShownOnAdjust(const std::u16string& name, bool shown)
@@ -524,7 +514,7 @@ void CWaveList::ClearAdjustedValues(const std::u16string& name)
 double CWaveList::GetPeakAdjustedSample(const std::u16string& name) const
 {
     const CWaveRecord* r = FindFirst(m_records, name);
-    return r ? Peak(r->m_vecAdjustedValues) : 0.0;
+    return r ? LargestOrZero(r->m_vecAdjustedValues) : 0.0;
 }
 
 void CWaveList::SetAdjusted(const std::u16string& name, bool adjusted)
@@ -533,6 +523,15 @@ void CWaveList::SetAdjusted(const std::u16string& name, bool adjusted)
 }
 
 bool CWaveList::IsAdjusted(const std::u16string& name) const { return GetFirst(m_records, name, &CWaveRecord::m_bAdjusted); }
+
+void CWaveList::ClearAdjustment(const std::u16string& name)
+{
+    SetAdjustChecked(name, false);
+    ClearAdjustedSamples(name);
+    ClearAdjustedPeriods(name);
+    ClearAdjustedValues(name);
+    SetAdjusted(name, false);
+}
 
 const CWaveRecord* CWaveList::GetRecordAt(int index) const
 {

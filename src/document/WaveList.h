@@ -120,6 +120,9 @@ public:
     double GetPeakAdjustedSample(const std::u16string& name) const;
     void SetAdjusted(const std::u16string& name, bool adjusted);
     bool IsAdjusted(const std::u16string& name) const;
+    // The adjustment of every record with the name undone: not checked for adjustment, the
+    // adjusted samples, periods and values emptied, not adjusted. The adoption stays.
+    void ClearAdjustment(const std::u16string& name);
 
     // Access by position for the document and the project file.
     int GetCount() const { return static_cast<int>(m_records.size()); }

@@ -98,7 +98,7 @@ bool IsSafeFaultCode(const std::u16string& code)
 
 }  // namespace torva
 
-void CJshisQuery::SetParametersFrom(const CKestruneDoc& doc)
+void torva::JshisParameters::LoadJshisParameters(const CKestruneDoc& doc)
 {
     m_nThreshold = doc.m_nJshisThreshold;
     m_dParam = doc.m_dJshisParam;
@@ -108,6 +108,20 @@ void CJshisQuery::SetParametersFrom(const CKestruneDoc& doc)
     m_nCase = doc.m_nJshisCase;
     m_nPeriod = doc.m_nJshisPeriod;
 }
+
+void torva::JshisParameters::StoreJshisParameters(CKestruneDoc& doc) const
+{
+    doc.m_nJshisThreshold = m_nThreshold;
+    doc.m_dJshisParam = m_dParam;
+    doc.m_nJshisScenario = m_nScenario;
+    doc.m_nJshisDamageVersion = m_nDamageVersion;
+    doc.m_nJshisModelVersion = m_nModelVersion;
+    doc.m_nJshisCase = m_nCase;
+    doc.m_nJshisPeriod = m_nPeriod;
+    doc.SetModifiedFlag(true);
+}
+
+void CJshisQuery::SetParametersFrom(const CKestruneDoc& doc) { LoadJshisParameters(doc); }
 
 void CJshisQuery::SetPosition(double latDeg, double latMin, double latSec, double lonDeg, double lonMin,
                               double lonSec)

@@ -17,9 +17,12 @@ std::u16string GetMapVersionLabel(int index);
 // The index whose label equals the text exactly; -1 when none does.
 int GetMapVersionIndex(const std::u16string& label);
 
-class CJshisQuery {
-public:
-    // Defaults of the seven project parameters.
+namespace torva {
+
+// The seven J-SHIS parameters of a project (items 3 to 9) under the names the query and its
+// dialog give them, with their defaults, and the one transfer between them and the document
+// (doc.m_nJshisThreshold ... doc.m_nJshisPeriod). CJshisQuery and CDlgFaultExploration inherit it.
+struct JshisParameters {
     static constexpr int kDefaultThreshold = 2;
     static constexpr double kDefaultParam = 0.6;
     static constexpr int kDefaultScenario = 0;
@@ -27,11 +30,7 @@ public:
     static constexpr int kDefaultModelVersion = 15;
     static constexpr int kDefaultCase = 0;
     static constexpr int kDefaultPeriod = 0;
-    // Coordinate reference system code sent with both requests.
-    static constexpr int kEpsg = 4612;
 
-    double m_dLat = 0.0;  // site latitude, decimal degrees
-    double m_dLon = 0.0;  // site longitude, decimal degrees
     int m_nThreshold = kDefaultThreshold;
     double m_dParam = kDefaultParam;
     int m_nScenario = kDefaultScenario;
@@ -39,6 +38,24 @@ public:
     int m_nModelVersion = kDefaultModelVersion;
     int m_nCase = kDefaultCase;
     int m_nPeriod = kDefaultPeriod;
+
+    // The seven values from the document's parameters.
+    void LoadJshisParameters(const CKestruneDoc& doc);
+    // The seven values into the document's parameters; marks it modified.
+    void StoreJshisParameters(CKestruneDoc& doc) const;
+};
+
+}  // namespace torva
+
+class CJshisQuery : public torva::JshisParameters {
+public:
+    // Coordinate reference system code sent with both requests.
+    static constexpr int kEpsg = 4612;
+
+    double m_dLat = 0.0;  // site latitude, decimal degrees
+    double m_dLon = 0.0;  // site longitude, decimal degrees
+    // The seven parameters m_nThreshold ... m_nPeriod and their defaults kDefaultThreshold ...
+    // kDefaultPeriod are torva::JshisParameters'.
     // Derived by the checks.
     int m_nIjma = 0;
     std::u16string m_strMode;           // "C" or "S"

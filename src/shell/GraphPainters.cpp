@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/CommonUtils.h"
 #include "document/NumberText.h"
 #include "shell/ShellText.h"
 #include "shell/UiServices.h"
@@ -100,16 +101,7 @@ QString TrimTrailingZeros(const QString& text)
     return text.left(end);
 }
 
-double MaxOfVector(const std::vector<double>& values)
-{
-    if (values.empty())
-        return 0.0;
-    double m = values.front();
-    for (double v : values)
-        if (v > m)
-            m = v;
-    return m;
-}
+double MaxOfVector(const std::vector<double>& values) { return torva::LargestOrZero(values); }
 
 // ---------------------------------------------------------------------------------------------
 // Time history

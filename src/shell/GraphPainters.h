@@ -35,7 +35,7 @@ inline constexpr int kMaxTicks = 1000;
 
 // "1.000000" -> "1.0", "0.010000" -> "0.01"; a text without "." is returned unchanged.
 QString TrimTrailingZeros(const QString& text);
-// The largest element (0.0 for an empty array).
+// The largest element (0.0 for an empty array): torva::LargestOrZero under the painters' name.
 double MaxOfVector(const std::vector<double>& values);
 
 class CDrawTimeAccGal {

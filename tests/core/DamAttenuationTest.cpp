@@ -223,3 +223,20 @@ TEST(CalcDamAttenuationSpectra, ATableOfAnotherEquationMayHaveAnyType)
     EXPECT_TRUE(rec.texts.empty());
     EXPECT_EQ(torva::LastExitRequest(), -1);
 }
+
+TEST(CalcDamAttenuationSpectra, ASegmentCountBeyondTheListsDoesNotSizeThem)
+{
+    CKestruneDoc doc;
+    doc.m_vecDamCoef = {MakeSet(kH, 0, {kRRow}), MakeSet(kH, 1, {kXRow})};
+    AddFault(doc, u"6.0", {u"A", u"A"}, {20.0, 20.0}, {90.0, 90.0}, {10.0, 10.0});
+    // A damaged file: the count says two thousand million segments.
+    doc.m_vecFaults[0].m_nSegmentCount = 2000000000;
+    ASSERT_TRUE(CalcDamAttenuationSpectra(doc));
+    const CFaultRecord& f = doc.m_vecFaults[0];
+    EXPECT_EQ(f.m_vecShortestPeriods.size(), 2u);
+    EXPECT_EQ(f.m_vecShortestValues.size(), 2u);
+    EXPECT_EQ(f.m_vecEquivalentPeriods.size(), 2u);
+    EXPECT_EQ(f.m_vecEquivalentValues.size(), 2u);
+    EXPECT_FALSE(doc.GetFaultShortestValues(0, 1).empty());
+    EXPECT_EQ(doc.GetFaultShortestValues(0, 1), doc.GetFaultShortestValues(0, 0));
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/FaultDistance.h"
 #include "document/KestruneDoc.h"
@@ -137,4 +138,19 @@ TEST(GetSegmentGeometry, ConvertsTheFiveTextListsOfTheFault)
     EXPECT_EQ(widths, (Doubles{18.0, 0.0}));
     EXPECT_EQ(dips, (Doubles{45.0, 90.0}));
     EXPECT_EQ(strikes, (Doubles{210.0, 30.5}));
+}
+
+TEST(CalcFaultGridDistances, SizesBeyondAnyFaultGiveNoGrid)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double W, L;
+    } cases[] = {{inf, 10.0}, {10.0, inf}, {1e12, 1e12}, {1e12, -1.0}, {-1.0, 1e12}, {nan, 10.0}, {2e4, 2e4}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(CalcFaultGridDistances(30.0, 60.0, 0.0, c.W, c.L, 1.0, 0.0, 0.0, 5.0, 5.0).empty())
+            << c.W << " " << c.L;
+    }
+    // The largest real faults keep their grid.
+    EXPECT_EQ(CalcFaultGridDistances(30.0, 60.0, 0.0, 198.0, 1998.0, 1.0, 0.0, 0.0, 5.0, 5.0).size(), 100u * 1000u);
 }

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <thread>
 
-#include "CoreTestData.h"
+#include "support/CoreTestData.h"
 #include "core/FourierSpectrum.h"
 
 namespace {

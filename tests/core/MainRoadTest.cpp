@@ -22,7 +22,7 @@
 #include "document/ProjectFile.h"
 #include "document/TextConversion.h"
 #include "document/WaveList.h"
-#include "document/KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 
 namespace fs = std::filesystem;
 

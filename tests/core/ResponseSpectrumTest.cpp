@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <sstream>
 #include <thread>
 
-#include "CoreTestData.h"
+#include "support/CoreTestData.h"
 #include "core/ResponseSpectrum.h"
 
 namespace {
@@ -231,3 +232,24 @@ TEST(ResponseSpectrum, ConcurrentCallersEachGetTheirOwnResult)
 }
 
 } // namespace
+
+TEST(ResponseSpectrum, ANaNSampleGivesNaNInEveryKernelAlike)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<const char*> kernels = torva::detail::ResponseKernelNames();
+    for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{150}, std::size_t{299}}) {
+        std::vector<double> samples = coretest::RandomWave(300, 7);
+        samples[at] = nan;
+        std::vector<double> expected;
+        torva::detail::CalcResponseSpectrumSerial(expected, samples, 0.5, 0.25, 0.01);
+        ASSERT_EQ(expected.size(), 150u);
+        for (double v : expected) EXPECT_TRUE(std::isnan(v)) << "NaN at " << at;
+        for (std::size_t k = 0; k < kernels.size(); ++k) {
+            std::vector<double> fast;
+            torva::detail::CalcResponseSpectrumWithKernel(k, fast, samples, 0.5, 0.25, 0.01);
+            ASSERT_EQ(fast.size(), expected.size());
+            EXPECT_EQ(std::memcmp(fast.data(), expected.data(), fast.size() * sizeof(double)), 0)
+                << kernels[k] << ", NaN at " << at;
+        }
+    }
+}

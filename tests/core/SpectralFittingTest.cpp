@@ -4,7 +4,7 @@
 #include <complex>
 #include <cstring>
 
-#include "CoreTestData.h"
+#include "support/CoreTestData.h"
 #include "core/FourierSpectrum.h"
 #include "core/ResponseSpectrum.h"
 #include "core/SpectralFitting.h"

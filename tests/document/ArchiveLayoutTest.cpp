@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 #include "document/Archive.h"
 #include "document/FaultRecord.h"
 #include "document/KestruneDoc.h"

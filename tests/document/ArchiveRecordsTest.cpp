@@ -11,7 +11,7 @@
 #include "document/FaultRecord.h"
 #include "document/WaveList.h"
 #include "document/WaveRecord.h"
-#include "fuzz/GoldenProject.h"
+#include "support/GoldenProject.h"
 
 namespace {
 

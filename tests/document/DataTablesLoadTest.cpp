@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "DataTablesTestSupport.h"
-#include "KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 #include "document/DamCoefficientSet.h"
 #include "document/DataTables.h"
 #include "document/FaultTableRow.h"
@@ -240,4 +240,29 @@ TEST(ShippedTables, ZoneOutlinesHoldNineteenBlocksOfVertices)
     }
     EXPECT_EQ(blocks, 19);
     EXPECT_GE(vertices, 3);
+}
+
+TEST(ShippedTableLoader, AFileNameThatIsNotUtf8IsOpenedAndShownAsCodePage932)
+{
+    TempFolder dir;
+    tables_test::WriteMinimalTables(dir);
+    // "テスト.csv" with a code page 932 name, as an archive from another system leaves it.
+    const std::string sjisName = "\x83\x65\x83\x58\x83\x67.csv";
+    const auto put = [&](const std::string& bytes) {
+        std::ofstream(torva::ToFsPath(dir.path(u"LowSpec")) / sjisName, std::ios::binary) << bytes;
+    };
+    put("a\r\n0.01,1\r\n");
+    {
+        ResetDocument d(dir.folder());
+        MessageRecorder rec;
+        ASSERT_TRUE(d.reset());
+        EXPECT_TRUE(rec.texts.empty());
+        EXPECT_EQ(d.doc.m_listLowerSpectrum.GetNames(), (std::vector<std::u16string>{u"h20_h", u"h20_v", u"h17", u"a"}));
+    }
+    put("a\r\n");
+    ResetDocument d(dir.folder());
+    MessageRecorder rec;
+    EXPECT_FALSE(d.reset());
+    ASSERT_EQ(rec.texts.size(), 1u);
+    EXPECT_EQ(rec.texts[0], dir.path(u"LowSpec/テスト.csvにデータ行がありません。"));
 }

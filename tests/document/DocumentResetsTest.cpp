@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 
 using namespace doctest_support;
 
@@ -153,6 +153,14 @@ const ResetCase kResetCases[] = {
      }},
     {"ClearWaveAdoption", [](CKestruneDoc& d) { d.ClearWaveAdoption(); },
      [](DocState& s) { ForEachWave(s.m_listWaves, [](CWaveRecord& r) { r.m_bAdopted = false; }); }},
+    {"ClearWaveAdjustment", [](CKestruneDoc& d) { d.ClearWaveAdjustment(u"波2"); },
+     [](DocState& s) {
+         ForEachWave(s.m_listWaves, [](CWaveRecord& r) {
+             if (r.m_strName == u"波2") {
+                 ExpectClearedAdjustment(r);
+             }
+         });
+     }},
 };
 
 }  // namespace
@@ -266,6 +274,30 @@ TEST(DependentResets, ResetAllAdjustmentsOnNoWaveformsChangesNothing)
     CKestruneDoc doc;
     doc.ResetAllAdjustments();
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST(DependentResets, OnNoWaveformsTheSeedAdjustmentsMarkNothingAndTheAdoptionMarks)
+{
+    CKestruneDoc doc;
+    doc.ClearSeedAdjustments();
+    EXPECT_FALSE(doc.IsModified());
+    doc.ClearWaveAdoption();
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(DependentResets, ClearWaveAdjustmentKeepsTheAdoptionAndTheOtherWaveforms)
+{
+    CKestruneDoc doc;
+    PopulateEverything(doc);
+    doc.ClearWaveAdjustment(u"波2");
+    EXPECT_TRUE(doc.m_listWaves.IsAdopted(u"波2"));
+    EXPECT_FALSE(doc.m_listWaves.IsAdjustChecked(u"波2"));
+    EXPECT_FALSE(doc.IsWaveAdjusted(u"波2"));
+    EXPECT_TRUE(doc.GetAdjustedWave(u"波2").empty());
+    EXPECT_TRUE(doc.GetAdjustedSpectrumPeriods(u"波2").empty());
+    EXPECT_TRUE(doc.GetAdjustedSpectrumValues(u"波2").empty());
+    EXPECT_TRUE(doc.IsWaveAdjusted(u"波1"));
+    EXPECT_EQ(doc.GetAdjustedWave(u"波1"), (std::vector<double>{0.5, 0.25}));
 }
 
 TEST(DependentResets, ConfirmationTexts)

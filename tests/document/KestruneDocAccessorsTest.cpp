@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 
 using namespace doctest_support;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 #include "document/MessageHooks.h"
 
 using namespace doctest_support;

@@ -18,11 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "KestruneDocTestSupport.h"
+#include "support/KestruneDocTestSupport.h"
 #include "document/Archive.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
-#include "fuzz/GoldenProject.h"
+#include "document/WaveRecord.h"
+#include "document/WaveSampleLimit.h"
+#include "support/GoldenProject.h"
 
 namespace fs = std::filesystem;
 
@@ -534,6 +536,8 @@ TEST(ProjectFile, ErrorMessagesNameTheFile)
         {torva::ProjectFileStatus::Damaged, true,
          u"ファイル「a.torv」を読み込めませんでした。ファイルが壊れているか、プロジェクトファイルではありません。"},
         {torva::ProjectFileStatus::CannotWrite, false, u"ファイル「a.torv」を保存できませんでした。"},
+        {torva::ProjectFileStatus::WaveTooLong, true,
+         u"ファイル「a.torv」を読み込めませんでした。波形のデータ数が上限の1048576個を超えています。"},
     };
     for (const auto& c : cases) {
         torva::ProjectFileResult r;
@@ -553,4 +557,133 @@ TEST(ProjectFile, ErrorMessagesNameTheFile)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, u"ファイル「b.torv」を保存できませんでした。");
     EXPECT_EQ(shown[0].icon, torva::MessageIcon::Error);
+}
+
+namespace {
+
+// Runs the save with the process's file-size limit at `limit` bytes, so that a write beyond it fails.
+torva::ProjectFileResult SaveWithFileSizeLimit(CKestruneDoc& doc, const fs::path& file, rlim_t limit)
+{
+    struct rlimit saved {};
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = limit;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto r = torva::SaveProjectFile(doc, file);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    return r;
+}
+
+}  // namespace
+
+TEST(ProjectFile, SaveKeepsADanglingLinkAndRefusesWhatIsNoRegularFile)
+{
+    TempFolder folder;
+    Fixture f;
+    const Bytes bytes = torva::StoreProject(f.doc);
+
+    const fs::path link = folder.path() / "link.torv";
+    fs::create_symlink("sub/later.torv", link);
+    fs::create_directory(folder.path() / "sub");
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(folder.path() / "sub" / "later.torv"), bytes);
+
+    const fs::path pipe = folder.path() / "pipe.torv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(torva::SaveProjectFile(f.doc, pipe).status, torva::ProjectFileStatus::CannotWrite);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    const fs::path loop = folder.path() / "loop.torv";
+    fs::create_symlink("loop.torv", loop);
+    EXPECT_EQ(torva::SaveProjectFile(f.doc, loop).status, torva::ProjectFileStatus::CannotWrite);
+    EXPECT_TRUE(fs::is_symlink(loop));
+}
+
+TEST(ProjectFile, SaveOfAHardLinkedFileWritesInPlaceAndPutsTheOldBytesBackOnFailure)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "p.torv";
+    const fs::path other = folder.path() / "other-name.torv";
+    const Bytes old = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    WriteBytes(file, old);
+    fs::create_hard_link(file, other);
+
+    Fixture f;
+    golden::FillProject(f.doc);
+    const Bytes bytes = torva::StoreProject(f.doc);
+    ASSERT_GT(bytes.size(), 1000u);
+
+    const auto failed = SaveWithFileSizeLimit(f.doc, file, 1000);
+    EXPECT_EQ(failed.status, torva::ProjectFileStatus::CannotWrite);
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, file));
+    EXPECT_EQ(ReadBytes(other), bytes);
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"other-name.torv", "p.torv"}));
+
+    // A shorter project cuts the file to its length.
+    Fixture empty;
+    ASSERT_TRUE(torva::SaveProjectFile(empty.doc, other));
+    EXPECT_EQ(ReadBytes(file), torva::StoreProject(empty.doc));
+}
+
+TEST(ProjectFile, SaveInAFolderThatIsNotWritableWritesInPlace)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into any folder";
+    TempFolder folder;
+    const fs::path file = folder.path() / "p.torv";
+    WriteBytes(file, Bytes{1, 2, 3});
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    Fixture f;
+    const auto r = torva::SaveProjectFile(f.doc, file);
+    ::chmod(folder.path().c_str(), 0755);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(ReadBytes(file), torva::StoreProject(f.doc));
+}
+
+TEST(ProjectFile, FileLargerThanTheCapIsDamagedAndNotRead)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "huge.torv";
+    WriteBytes(file, GoldenBytes());
+    // Sparse: no disk space is taken, and reading it would take seconds and the memory.
+    fs::resize_file(file, torva::kMaxProjectFileBytes + 1);
+    Fixture f;
+    const auto r = torva::OpenProjectFile(f.doc, file);
+    EXPECT_EQ(r.status, torva::ProjectFileStatus::Damaged);
+    EXPECT_EQ(r.systemError, EFBIG);
+
+    Bytes bytes;
+    WriteBytes(file, Bytes(100, 7));
+    EXPECT_EQ(torva::ReadWholeFile(file, bytes, 99).status, torva::ProjectFileStatus::Damaged);
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_TRUE(torva::ReadWholeFile(file, bytes, 100));
+    EXPECT_EQ(bytes.size(), 100u);
+}
+
+TEST(ProjectFile, WaveformsBeyondTheSampleLimitAreRefused)
+{
+    for (const bool adjusted : {false, true}) {
+        Fixture f;
+        CWaveRecord record;
+        record.m_strName = u"長い波形";
+        record.m_dTimeStep = 0.01;
+        std::vector<double>& samples = adjusted ? record.m_vecAdjustedSamples : record.m_vecSamples;
+        samples.assign(torva::kMaxWaveSamples, 1.0);
+        f.doc.m_listWaves.AddRecord(record);
+        const Bytes fits = torva::StoreProject(f.doc);
+        Fixture open;
+        EXPECT_TRUE(torva::LoadProject(fits, open.doc)) << adjusted;
+
+        f.doc.m_listWaves.Clear();
+        samples.push_back(2.0);
+        f.doc.m_listWaves.AddRecord(record);
+        const Bytes tooLong = torva::StoreProject(f.doc);
+        EXPECT_EQ(torva::LoadProject(tooLong, open.doc).status, torva::ProjectFileStatus::WaveTooLong) << adjusted;
+    }
 }

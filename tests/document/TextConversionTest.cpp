@@ -113,3 +113,29 @@ TEST(FsPath, JapaneseNamesAreUtf8OnDisk)
 }
 
 }  // namespace
+
+TEST(TextConversion, FileNamesThatAreNotUtf8KeepTheirBytes)
+{
+    const std::string names[] = {
+        "/tmp/\x83\x65\x83\x58\x83\x67.csv",  // code page 932
+        "/tmp/\xff\xfe/\xc3(\xed\xa0\x80",     // bytes that begin no valid sequence
+        "/tmp/\xe5\x9c\xb0\xf0\x9f\x98\x80",  // valid UTF-8 is kept as it is
+    };
+    for (const std::string& name : names) {
+        const std::u16string text = torva::FromFsPath(std::filesystem::path(name));
+        EXPECT_EQ(torva::ToFsPath(text).native(), name);
+    }
+    EXPECT_EQ(torva::FromFsPath(std::filesystem::path(names[2])), u"/tmp/地\U0001F600");
+    EXPECT_EQ(torva::PathForDisplay(torva::FromFsPath(std::filesystem::path(names[0]))), u"/tmp/テスト.csv");
+    EXPECT_EQ(torva::PathForDisplay(u"/tmp/地図.csv"), u"/tmp/地図.csv");
+    // A UTF-8 folder above a code page 932 name: each part is read in its own encoding.
+    const std::string mixed = "/\xe5\x9c\xb0/\x83\x65.csv";
+    EXPECT_EQ(torva::PathForDisplay(torva::FromFsPath(std::filesystem::path(mixed))), u"/地/テ.csv");
+}
+
+TEST(TextConversion, CharactersOutsideCodePage932BecomeQuestionMarks)
+{
+    EXPECT_EQ(torva::Utf16ToCp932OrQuestionMark(u"a地"), "a\x92\x6e");
+    EXPECT_EQ(torva::Utf16ToCp932OrQuestionMark(u"é\U0001F600b\xD800"), "??b?");
+    EXPECT_EQ(torva::Utf16ToCp932OrQuestionMark(u""), "");
+}

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
 #include "document/MessageHooks.h"
+#include "document/WaveSampleLimit.h"
 
 namespace fs = std::filesystem;
 using namespace torva;
@@ -93,6 +98,11 @@ TEST(WaveCsvParseTest, AcceptedVariants)
         {"w,0.01,1\n 0 , +1.5 \n0.01,1e2\n", {1.5, 100.0}},
         {"w,0.01,1\n0,inf\n", {inf}},  // a blank sample as the writer writes it
         {"w,0.01,1\n7,1\n-3,2\n", {1.0, 2.0}},  // times are not used
+        {"w,0.01,1\r\n0,1\r\n\x1a", {1.0}},        // a Ctrl-Z ends the file
+        {"w,0.01,1\r\n0,1\r\n\x1a\r\nnot read", {1.0}},
+        {"\xEF\xBB\xBFw,0.01,1\n0,1\n", {1.0}},     // a UTF-8 byte-order mark
+        {"w,0.01,1\n0,1e-400\n1e-999,-1e-400\n", {0.0, -0.0}},  // too small: the nearest double
+        {"w,0.01,1\n0,5e-324\n", {5e-324}},
     };
     for (const auto& c : cases) {
         const WaveCsvParse p = ParseWaveCsvBytes(c.bytes);
@@ -123,6 +133,9 @@ TEST(WaveCsvParseTest, MalformedFilesNameTheFirstBadLine)
         {"wave1,0.01,1\n", WaveCsvError::NoSamples, 0},
         {"wave1,0.01,1\n0,1\n0.01\n", WaveCsvError::BadLine, 3},  // one field
         {"wave1,0.01,1\n0,1\nx,y\n", WaveCsvError::BadLine, 3},   // text
+        {"wave1,0.01,1\n0,1e400\n", WaveCsvError::BadLine, 2},     // too large for a double
+        {"wave1,0.01,1\n0,1\n\n \n0,2\n\n", WaveCsvError::BadLine, 3},  // blank lines inside
+        {"wave1,0.01,1\n\x1a" "0,1\n", WaveCsvError::NoSamples, 0},  // nothing after the Ctrl-Z counts
         {"wave1,0.01,1\n0,1\n\n0.02,3\n", WaveCsvError::BadLine, 3},  // blank line inside
         {"wave1,0.01,1\n0,1 2\n", WaveCsvError::BadLine, 2},
         {"wave1,0.01,1\n0,1,3\n", WaveCsvError::BadLine, 2},      // a third value
@@ -210,6 +223,114 @@ TEST_F(WaveCsvFiles, RefusedWritesCreateNoFile)
     }
     EXPECT_FALSE(WriteWaveCsv(PathOf("no/such/folder.csv"), u"w", 0.01, one, one));
     EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(WaveCsvFiles, WritesNothingItsOwnReaderWouldRefuse)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> one{1.0};
+    const struct {
+        const char* what;
+        std::u16string name;
+        double dt;
+        std::vector<double> times, values;
+    } cases[] = {
+        {"comma in the name", u"a,0.02", 0.01, one, one},
+        {"line feed in the name", u"a\nb", 0.01, one, one},
+        {"carriage return in the name", u"a\rb", 0.01, one, one},
+        {"260 characters", std::u16string(260, u'波'), 0.01, one, one},
+        {"negative time step", u"w", -0.01, one, one},
+        {"infinite time step", u"w", inf, one, one},
+        {"no-number time step", u"w", nan, one, one},
+        {"no-number value", u"w", 0.01, one, {nan}},
+        {"minus infinity", u"w", 0.01, one, {-inf}},
+        {"infinite time", u"w", 0.01, {inf}, one},
+        {"too many samples", u"w", 0.01, std::vector<double>(kMaxWaveSamples + 1, 0.0),
+         std::vector<double>(kMaxWaveSamples + 1, 1.0)},
+    };
+    Put("a.csv", "old");
+    for (const auto& c : cases) {
+        EXPECT_FALSE(WriteWaveCsv(PathOf("a.csv"), c.name, c.dt, c.times, c.values)) << c.what;
+        EXPECT_EQ(Get("a.csv"), "old") << c.what;
+    }
+    // The blank sample and the longest name are written and read back.
+    ASSERT_TRUE(WriteWaveCsv(PathOf("a.csv"), std::u16string(259, u'波'), 0.01, {0.0, 0.01}, {inf, 1.0}));
+    std::u16string name;
+    double dt = 0.0;
+    std::vector<double> samples;
+    ASSERT_TRUE(ReadWaveCsvFile(PathOf("a.csv"), name, dt, samples));
+    EXPECT_EQ(name, std::u16string(259, u'波'));
+    EXPECT_EQ(samples, (std::vector<double>{inf, 1.0}));
+}
+
+TEST_F(WaveCsvFiles, NameCharactersOutsideCodePage932AreWrittenAsQuestionMarks)
+{
+    ASSERT_TRUE(WriteWaveCsv(PathOf("q.csv"), u"é地震波形\U0001F600z", 0.01, {0.0}, {1.0}));
+    EXPECT_EQ(Get("q.csv"), "?" + kSjisName + "?z, 0.01, 1\r\n0, 1\r\n");
+}
+
+TEST_F(WaveCsvFiles, FailedWriteLeavesTheOldFile)
+{
+    Put("w.csv", "w, 0.01, 1\r\n0, 1\r\n");
+    const std::vector<double> many(5000, 1.0);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteWaveCsv(PathOf("w.csv"), u"w", 0.01, many, many);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Get("w.csv"), "w, 0.01, 1\r\n0, 1\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(WaveCsvFiles, OnlyRegularFilesOfALimitedSizeAreRead)
+{
+    const fs::path pipe = dir_ / "pipe.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Put("huge.csv", "w,0.01,1\n0,1\n");
+    fs::resize_file(dir_ / "huge.csv", kMaxWaveCsvBytes + 1);  // sparse
+    const struct {
+        std::u16string path;
+        std::u16string tail;
+    } cases[] = {
+        {pipe.u16string(), u"を開けません。（読み取りオープン）"},  // would wait for a writer
+        {u"/dev/zero", u"を開けません。（読み取りオープン）"},      // would never end
+        {PathOf("huge.csv"), u"を読み込めません。（ファイルが大きすぎます）"},
+    };
+    for (const auto& c : cases) {
+        messages_.clear();
+        std::u16string name;
+        double dt = 0.0;
+        std::vector<double> samples;
+        EXPECT_FALSE(ReadWaveCsvFile(c.path, name, dt, samples));
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].text, c.path + c.tail);
+        EXPECT_TRUE(samples.empty());
+    }
+}
+
+TEST_F(WaveCsvFiles, MoreSamplesThanTheLimitAreRefused)
+{
+    std::string bytes = "w,0.01,1\n";
+    for (std::size_t i = 0; i < kMaxWaveSamples; ++i) bytes += "0,1\n";
+    const WaveCsvParse fits = ParseWaveCsvBytes(bytes);
+    ASSERT_EQ(fits.error, WaveCsvError::None);
+    EXPECT_EQ(fits.samples.size(), kMaxWaveSamples);
+
+    bytes += "0,2\n";
+    EXPECT_EQ(ParseWaveCsvBytes(bytes).error, WaveCsvError::TooManySamples);
+    Put("long.csv", bytes);
+    std::u16string name;
+    double dt = 0.0;
+    std::vector<double> samples;
+    EXPECT_FALSE(ReadWaveCsvFile(PathOf("long.csv"), name, dt, samples));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, PathOf("long.csv") + u"を読み込めません。（データ数が上限の1048576個を超えています）");
 }
 
 TEST_F(WaveCsvFiles, MissingFileIsReportedAndChangesNothing)

@@ -131,34 +131,9 @@ CDlgFaultExploration::CDlgFaultExploration(QWidget* parent) : QDialog(parent)
     connect(m_btnCancel, &QPushButton::clicked, this, &CDlgFaultExploration::OnCancel);
 }
 
-void CDlgFaultExploration::SetValuesFrom(const CKestruneDoc& doc)
-{
-    m_nThreshold = doc.m_nJshisThreshold;
-    m_dParam = doc.m_dJshisParam;
-    m_nScenario = doc.m_nJshisScenario;
-    m_nDamageVersion = doc.m_nJshisDamageVersion;
-    m_nModelVersion = doc.m_nJshisModelVersion;
-    m_nCase = doc.m_nJshisCase;
-    m_nPeriod = doc.m_nJshisPeriod;
-}
+void CDlgFaultExploration::SetValuesFrom(const CKestruneDoc& doc) { LoadJshisParameters(doc); }
 
-void CDlgFaultExploration::StoreValuesTo(CKestruneDoc& doc) const
-{
-    doc.m_nJshisThreshold = m_nThreshold;
-    doc.SetModifiedFlag(true);
-    doc.m_dJshisParam = m_dParam;
-    doc.SetModifiedFlag(true);
-    doc.m_nJshisScenario = m_nScenario;
-    doc.SetModifiedFlag(true);
-    doc.m_nJshisDamageVersion = m_nDamageVersion;
-    doc.SetModifiedFlag(true);
-    doc.m_nJshisModelVersion = m_nModelVersion;
-    doc.SetModifiedFlag(true);
-    doc.m_nJshisCase = m_nCase;
-    doc.SetModifiedFlag(true);
-    doc.m_nJshisPeriod = m_nPeriod;
-    doc.SetModifiedFlag(true);
-}
+void CDlgFaultExploration::StoreValuesTo(CKestruneDoc& doc) const { StoreJshisParameters(doc); }
 
 void CDlgFaultExploration::SelectString(QComboBox* combo, const QString& text)
 {
@@ -280,13 +255,7 @@ void CDlgFaultExploration::OnPeriodClicked(int value) { m_nPeriod = value; }
 void CDlgFaultExploration::OnDefaults()
 {
     UpdateData(true);
-    m_nThreshold = CJshisQuery::kDefaultThreshold;
-    m_dParam = CJshisQuery::kDefaultParam;
-    m_nScenario = CJshisQuery::kDefaultScenario;
-    m_nDamageVersion = CJshisQuery::kDefaultDamageVersion;
-    m_nModelVersion = CJshisQuery::kDefaultModelVersion;
-    m_nCase = CJshisQuery::kDefaultCase;
-    m_nPeriod = CJshisQuery::kDefaultPeriod;
+    static_cast<torva::JshisParameters&>(*this) = torva::JshisParameters();
     m_nRadioThreshold = m_nThreshold;
     m_nRadioScenario = m_nScenario;
     m_nRadioCase = m_nCase;

@@ -7,14 +7,15 @@
 
 #include <array>
 
+#include "geodata/JshisQuery.h"
+
 class CExpEdit;
-class CKestruneDoc;
 class QButtonGroup;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
 
-class CDlgFaultExploration : public QDialog {
+class CDlgFaultExploration : public QDialog, public torva::JshisParameters {
     Q_OBJECT
 public:
     // Control ids.
@@ -27,14 +28,7 @@ public:
 
     explicit CDlgFaultExploration(QWidget* parent = nullptr);
 
-    // The seven working values.
-    int m_nThreshold = 2;
-    double m_dParam = 0.6;
-    int m_nScenario = 0;
-    int m_nDamageVersion = 13;
-    int m_nModelVersion = 15;
-    int m_nCase = 0;
-    int m_nPeriod = 0;
+    // The seven working values m_nThreshold ... m_nPeriod are torva::JshisParameters'.
     // The radio indexes bound to the four groups.
     int m_nRadioThreshold = 2;
     int m_nRadioScenario = 0;
@@ -43,7 +37,7 @@ public:
 
     // Working values from the document's parameters.
     void SetValuesFrom(const CKestruneDoc& doc);
-    // The working values into the document, each write marking it modified.
+    // The working values into the document, marking it modified.
     void StoreValuesTo(CKestruneDoc& doc) const;
 
     // Fills the controls from the working values (run by exec before the dialog is shown).

@@ -1,4 +1,4 @@
 // GUI tests run inside one application object, headless, with a strict scripted responder.
-#include "shell/GuiTestMain.h"
+#include "support/GuiTestMain.h"
 
 int main(int argc, char** argv) { return torva::RunGuiTests(argc, argv); }

@@ -1,6 +1,6 @@
 #pragma once
 // A hand-built project whose bytes are fixed: the round-trip tests compare what they write with
-// the reference files beside this header (golden.torv, default.torv), which also seed the fuzzer.
+// the reference files tests/fuzz/seeds/golden.torv and default.torv, which also seed the fuzzer.
 #include <bit>
 #include <cstdint>
 #include <limits>

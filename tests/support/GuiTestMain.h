@@ -1,7 +1,8 @@
 #pragma once
-// The main function of a GUI test program (header only; include it from the test's main.cpp):
+// The main function of a GUI test program (header only; include it from the main.cpp of any GUI
+// test folder, tests/ being on every test program's include path):
 //
-//   #include "shell/GuiTestMain.h"
+//   #include "support/GuiTestMain.h"
 //   int main(int argc, char** argv) { return torva::RunGuiTests(argc, argv); }
 //
 // It runs headless (offscreen unless QT_QPA_PLATFORM says otherwise, also while CTest lists the

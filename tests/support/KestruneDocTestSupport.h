@@ -1,6 +1,6 @@
 #pragma once
-// A recording host and a small table loader for document tests, and a document filled with
-// non-default values in every member.
+// A recording host and a small table loader for the tests of the document and the core, and a
+// document filled with non-default values in every member.
 #include <string>
 #include <vector>
 

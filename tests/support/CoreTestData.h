@@ -1,5 +1,5 @@
 #pragma once
-// Inputs shared by the core tests: the El Centro record and reproducible random waveforms.
+// Inputs of the numerical tests: the El Centro record (in gal) and reproducible random waveforms.
 #include <charconv>
 #include <fstream>
 #include <random>
