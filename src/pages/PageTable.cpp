@@ -1,5 +1,9 @@
 #include "pages/PageTable.h"
 
+#include "pages/site_faults/FrmFlowCheck.h"
+#include "pages/site_faults/FrmFlowchart1.h"
+#include "pages/site_faults/FrmFlowchart2.h"
+#include "pages/site_faults/FrmFlowchart3.h"
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
 #include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
 #include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
@@ -14,6 +18,10 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     CFormPage* page = nullptr;
     switch (pageId) {
     // Each built page replaces its placeholder here: case PageId::X: page = new CFrmX(doc, parent); break;
+    case PageId::FlowCheck: page = new CFrmFlowCheck(doc, parent); break;
+    case PageId::Flowchart1: page = new CFrmFlowchart1(doc, parent); break;
+    case PageId::Flowchart2: page = new CFrmFlowchart2(doc, parent); break;
+    case PageId::Flowchart3: page = new CFrmFlowchart3(doc, parent); break;
     case PageId::OrigSeismicWave: page = new CFrmOrigSeismicWave(doc, parent); break;
     case PageId::RespOrigSeismicWave: page = new CFrmRespOrigSeismicWave(doc, parent); break;
     case PageId::RespAdjustSpectrum: page = new CFrmRespAdjustSpectrum(doc, parent); break;
