@@ -330,3 +330,22 @@ TEST_F(ResponsePath, RealWindowWhenAsked)
     QTimer::singleShot(seconds * 1000, qApp, &QApplication::quit);
     QApplication::exec();
 }
+
+TEST_F(ResponsePath, PaintingOnlyReads)
+{
+    ReadSeed();
+    ReadTarget();
+    ASSERT_TRUE(ShowResult());
+    // A seed whose stored spectrum was discarded is drawn without computing it while painting.
+    doc.m_listWaves.SetSpectrumComputed(u"ElCentro NS", false);
+    doc.SetModifiedFlag(false);
+    for (int kind : {0, 1, 2}) {
+        result->m_nGraphKind = kind;
+        result->grab();
+        target->grab();
+        seed->m_nGraphKind = kind;
+        seed->grab();
+    }
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.m_listWaves.IsSpectrumComputed(u"ElCentro NS"));
+}
