@@ -58,6 +58,16 @@ public:
     const std::u16string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::u16string& title) { m_strTitle = title; }
 
+    // ---- New and Save (Open is torva::OpenProjectFile) ----
+    // New: resets the project, captions the main window "無題", disables the later step buttons
+    // and, after start-up, shows the top screen and the chosen path's pages. False when the new
+    // document is abandoned (the top screen failed or was cancelled: then the end is requested).
+    bool OnNewDocument();
+    // Writes the project. `path` empty: the save dialog proposes the path or the title (Save As);
+    // `replace` false saves a copy and keeps the document's own path. True when the file was
+    // written; the caption, path and recent-file list change only then.
+    bool DoSave(const std::u16string& path, bool replace);
+
     // Writes the project file when the archive is storing, reads it when it is loading.
     void Serialize(CArchive& ar);
 
@@ -286,6 +296,19 @@ public:
     void SetFaultEquivalentShown(int i, int j, bool shown);
     // Sets the mark; clearing is ClearBaseSpectrumFlags.
     void SetFaultEquivalentSelected(int i, int j);
+
+    // The reference page's choices of segment j, per distance kind (false, 0 or 0.0 for an index
+    // outside the lists); the setters mark the document modified when they change a stored element.
+    bool IsFaultAttenuationUsed(int i, int j) const;
+    bool IsFaultShortestShown(int i, int j) const;
+    bool IsFaultEquivalentShown(int i, int j) const;
+    bool IsFaultShortestSelected(int i, int j) const;
+    COLORREF GetFaultShortestColor(int i, int j) const;
+    void SetFaultShortestColor(int i, int j, COLORREF color);
+    void SetFaultEquivalentColor(int i, int j, COLORREF color);
+    void SetFaultShortestSelected(int i, int j);
+    void SetFaultShortestArea(int i, int j, double area);
+    void SetFaultEquivalentArea(int i, int j, double area);
 
     // Appenders used while a fault is built: shown, used and shown-on-adjust append true,
     // selected appends false, areas append 0.0.
