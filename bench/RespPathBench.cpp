@@ -1,11 +1,11 @@
 // The computation of the response path's result page against the fit alone, for a 60 s record at
 // 0.01 s and at 0.005 s. The page's computation is the fit, the response spectra of the result and
-// of the seed, and the Fourier spectra of both; "ratio" is its time over the fit's.
+// of the seed, and the Fourier spectra of both; "ratio" is its wall time over the fit's, both
+// measured in the same iterations.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <map>
 #include <random>
 #include <vector>
 
@@ -55,58 +55,60 @@ torva::FitRequest Request(double dt)
     return r;
 }
 
-std::map<double, double>& FitSeconds()
-{
-    static std::map<double, double> seconds;
-    return seconds;
-}
-
 double Elapsed(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_FitAlone(benchmark::State& state)
+// The fit alone.
+bool Fit(const torva::FitRequest& r)
 {
-    const double dt = 1.0 / static_cast<double>(state.range(0));
-    const torva::FitRequest r = Request(dt);
-    bool converged = false;
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        std::vector<double> out;
-        converged = AdjustWaveToSpectrum(r.iterations, r.seed, r.targetPeriods, r.targetValues, out, r.limit, dt);
-        benchmark::DoNotOptimize(out.data());
-        total += Elapsed(start);
-    }
-    FitSeconds()[dt] = total / static_cast<double>(state.iterations());
-    state.counters["converged"] = converged ? 1 : 0;
+    std::vector<double> out;
+    const bool converged = AdjustWaveToSpectrum(r.iterations, r.seed, r.targetPeriods, r.targetValues, out, r.limit,
+                                                r.timeStep);
+    benchmark::DoNotOptimize(out.data());
+    return converged;
 }
 
-void BM_PageComputation(benchmark::State& state)
+// The page's whole computation: the fit with the result's spectrum, the seed's spectrum, and the
+// Fourier spectra of the result and of the seed.
+bool PageComputation(const torva::FitRequest& r)
+{
+    const torva::FitOutcome outcome = torva::RunFit(r);
+    std::vector<double> periods, amplitudes;
+    CalcFourierSpectrum(outcome.adjusted, periods, amplitudes, r.timeStep);
+    CalcFourierSpectrum(r.seed, periods, amplitudes, r.timeStep);
+    benchmark::DoNotOptimize(amplitudes.data());
+    return outcome.converged;
+}
+
+// Each iteration runs the fit alone and then the page's computation, so that both meet the same
+// load of the machine; the reported time is the page's, "fit_ms" the fit's, "ratio" page / fit.
+void BM_PageAgainstFit(benchmark::State& state)
 {
     const double dt = 1.0 / static_cast<double>(state.range(0));
     const torva::FitRequest r = Request(dt);
-    bool converged = false;
-    double total = 0.0;
+    bool converged = true;
+    double fitSeconds = 0.0, pageSeconds = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const torva::FitOutcome outcome = torva::RunFit(r);
-        std::vector<double> periods, amplitudes;
-        CalcFourierSpectrum(outcome.adjusted, periods, amplitudes, dt);
-        CalcFourierSpectrum(r.seed, periods, amplitudes, dt);
-        benchmark::DoNotOptimize(amplitudes.data());
-        converged = outcome.converged;
-        total += Elapsed(start);
+        state.PauseTiming();
+        const auto fitStart = std::chrono::steady_clock::now();
+        converged = Fit(r) && converged;
+        fitSeconds += Elapsed(fitStart);
+        state.ResumeTiming();
+        const auto pageStart = std::chrono::steady_clock::now();
+        converged = PageComputation(r) && converged;
+        pageSeconds += Elapsed(pageStart);
     }
+    const double n = static_cast<double>(state.iterations());
     state.counters["converged"] = converged ? 1 : 0;
-    if (const auto fit = FitSeconds().find(dt); fit != FitSeconds().end())
-        state.counters["ratio"] = total / static_cast<double>(state.iterations()) / fit->second;
+    state.counters["fit_ms"] = 1000.0 * fitSeconds / n;
+    state.counters["page_ms"] = 1000.0 * pageSeconds / n;
+    state.counters["ratio"] = pageSeconds / fitSeconds;
 }
 
 // Steps of 0.01 s and 0.005 s (the argument is 1 / dt).
-BENCHMARK(BM_FitAlone)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PageComputation)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PageAgainstFit)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 
