@@ -4,6 +4,10 @@
 #include "pages/site_faults/FrmFlowchart1.h"
 #include "pages/site_faults/FrmFlowchart2.h"
 #include "pages/site_faults/FrmFlowchart3.h"
+#include "pages/waves_spectra/FrmOrigSeismicWave.h"
+#include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
+#include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
+#include "pages/waves_spectra/FrmRespVisualization.h"
 #include "shell/FormPage.h"
 #include "shell/PageIds.h"
 
@@ -18,6 +22,10 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     case PageId::Flowchart1: page = new CFrmFlowchart1(doc, parent); break;
     case PageId::Flowchart2: page = new CFrmFlowchart2(doc, parent); break;
     case PageId::Flowchart3: page = new CFrmFlowchart3(doc, parent); break;
+    case PageId::OrigSeismicWave: page = new CFrmOrigSeismicWave(doc, parent); break;
+    case PageId::RespOrigSeismicWave: page = new CFrmRespOrigSeismicWave(doc, parent); break;
+    case PageId::RespAdjustSpectrum: page = new CFrmRespAdjustSpectrum(doc, parent); break;
+    case PageId::RespVisualization: page = new CFrmRespVisualization(doc, parent); break;
     default:
         if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)
             page = new CFormPage(doc, pageId, parent);  // placeholder of a page not built yet
