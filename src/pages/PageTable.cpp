@@ -8,6 +8,9 @@
 #include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
 #include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
 #include "pages/waves_spectra/FrmRespVisualization.h"
+#include "pages/waves_spectra/FrmBaseSpectrum.h"
+#include "pages/waves_spectra/FrmDamsiteWave.h"
+#include "pages/waves_spectra/FrmLowerSpectrum.h"
 #include "shell/FormPage.h"
 #include "shell/PageIds.h"
 
@@ -26,6 +29,9 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     case PageId::RespOrigSeismicWave: page = new CFrmRespOrigSeismicWave(doc, parent); break;
     case PageId::RespAdjustSpectrum: page = new CFrmRespAdjustSpectrum(doc, parent); break;
     case PageId::RespVisualization: page = new CFrmRespVisualization(doc, parent); break;
+    case PageId::DamsiteWave: page = new CFrmDamsiteWave(doc, parent); break;
+    case PageId::LowerSpectrum: page = new CFrmLowerSpectrum(doc, parent); break;
+    case PageId::BaseSpectrum: page = new CFrmBaseSpectrum(doc, parent); break;
     default:
         if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)
             page = new CFormPage(doc, pageId, parent);  // placeholder of a page not built yet
