@@ -8,6 +8,8 @@
 #include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
 #include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
 #include "pages/waves_spectra/FrmRespVisualization.h"
+#include "pages/waves_spectra/FrmVisualization.h"
+#include "pages/waves_spectra/FrmAdjustSeismicWave.h"
 #include "pages/waves_spectra/FrmBaseSpectrum.h"
 #include "pages/waves_spectra/FrmDamsiteWave.h"
 #include "pages/waves_spectra/FrmLowerSpectrum.h"
@@ -32,6 +34,8 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     case PageId::DamsiteWave: page = new CFrmDamsiteWave(doc, parent); break;
     case PageId::LowerSpectrum: page = new CFrmLowerSpectrum(doc, parent); break;
     case PageId::BaseSpectrum: page = new CFrmBaseSpectrum(doc, parent); break;
+    case PageId::AdjustSeismicWave: page = new CFrmAdjustSeismicWave(doc, parent); break;
+    case PageId::Visualization: page = new CFrmVisualization(doc, parent); break;
     default:
         if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)
             page = new CFormPage(doc, pageId, parent);  // placeholder of a page not built yet

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "CoreTestData.h"
+#include "support/CoreTestData.h"
 #include "core/ResponseFit.h"
 #include "core/ResponseSpectrum.h"
 #include "core/SpectralFitting.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "WavePageTestSupport.h"
-#include "core/CoreTestData.h"
+#include "support/CoreTestData.h"
 #include "document/KestruneDoc.h"
 #include "document/TextConversion.h"
 #include "document/WaveCsv.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTestData.h"
+#include "support/CoreTestData.h"
 #include "document/TextConversion.h"
 
 namespace wavepage_test {
