@@ -1,5 +1,6 @@
 #include "pages/PageTable.h"
 
+#include "pages/site_faults/FrmField.h"
 #include "pages/site_faults/FrmFlowCheck.h"
 #include "pages/site_faults/FrmFlowchart1.h"
 #include "pages/site_faults/FrmFlowchart2.h"
@@ -23,6 +24,7 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     CFormPage* page = nullptr;
     switch (pageId) {
     // Each built page replaces its placeholder here: case PageId::X: page = new CFrmX(doc, parent); break;
+    case PageId::Field: page = new CFrmField(doc, parent); break;
     case PageId::FlowCheck: page = new CFrmFlowCheck(doc, parent); break;
     case PageId::Flowchart1: page = new CFrmFlowchart1(doc, parent); break;
     case PageId::Flowchart2: page = new CFrmFlowchart2(doc, parent); break;

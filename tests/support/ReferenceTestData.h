@@ -26,7 +26,7 @@ inline CDamCoefficientSet MakeCoefficientSet(int distanceType)
     for (double T : kPeriods) {
         const double shape = -0.35 * std::pow(std::log10(T / 0.3), 2.0);
         // T, F_A..F_D, a, b, c, d, e, f, g
-        const Doubles row{T, 1.0, 1.1, 1.2, 1.3, 0.5 + shape / 7.0, 0.0, 0.01, 0.002, 0.0, -0.3, 1.0};
+        const Doubles row{T, 1.0, 1.1, 1.2, 1.3, 0.5 + shape / 7.0, 0.0, 0.01, 0.002, 0.0, -0.3, distanceType == 0 ? 0.01 : 1.0};
         for (std::size_t k = 0; k < 12; ++k)
             set.m_vecColumns[k].push_back(row[k]);
     }

@@ -74,9 +74,6 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     m_btnHideAll = AddListButton(ToQString(u"全非表示"), 76);
     connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnBnClickedShowAll(); });
     connect(m_btnHideAll, &QPushButton::clicked, this, [this] { OnBnClickedHideAll(); });
-    connect(m_btnHelp, &QPushButton::clicked, this, [this] { OnBnClickedHelp(); });
-    connect(m_grid, &CSpread7::CellClicked, this, [this](int c, int r) { OnGridWaveClick(c, r); });
-    connect(m_grid, &CSpread7::CheckBoxClicked, this, [this](int c, int r, short s) { OnGridWaveCheck(c, r, s); });
     connect(m_gridBase, &CSpread7::CheckBoxClicked, this, [this](int c, int r, short s) { OnGridBaseCheck(c, r, s); });
 }
 

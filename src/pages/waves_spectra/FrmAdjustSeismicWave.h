@@ -29,7 +29,10 @@ public:
     void ShowAllWaves(bool show);
     void OnBnClickedShowAll() { ShowAllWaves(true); }
     void OnBnClickedHideAll() { ShowAllWaves(false); }
-    void OnBnClickedHelp();
+    void OnBnClickedHelp() override;
+    // The seed grid's events (the base connects them).
+    void OnGridClick(int column, int row) override { OnGridWaveClick(column, row); }
+    void OnGridCheck(int column, int row, short state) override { OnGridWaveCheck(column, row, state); }
     void OnGridWaveClick(int column, int row);
     void OnGridWaveCheck(int column, int row, short state);
     void OnGridBaseCheck(int column, int row, short state);

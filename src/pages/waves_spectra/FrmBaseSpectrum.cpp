@@ -19,10 +19,10 @@ enum Column { ColNumber = 1, ColName, ColArea, ColPeak, ColColor, ColShown, ColS
 }  // namespace
 
 CFrmBaseSpectrum::CFrmBaseSpectrum(CKestruneDoc& doc, QWidget* parent)
-    : CSpectrumPage(doc, torva::PageId::BaseSpectrum, parent, 330,
+    : CSpectrumPage(doc, torva::PageId::BaseSpectrum, parent, 370,
                     {QStringLiteral("No."), ToQString(u"スペクトル一覧"), ToQString(u"面積"), ToQString(u"ピーク値"),
                      ToQString(u"色"), ToQString(u"表示"), ToQString(u"選択")},
-                    {36, 200, 72, 64, 36, 40, 40})
+                    {32, 292, 62, 60, 32, 36, 36})
 {
     SetCheckColumn(ColShown);
     SetCheckColumn(ColSelect);
@@ -32,9 +32,6 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(CKestruneDoc& doc, QWidget* parent)
 
     connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnBnClickedShowAll(); });
     connect(m_btnHideAll, &QPushButton::clicked, this, [this] { OnBnClickedHideAll(); });
-    connect(m_btnHelp, &QPushButton::clicked, this, [this] { OnBnClickedHelp(); });
-    connect(m_grid, &CSpread7::CellClicked, this, [this](int c, int r) { OnGridClick(c, r); });
-    connect(m_grid, &CSpread7::CheckBoxClicked, this, [this](int c, int r, short s) { OnGridCheck(c, r, s); });
 }
 
 bool CFrmBaseSpectrum::UpdateForm()

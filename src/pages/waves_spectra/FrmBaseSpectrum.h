@@ -33,9 +33,9 @@ public:
 
     void OnBnClickedShowAll() { ShowAllSpectra(true); }
     void OnBnClickedHideAll() { ShowAllSpectra(false); }
-    void OnBnClickedHelp();
-    void OnGridClick(int column, int row);
-    void OnGridCheck(int column, int row, short state);
+    void OnBnClickedHelp() override;
+    void OnGridClick(int column, int row) override;
+    void OnGridCheck(int column, int row, short state) override;
 
     // The candidate of each row (row r is element r - 1).
     const std::vector<torva::ReferenceCandidate>& Rows() const { return m_rows; }

@@ -37,9 +37,6 @@ CFrmDamsiteWave::CFrmDamsiteWave(CKestruneDoc& doc, QWidget* parent)
     connect(m_btnHideAll, &QPushButton::clicked, this, [this] { OnBnClickedHideAll(); });
     connect(m_btnUseAll, &QPushButton::clicked, this, [this] { OnBnClickedUseAll(); });
     connect(m_btnUseNone, &QPushButton::clicked, this, [this] { OnBnClickedUseNone(); });
-    connect(m_btnHelp, &QPushButton::clicked, this, [this] { OnBnClickedHelp(); });
-    connect(m_grid, &CSpread7::CellClicked, this, [this](int c, int r) { OnGridClick(c, r); });
-    connect(m_grid, &CSpread7::CheckBoxClicked, this, [this](int c, int r, short s) { OnGridCheck(c, r, s); });
 }
 
 bool CFrmDamsiteWave::UpdateForm()

@@ -22,9 +22,9 @@ public:
     void OnBnClickedHideAll() { ShowAllWaves(false); }
     void OnBnClickedUseAll() { UseAllWaves(true); }
     void OnBnClickedUseNone();
-    void OnBnClickedHelp();
-    void OnGridClick(int column, int row);
-    void OnGridCheck(int column, int row, short state);
+    void OnBnClickedHelp() override;
+    void OnGridClick(int column, int row) override;
+    void OnGridCheck(int column, int row, short state) override;
 
     QPushButton* m_btnShowAll = nullptr;
     QPushButton* m_btnHideAll = nullptr;

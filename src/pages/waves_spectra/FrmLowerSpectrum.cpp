@@ -21,13 +21,11 @@ enum Column { ColNumber = 1, ColName, ColSelect };
 }  // namespace
 
 CFrmLowerSpectrum::CFrmLowerSpectrum(CKestruneDoc& doc, QWidget* parent)
-    : CSpectrumPage(doc, torva::PageId::LowerSpectrum, parent, 300,
-                    {QStringLiteral("No."), ToQString(u"下限スペクトル一覧"), ToQString(u"選択")}, {40, 340, 60})
+    : CSpectrumPage(doc, torva::PageId::LowerSpectrum, parent, 380,
+                    {QStringLiteral("No."), ToQString(u"下限スペクトル一覧"), ToQString(u"選択")}, {36, 480, 50})
 {
     SetCheckColumn(ColSelect);
     LockColumns(ColNumber, ColName);
-    connect(m_btnHelp, &QPushButton::clicked, this, [this] { OnBnClickedHelp(); });
-    connect(m_grid, &CSpread7::CheckBoxClicked, this, [this](int c, int r, short s) { OnGridCheck(c, r, s); });
 }
 
 void CFrmLowerSpectrum::InitForm()

@@ -23,8 +23,8 @@ public:
     // Marks the row (from 1).
     void SelectSpectrum(int row);
 
-    void OnGridCheck(int column, int row, short state);
-    void OnBnClickedHelp();
+    void OnGridCheck(int column, int row, short state) override;
+    void OnBnClickedHelp() override;
     // The response-spectrum settings dialog (with the curve colour) on the marked record's second
     // graph-settings block; nothing changes while no record is marked.
     void OnBnClickedGraphSettings() override;

@@ -67,6 +67,9 @@ CSpectrumPage::CSpectrumPage(CKestruneDoc& doc, int pageId, QWidget* parent, int
 
     connect(m_btnCopy, &QPushButton::clicked, this, [this] { OnBnClickedCopyGraph(); });
     connect(m_btnSettings, &QPushButton::clicked, this, [this] { OnBnClickedGraphSettings(); });
+    connect(m_btnHelp, &QPushButton::clicked, this, [this] { OnBnClickedHelp(); });
+    connect(m_grid, &CSpread7::CellClicked, this, [this](int c, int r) { OnGridClick(c, r); });
+    connect(m_grid, &CSpread7::CheckBoxClicked, this, [this](int c, int r, short s) { OnGridCheck(c, r, s); });
 }
 
 void CSpectrumPage::InitForm()

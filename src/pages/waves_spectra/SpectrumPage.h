@@ -34,6 +34,10 @@ public:
     // block of GraphHolder(); document modified; graph redrawn. Nothing without a holder.
     virtual void OnGraphSettingsApply(const GraphSettings& settings);
     virtual void OnGraphSettingsReset();
+    // The help button, a click on a grid cell (event 5) and a user's click on a check box (event 3).
+    virtual void OnBnClickedHelp() {}
+    virtual void OnGridClick(int /*column*/, int /*row*/) {}
+    virtual void OnGridCheck(int /*column*/, int /*row*/, short /*state*/) {}
     // The menu for a point in screen coordinates: "値編集" with "コピー" over the graph area, else
     // none. The caller owns the menu.
     QMenu* CreateContextMenu(QPoint screen);
