@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -275,4 +276,29 @@ TEST_F(AdjustSettingDialog, OkWithAnEmptyFieldStaysOpen)
     dlg.OnOK();
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_EQ(dlg.m_nIterations, 100);
+}
+
+TEST(AdjustSettingDialogKeys, EscapeStaysEnterMovesOnAndConfirmsOnOk)
+{
+    torva::ScriptedUiServices ui;
+    CDlgAdjustSetting dlg;
+    dlg.m_nIterations = 100;
+    dlg.m_dConvergence = 0.05;
+    bool closedByEscape = true, movedOn = false, accepted = false;
+    QTimer::singleShot(0, [&] {
+        dlg.m_editIterations->setFocus();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        closedByEscape = !dlg.isVisible();
+        QTest::keyClick(dlg.m_editIterations, Qt::Key_Return);
+        movedOn = dlg.focusWidget() != dlg.m_editIterations;
+        dlg.m_btnOk->setFocus();
+        QTest::keyClick(dlg.m_btnOk, Qt::Key_Return);
+        accepted = dlg.result() == QDialog::Accepted;
+        if (dlg.isVisible())
+            dlg.reject();
+    });
+    dlg.exec();
+    EXPECT_FALSE(closedByEscape);
+    EXPECT_TRUE(movedOn);
+    EXPECT_TRUE(accepted);
 }
