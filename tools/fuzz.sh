@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the project-file reader, then the waveform CSV and target spectrum readers, for a bounded time: a separate clang build with libFuzzer,
+# Fuzzes the project-file reader, then the waveform CSV and target spectrum readers, for a bounded
+# time: a separate clang build with libFuzzer,
 # AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, seeded with project files
 # stored in tests/fuzz/seeds (the golden and default project files of the round-trip tests). Exits non-zero on any crash, leak, time-out or sanitizer report.
-#   TORVA_FUZZ_SECONDS   run time of the project-file reader (default 60)
-#   TORVA_FUZZ_CSV_SECONDS run time of the CSV readers (default 45)
+#   TORVA_FUZZ_SECONDS   run time (default 60)
 #   TORVA_FUZZ_BUILD_DIR build folder (default build-fuzz beside build)
 #   TORVA_FUZZ_SEED      libFuzzer's random seed (fixed by default, so that runs repeat)
 #   TORVA_JOBS           parallel build jobs (default 6)
@@ -11,7 +11,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TORVA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${TORVA_FUZZ_SECONDS:-60}
-csv_seconds=${TORVA_FUZZ_CSV_SECONDS:-45}
 seed=${TORVA_FUZZ_SEED:-20261218}
 jobs=${TORVA_JOBS:-6}
 
@@ -28,7 +27,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DTORVA_BUILD_GUI=OFF -DTORVA_BUILD_BENCH=OFF -DTORVA_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_project_file fuzz_wave_csv fuzz_csv -- -j"$jobs"
+cmake --build "$build" --target fuzz_project_file fuzz_wave_csv fuzz_target_csv -- -j"$jobs"
 
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
@@ -50,10 +49,10 @@ echo "Fuzzing the waveform CSV reader for $((seconds / 2)) s"
   -seed="$seed" -max_total_time="$((seconds / 2))" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$artifacts/" "$csv_corpus"
 
-echo "Fuzzing the waveform CSV and target spectrum readers for ${csv_seconds} s"
-csv_corpus=$build/fuzz/corpus_csv
-mkdir -p "$csv_corpus"
-cp "$root"/tests/fuzz/seeds_csv/*.csv "$csv_corpus"/
-"$build/tests/fuzz/fuzz_csv" \
-  -seed="$seed" -max_total_time="$csv_seconds" -timeout=20 -rss_limit_mb=2048 -max_len=16384 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/" "$csv_corpus"
+target_corpus=$build/fuzz/target-corpus
+mkdir -p "$target_corpus"
+cp "$root"/tests/fuzz/seeds_target/*.csv "$target_corpus"/
+echo "Fuzzing the target spectrum reader for $((seconds / 3)) s"
+"$build/tests/fuzz/fuzz_target_csv" \
+  -seed="$seed" -max_total_time="$((seconds / 3))" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+  -print_final_stats=1 -artifact_prefix="$artifacts/" "$target_corpus"

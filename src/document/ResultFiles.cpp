@@ -25,28 +25,10 @@ bool WriteOne(const std::u16string& path, const std::u16string& title, double ti
 {
     if (title.empty() || !std::isfinite(timeStep) || !(timeStep > 0.0)) return false;
     if (xs.empty() || xs.size() != ys.size()) return false;
-    return WriteBytes(path, BuildWaveCsvBytes(TitleToCp932(title), timeStep, xs, ys));
+    return WriteBytes(path, BuildWaveCsvBytes(Utf16ToCp932OrQuestionMark(title), timeStep, xs, ys));
 }
 
 }  // namespace
-
-std::string TitleToCp932(const std::u16string& title)
-{
-    std::string out;
-    std::u16string_view rest(title);
-    while (!rest.empty()) {
-        const Cp932Result converted = Utf16ToCp932Checked(rest);
-        out += converted.bytes;
-        if (converted.ok()) break;
-        out += '?';
-        // A surrogate pair is one character.
-        std::size_t skip = converted.failedAt + 1;
-        const char16_t c = rest[converted.failedAt];
-        if (c >= 0xD800 && c <= 0xDBFF && skip < rest.size() && rest[skip] >= 0xDC00 && rest[skip] <= 0xDFFF) ++skip;
-        rest.remove_prefix(skip);
-    }
-    return out;
-}
 
 std::array<std::u16string, 3> ResultFilePaths(const std::u16string& base, const std::u16string& extension)
 {

@@ -37,7 +37,4 @@ std::vector<std::u16string> WriteResultFiles(const std::u16string& base, const s
 // The warning that names the files not written ("…を書き込めません。").
 std::u16string ResultFilesWarning(const std::vector<std::u16string>& notWritten);
 
-// The title in code page 932, a character it cannot hold replaced by "?".
-std::string TitleToCp932(const std::u16string& title);
-
 }  // namespace torva

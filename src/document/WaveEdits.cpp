@@ -85,15 +85,6 @@ bool DeleteRegisteredWave(CKestruneDoc& doc, const std::u16string& name, const Y
     return true;
 }
 
-void ClearWaveAdjustment(CKestruneDoc& doc, const std::u16string& name)
-{
-    doc.m_listWaves.SetAdjusted(name, false);
-    doc.m_listWaves.ClearAdjustedSamples(name);
-    doc.m_listWaves.ClearAdjustedPeriods(name);
-    doc.m_listWaves.ClearAdjustedValues(name);
-    doc.SetModifiedFlag(true);
-}
-
 bool IsUsableTimeStep(double timeStep)
 {
     return std::isfinite(timeStep) && timeStep > 0.0;

@@ -52,9 +52,6 @@ RenameResult RenameRegisteredWave(CKestruneDoc& doc, int index, const std::u16st
 bool DeleteRegisteredWave(CKestruneDoc& doc, const std::u16string& name, const YesNoQuestion& askWarning,
                           const YesNoQuestion& askDelete);
 
-// Discards the waveform's amplitude-adjustment result (flag, samples and spectrum).
-void ClearWaveAdjustment(CKestruneDoc& doc, const std::u16string& name);
-
 // A time step the computations can use: finite and above 0.
 bool IsUsableTimeStep(double timeStep);
 

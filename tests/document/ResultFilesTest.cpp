@@ -66,9 +66,13 @@ TEST(ResultFiles, ReportsEveryFileNotWritten)
     EXPECT_TRUE(std::filesystem::exists(dir / "r_FFT"));
 }
 
-TEST(ResultFiles, TitleCharacterOutsideTheCodePageBecomesAQuestionMark)
+TEST(ResultFiles, TitleCharacterOutsideTheCodePageIsWrittenAsAQuestionMark)
 {
-    EXPECT_EQ(torva::TitleToCp932(u"波\u00e9形\U0001F600x"),
-              *torva::Utf16ToCp932(u"波") + "?" + *torva::Utf16ToCp932(u"形") + "?x");
-    EXPECT_EQ(torva::TitleToCp932(u""), "");
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "result_files_title";
+    std::filesystem::create_directories(dir);
+    torva::ResultSeries s = Series();
+    s.name = u"波\u00e9形";
+    const std::u16string base = torva::FromFsPath(dir / "t");
+    ASSERT_TRUE(torva::WriteResultFiles(base, u".csv", s).empty());
+    EXPECT_EQ(ReadBytes(base + u".csv").substr(0, 8), *torva::Utf16ToCp932(u"波") + "?" + *torva::Utf16ToCp932(u"形") + ", 0");
 }

@@ -193,13 +193,3 @@ TEST(WaveEdits, ResponseSeedOfANewProjectLeavesItUnmodified)
     EXPECT_FALSE(torva::EnsureResponseSeed(doc));
     EXPECT_EQ(doc.m_listWaves.GetCount(), 1);
 }
-
-TEST(WaveEdits, ClearWaveAdjustmentDiscardsTheResultOfThatWaveOnly)
-{
-    Fixture f(false, true);
-    torva::ClearWaveAdjustment(f.doc, u"A");
-    EXPECT_FALSE(f.doc.m_listWaves.IsAdjusted(u"A"));
-    EXPECT_TRUE(f.doc.m_listWaves.GetAdjustedSamples(u"A").empty());
-    EXPECT_TRUE(f.doc.m_listWaves.IsAdjusted(u"B"));
-    EXPECT_TRUE(f.doc.IsModified());
-}

@@ -165,7 +165,7 @@ void CFrmRespAdjustSpectrum::StoreSpectrum(const std::vector<double>& periods, c
 void CFrmRespAdjustSpectrum::ResetSeed()
 {
     CKestruneDoc& doc = GetDocument();
-    if (doc.m_listWaves.GetCount() > 0) torva::ClearWaveAdjustment(doc, doc.GetWaveName(0));
+    if (doc.m_listWaves.GetCount() > 0) doc.ClearWaveAdjustment(doc.GetWaveName(0));
 }
 
 void CFrmRespAdjustSpectrum::UpdateDrawnCopies()

@@ -44,7 +44,7 @@ bool CFrmRespOrigSeismicWave::HasWave() const
 
 void CFrmRespOrigSeismicWave::OnWaveChanged(const std::u16string& name)
 {
-    torva::ClearWaveAdjustment(GetDocument(), name);
+    GetDocument().ClearWaveAdjustment(name);
 }
 
 void CFrmRespOrigSeismicWave::UpdateForm()

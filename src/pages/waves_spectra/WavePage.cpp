@@ -33,6 +33,10 @@ const char16_t* const kKindCaptions[3] = {u"グラフ (時間－加速度)", u"�
                                           u"グラフ (フーリエスペクトル)"};
 const char16_t* const kKindNames[3] = {u"時間－加速度", u"周期－加速度応答スペクトル", u"フーリエスペクトル"};
 
+// The grids' colours as the page is laid out: header cells, and the cells the page writes.
+constexpr COLORREF kHeaderColor = 0xFFFFDB;
+constexpr COLORREF kTimeColumnColor = 0xCFFFFF;
+
 // A range value for the grid: a missing sample shows as an empty cell.
 double RangeCell(double value)
 {
@@ -99,7 +103,9 @@ void CWavePage::SetupGrids()
     m_gridData->SetCol2(1);
     m_gridData->SetBlockMode(true);
     m_gridData->SetLock(true);
+    m_gridData->SetBackColor(kTimeColumnColor);
     m_gridData->SetBlockMode(false);
+    m_gridData->SetShadowColor(kHeaderColor);
 
     m_gridRange->SetMaxCols(2);
     m_gridRange->SetMaxRows(2);
@@ -115,7 +121,9 @@ void CWavePage::SetupGrids()
     m_gridRange->SetCol2(2);
     m_gridRange->SetBlockMode(true);
     m_gridRange->SetLock(true);
+    m_gridRange->SetBackColor(kTimeColumnColor);
     m_gridRange->SetBlockMode(false);
+    m_gridRange->SetShadowColor(kHeaderColor);
 }
 
 void CWavePage::InitForm()

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -311,4 +312,40 @@ TEST_F(ResponsePath, BothCurvesOffDrawOnlyThePlaceholder)
     EXPECT_EQ(curves[0].m_nTag, 59655);
     EXPECT_EQ(curves[0].m_y, std::vector<double>{1000.0});
     EXPECT_EQ(doc.m_bShowSeed, 0);
+}
+
+// For a look in a real window (tools: look.sh): with TORVA_LOOK_SECONDS set, the seed page and the
+// fitted result page stay on screen that long.
+TEST_F(ResponsePath, RealWindowWhenAsked)
+{
+    const int seconds = qEnvironmentVariableIntValue("TORVA_LOOK_SECONDS");
+    if (seconds <= 0) GTEST_SKIP() << "TORVA_LOOK_SECONDS not set";
+    ReadSeed();
+    ReadTarget();
+    ASSERT_TRUE(ShowResult());
+    seed->move(0, 0);
+    seed->show();
+    result->move(560, 260);
+    result->show();
+    QTimer::singleShot(seconds * 1000, qApp, &QApplication::quit);
+    QApplication::exec();
+}
+
+TEST_F(ResponsePath, PaintingOnlyReads)
+{
+    ReadSeed();
+    ReadTarget();
+    ASSERT_TRUE(ShowResult());
+    // A seed whose stored spectrum was discarded is drawn without computing it while painting.
+    doc.m_listWaves.SetSpectrumComputed(u"ElCentro NS", false);
+    doc.SetModifiedFlag(false);
+    for (int kind : {0, 1, 2}) {
+        result->m_nGraphKind = kind;
+        result->grab();
+        target->grab();
+        seed->m_nGraphKind = kind;
+        seed->grab();
+    }
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.m_listWaves.IsSpectrumComputed(u"ElCentro NS"));
 }
