@@ -268,7 +268,7 @@ TEST_F(AdjustPage, AFitStoresThePaddedWaveformItsSpectrumAndTheFigures)
     ASSERT_TRUE(doc.IsWaveAdjusted(kElCentro));
     EXPECT_TRUE(doc.IsModified());
     const std::vector<double> adjusted = doc.GetAdjustedWave(kElCentro);
-    EXPECT_EQ(adjusted.size(), 2048u);  // 1559 samples padded to a power of two
+    EXPECT_EQ(adjusted.size(), 2048u);  // 1560 samples padded to a power of two
     EXPECT_GT(adjusted.size(), doc.GetWaveSamples(kElCentro).size());
     EXPECT_EQ(doc.GetAdjustedSpectrumPeriods(kElCentro).size(), 1024u);
     EXPECT_TRUE(doc.m_listWaves.IsAdjustChecked(kElCentro));
@@ -278,7 +278,6 @@ TEST_F(AdjustPage, AFitStoresThePaddedWaveformItsSpectrumAndTheFigures)
     EXPECT_EQ(Seeds().CellText(Page::ColArea, a), QString::number(area, 'f', 2));
     EXPECT_EQ(Seeds().CellText(Page::ColPeak, a), QString::number(doc.GetAdjustedPeak(kElCentro), 'f', 2));
     RecordProperty("fit_seconds", std::to_string(seconds));
-    std::printf("El Centro fit with the page: %.2f s (%s)\n", seconds, "worker and progress dialog included");
 
     // Shown on the graph in place of the seed's spectrum, beside the reference.
     const std::vector<CurveData> curves = page->BuildCurves();
