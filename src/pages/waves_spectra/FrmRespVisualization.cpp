@@ -62,7 +62,12 @@ CSpread7* MakeLegend(QWidget* parent, const QRect& rect)
 }  // namespace
 
 CFrmRespVisualization::CFrmRespVisualization(CKestruneDoc& doc, QWidget* parent)
-    : CFormPage(doc, torva::PageId::RespVisualization, parent)
+    : CFrmRespVisualization(doc, torva::PageId::RespVisualization, parent)
+{
+}
+
+CFrmRespVisualization::CFrmRespVisualization(CKestruneDoc& doc, int pageId, QWidget* parent)
+    : CFormPage(doc, pageId, parent)
 {
     resize(kPageWidth, kPageHeight);
     m_chkShowOrig = new QCheckBox(ToQString(u"原種波形"), this);

@@ -36,8 +36,8 @@ public:
     void OnBnClickedShowAdjustWave();
     void OnClickOrigColor(int column, int row);
     void OnClickAdjustColor(int column, int row);
-    void OnBnClickedOutputOrigWave();
-    void OnBnClickedOutputAdjustWave();
+    virtual void OnBnClickedOutputOrigWave();
+    virtual void OnBnClickedOutputAdjustWave();
     void OnGraphSettingsApply(const GraphSettings& settings);
     void OnGraphSettingsReset();
 
@@ -71,14 +71,17 @@ public:
     std::vector<double> m_vecSpectrumValues;
 
 protected:
+    // The same controls for the main path's result page.
+    CFrmRespVisualization(CKestruneDoc& doc, int pageId, QWidget* parent);
+
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    // Fits on the worker and stores the result; false after the failure message.
-    bool FitSeed();
     // Writes the three files of the series after the save dialog; warns about files not written.
     void WriteOutput(const std::u16string& name, const std::vector<double>& samples,
                      const std::vector<double>& spectrumPeriods, const std::vector<double>& spectrumValues);
     void ShowLegendColors();
+
+private:
+    // Fits on the worker and stores the result; false after the failure message.
+    bool FitSeed();
 };
