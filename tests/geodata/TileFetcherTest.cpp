@@ -287,7 +287,17 @@ TEST_F(TileFetcherTest, NewRequestReplacesTheWaitingOnes)
     server.Set("/xyz/std/8/0/2.png", {200, kPng, "image/png"});
     auto f = Make();
     f->Request({{8, 0, 0}});
-    std::this_thread::sleep_for(100ms);
+    // The single worker must be inside the stalled transfer before the next requests queue up.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    auto stalledTaken = [&] {
+        for (const std::string& target : server.Targets())
+            if (target.find("/8/0/0.png") != std::string::npos)
+                return true;
+        return false;
+    };
+    while (!stalledTaken() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(stalledTaken());
     f->Request({{8, 0, 1}});  // waits behind the stalled one, then is dropped
     f->Request({{8, 0, 2}});
     ASSERT_TRUE(f->WaitIdle(5s));
