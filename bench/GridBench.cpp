@@ -1,6 +1,6 @@
-// The waveform grid at its largest: 100,000 rows of tab-separated text pasted into a grid (alone and
-// through the panel's row operation), and a waveform of 100,000 samples written into the waveform
-// edit panel's grid (times and values).
+// The waveform grid at its largest: 100,000 rows of tab-separated text pasted into a grid (alone,
+// into its cells without a view, and through the panel's row operation), and a waveform of 100,000
+// samples written into the waveform edit panel's grid (times and values).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include "shell/ExpEdit.h"
 #include "shell/ShellText.h"
 #include "shell/Spread7.h"
+#include "shell/Spread7Model.h"
 #include "shell/WaveEditPanel.h"
 
 namespace {
@@ -59,6 +60,24 @@ void BM_PasteTabSeparatedRows(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_PasteTabSeparatedRows)->Unit(benchmark::kMillisecond);
+
+// The same paste into the grid's cells alone, without a view.
+void BM_ModelPasteRows(benchmark::State& state)
+{
+    const QString text = TabSeparatedRows(Wave(kRows));
+    CSpread7Model model;
+    model.SetCols(2);
+    model.SetRows(kRows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.ClearTexts();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(model.PasteText(0, 0, text));
+    }
+    if (model.DataRowCount() != kRows) state.SkipWithError("the paste did not fill every row");
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ModelPasteRows)->Unit(benchmark::kMillisecond);
 
 void BM_FillWaveGrid(benchmark::State& state)
 {

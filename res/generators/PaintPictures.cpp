@@ -4,6 +4,7 @@
 //   1032, 346    top screen, response-spectrum path (colour, grey)
 //   445, 448     About box (emblem, banner)
 //   128          application icon
+//   337, 440, 441  question dialogs' figure, the two ways of the work-procedure choice
 // The sizes are those of the picture controls, so the dialogs show them unscaled.
 #include <QDir>
 #include <QGuiApplication>
@@ -15,6 +16,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "FlowchartPictures.h"
+#include "pages/site_faults/FrmFlowCheck.h"
+#include "pages/site_faults/PropertyQa.h"
 #include "shell/AboutDlg.h"
 #include "shell/DlgSplash.h"
 #include "shell/DlgTop.h"
@@ -342,5 +346,8 @@ int main(int argc, char** argv)
     ok &= Save(RoundButton(21, true, true), folder, 377);
     ok &= Save(RoundButton(27, false, false), folder, 385);
     ok &= Save(RoundButton(27, true, false), folder, 384);
+    ok &= Save(QaFigurePicture(CPropertyQa::PictureRect().size()), folder, 337);
+    ok &= Save(QuestionWayPicture(CFrmFlowCheck::QaPictureRect().size()), folder, 440);
+    ok &= Save(ClickWayPicture(CFrmFlowCheck::MousePictureRect().size()), folder, 441);
     return ok ? 0 : 1;
 }

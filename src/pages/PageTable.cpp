@@ -1,5 +1,9 @@
 #include "pages/PageTable.h"
 
+#include "pages/site_faults/FrmFlowCheck.h"
+#include "pages/site_faults/FrmFlowchart1.h"
+#include "pages/site_faults/FrmFlowchart2.h"
+#include "pages/site_faults/FrmFlowchart3.h"
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
 #include "shell/FormPage.h"
 #include "shell/PageIds.h"
@@ -11,6 +15,10 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     CFormPage* page = nullptr;
     switch (pageId) {
     // Each built page replaces its placeholder here: case PageId::X: page = new CFrmX(doc, parent); break;
+    case PageId::FlowCheck: page = new CFrmFlowCheck(doc, parent); break;
+    case PageId::Flowchart1: page = new CFrmFlowchart1(doc, parent); break;
+    case PageId::Flowchart2: page = new CFrmFlowchart2(doc, parent); break;
+    case PageId::Flowchart3: page = new CFrmFlowchart3(doc, parent); break;
     case PageId::MakeSeismicWave1: page = new CFrmMakeSeismicWave1(doc, parent); break;
     default:
         if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)

@@ -8,7 +8,10 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "shell/ShellText.h"
+#include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
 
 using torva::ToColorRef;
@@ -28,7 +31,24 @@ CExpEdit::CExpEdit(QWidget* parent) : QLineEdit(parent)
     const QPalette pal = QApplication::palette();
     m_crText = ToColorRef(pal.color(QPalette::Text));
     m_crBack = ToColorRef(pal.color(QPalette::Base));
-    connect(this, &QLineEdit::textChanged, this, [this] { m_bChanged = true; });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+        m_bChanged = true;
+        m_bSkipCheck = false;  // an Escape before this edit skips nothing any more
+        m_textBefore = m_textNow;
+        m_textNow = now;
+    });
+    // Whatever way the user's text arrives (a drop, a middle-click paste), it keeps the budget.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& now) {
+        if (m_nMaxBytes == 0)
+            return;
+        // The text before this change (textChanged may or may not have been handled yet).
+        const QString before = m_textNow == now ? m_textBefore : m_textNow;
+        const int bytes = torva::MultiByteLength(now);
+        if (bytes > m_nMaxBytes && bytes > torva::MultiByteLength(before)) {
+            setText(before);
+            QApplication::beep();
+        }
+    });
     // A read-only field hands the focus straight back to the widget that had it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == this && isReadOnly() && old && old != this) {
@@ -62,6 +82,8 @@ int CExpEdit::CheckValue() const
     const QString t = text();
     if (t.isEmpty() || m_nMode == ModeText)
         return CheckOk;
+    if (!std::any_of(t.begin(), t.end(), IsDigit))
+        return CheckNotNumber;  // "-", "." and "-." are no numbers
     if (m_nMode == ModeInteger) {
         for (qsizetype i = 0; i < t.size(); ++i)
             if (!IsDigit(t[i]) && !(t[i] == u'-' && i == 0))
@@ -112,8 +134,13 @@ QString CExpEdit::CheckMessage(int result) const
         return QStringLiteral(u"値が正しくありません。\n\n（数値を入力してください。）");
     case CheckOutOfRange: {
         const int decimals = m_nDecimals > 0 ? m_nDecimals : 0;
-        return QStringLiteral(u"数値が範囲外です。\n\n（%1 ～ %2 までの範囲で入力してください。）")
-            .arg(torva::FixedText(m_dMin, decimals), torva::FixedText(m_dMax, decimals));
+        const double none = m_nMode == ModeInteger ? kNoIntegerBound : kNoValue;
+        const QString low = torva::FixedText(m_dMin, decimals), high = torva::FixedText(m_dMax, decimals);
+        if (m_dMax == none)
+            return QStringLiteral(u"数値が範囲外です。\n\n（%1 以上で入力してください。）").arg(low);
+        if (m_dMin == none)
+            return QStringLiteral(u"数値が範囲外です。\n\n（%1 以下で入力してください。）").arg(high);
+        return QStringLiteral(u"数値が範囲外です。\n\n（%1 ～ %2 までの範囲で入力してください。）").arg(low, high);
     }
     case CheckTooManyDecimals:
         if (m_nDecimals < 0)
@@ -133,7 +160,7 @@ bool CExpEdit::IsCharAllowed(QChar c) const
     if (IsDigit(c))
         return true;
     if (c == u'-')
-        return !t.contains(u'-') && selStart == 0;
+        return (!t.contains(u'-') || selectedText().contains(u'-')) && selStart == 0;
     if (c == u'.' && m_nMode == ModeDecimal)
         return !t.contains(u'.') || selectedText().contains(u'.');
     return false;
@@ -158,6 +185,8 @@ bool CExpEdit::FitsBudget(QChar c) const
 
 bool CExpEdit::OnChar(QChar c)
 {
+    if (m_nMode != ModeText)
+        c = AsciiNumberChar(c);
     if (!FitsBudget(c))
         return false;  // dropped without a sound
     if (!IsCharAllowed(c)) {
@@ -168,6 +197,18 @@ bool CExpEdit::OnChar(QChar c)
     return true;
 }
 
+QString CExpEdit::IncomingText(const QString& text) const
+{
+    QString t = text;
+    // A cell copied from a spreadsheet ends with a line break.
+    while (!t.isEmpty() && (t.back().isSpace() || t.back().unicode() == 0x3000))
+        t.chop(1);
+    if (m_nMode != ModeText)
+        for (QChar& ch : t)
+            ch = AsciiNumberChar(ch);
+    return t;
+}
+
 void CExpEdit::OnPaste()
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
@@ -175,11 +216,12 @@ void CExpEdit::OnPaste()
         QApplication::beep();
         return;
     }
-    if (m_nMaxBytes != 0 && torva::MultiByteLength(data->text()) > RemainingBytes()) {
+    const QString text = IncomingText(data->text());
+    if (m_nMaxBytes != 0 && torva::MultiByteLength(text) > RemainingBytes()) {
         QApplication::beep();
         return;
     }
-    paste();
+    insert(text);
 }
 
 void CExpEdit::keyPressEvent(QKeyEvent* event)
@@ -207,24 +249,32 @@ void CExpEdit::keyPressEvent(QKeyEvent* event)
 
 void CExpEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    const QString commit = event->commitString();
+    const QString commit = m_nMode == ModeText ? event->commitString() : IncomingText(event->commitString());
+    const auto refuse = [&] {
+        QInputMethodEvent empty(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&empty);
+    };
     if (!commit.isEmpty() && m_nMode != ModeText) {
         for (QChar c : commit) {
             if (!IsCharAllowed(c)) {
                 QApplication::beep();
-                QInputMethodEvent empty(event->preeditString(), event->attributes());
-                QLineEdit::inputMethodEvent(&empty);
+                refuse();
                 return;
             }
         }
     }
-    if (!commit.isEmpty() && m_nMaxBytes != 0 &&
-        torva::MultiByteLength(commit) > RemainingBytes()) {
-        QInputMethodEvent empty(event->preeditString(), event->attributes());
-        QLineEdit::inputMethodEvent(&empty);
+    if (!commit.isEmpty() && m_nMaxBytes != 0 && torva::MultiByteLength(commit) > RemainingBytes()) {
+        refuse();
         return;
     }
-    QLineEdit::inputMethodEvent(event);
+    if (commit == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // Full-width digits, point and minus of the input method go in as their ASCII forms.
+    QInputMethodEvent ascii(event->preeditString(), event->attributes());
+    ascii.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&ascii);
 }
 
 void CExpEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -289,9 +339,12 @@ void CExpEdit::hideEvent(QHideEvent* event)
 
 bool CExpEdit::OnEnKillfocus(QWidget* newFocus)
 {
-    if (torva::ControlId(newFocus) == torva::kIdCancel)
-        m_bSkipCheck = true;
-    if (m_bChanged && !m_bSkipCheck) {
+    // An Escape skips the check only for the focus change that closes the window; the move to a
+    // Cancel button always does.
+    const bool closing = !isVisible() || !window()->isVisible();
+    const bool skip = torva::ControlId(newFocus) == torva::kIdCancel || (m_bSkipCheck && closing);
+    m_bSkipCheck = false;
+    if (m_bChanged && !skip) {
         m_bChanged = false;
         const int result = CheckValue();
         if (result != CheckOk) {

@@ -48,7 +48,8 @@ public:
     // Returns false when the check failed: the box was shown, the saved text put back and the
     // focus given back; KillFocus is then not emitted.
     bool OnEnKillfocus(QWidget* newFocus);
-    // Pastes the clipboard text when it fits the byte budget; otherwise beeps.
+    // Pastes the clipboard text (trailing line breaks and blanks dropped, in number modes full-width
+    // digits, point and minus as ASCII) when it fits the byte budget; otherwise beeps.
     void OnPaste();
     // Handles a typed character as the keyboard does; returns true when it was inserted.
     bool OnChar(QChar c);
@@ -69,10 +70,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Text from the clipboard or the input method as it goes into the field.
+    QString IncomingText(const QString& text) const;
     int RemainingBytes() const;
     bool FitsBudget(QChar c) const;
     void ApplyColors();
 
     // The focus went to a menu or another window for a moment and comes back to this field.
     bool m_focusParked = false;
+    // The text before and after the last change, for undoing a change beyond the byte budget.
+    QString m_textBefore;
+    QString m_textNow;
 };

@@ -6,9 +6,9 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
-#include "document/CommonUtils.h"
 #include "document/NumberText.h"
 #include "shell/ShellText.h"
 #include "shell/UiServices.h"
@@ -101,7 +101,18 @@ QString TrimTrailingZeros(const QString& text)
     return text.left(end);
 }
 
-double MaxOfVector(const std::vector<double>& values) { return torva::LargestOrZero(values); }
+double MaxOfVector(const std::vector<double>& values)
+{
+    bool any = false;
+    double m = 0.0;
+    for (double v : values) {
+        if (!std::isfinite(v))
+            continue;  // blanks and values that are no numbers are passed over
+        m = any ? std::max(m, v) : v;
+        any = true;
+    }
+    return m;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Time history
@@ -168,8 +179,8 @@ void CDrawTimeAccGal::AutoRange()
     bool any = false;
     double lo = 0.0, hi = 0.0;
     for (double v : m_samples) {
-        if (v == kBlankCell)
-            continue;
+        if (!std::isfinite(v))
+            continue;  // blank samples and values that are no numbers
         if (!any) {
             lo = hi = v;
             any = true;
@@ -202,24 +213,34 @@ void CDrawTimeAccGal::DrawCurve(int penWidth, COLORREF colour)
 {
     if (!m_pDC || !XAxisUsable() || !YAxisUsable() || !(m_dTimeStep >= 0.0) || !std::isfinite(m_dTimeStep))
         return;
-    QPolygon line;
+    std::vector<QPolygon> lines(1);
     for (std::size_t i = 0; i < m_samples.size(); ++i) {
         const double x = static_cast<double>(i) * m_dTimeStep;
         if (x < m_dXMin || x > m_dXMax)
             continue;
         const double v = m_samples[i] == kBlankCell ? 0.0 : m_samples[i];
-        if (std::isnan(v))
+        if (!std::isfinite(v)) {
+            // A value that is no number is not drawn: the line breaks there.
+            if (!lines.back().isEmpty())
+                lines.emplace_back();
             continue;
-        line << QPoint(XToPixel(x), ClampedY(v));
+        }
+        lines.back() << QPoint(XToPixel(x), ClampedY(v));
     }
-    if (line.size() < 2)
-        return;
+    DrawLines(lines, penWidth, colour, 0);
+}
+
+void CDrawTimeAccGal::DrawLines(const std::vector<QPolygon>& lines, int penWidth, COLORREF colour, int penStyle)
+{
     QPen pen(torva::ToQColor(colour));
     pen.setWidth(std::max(1, penWidth));
+    pen.setStyle(ToQtPenStyle(penStyle));
     m_pDC->save();
     m_pDC->setRenderHint(QPainter::Antialiasing, false);
     m_pDC->setPen(pen);
-    m_pDC->drawPolyline(line);
+    for (const QPolygon& line : lines)
+        if (line.size() >= 2)
+            m_pDC->drawPolyline(line);
     m_pDC->restore();
 }
 
@@ -343,10 +364,21 @@ void CDrawTimeAccGal::DrawXLabels(const QString& format, const QString& face)
     int w = 0, h = 0;
     Measure(font, w, h);
     const int decimals = DecimalsOfFormat(format);
+    int free = INT_MIN;
     for (double v : XTicks()) {
         const QString text = torva::FixedText(v + 0.0, decimals);  // never "-0"
-        DrawTextAt(XToPixel(v) - w * static_cast<int>(text.size()) / 2, m_rcPlot.bottom + 2, text, font);
+        DrawXLabel(XToPixel(v) - w * static_cast<int>(text.size()) / 2, text, font, w, free);
     }
+}
+
+void CDrawTimeAccGal::DrawXLabel(int left, const QString& text, const QFont& font, int w, int& free)
+{
+    // A label that would overlap the one before it (or come closer than one digit) is left out;
+    // its grid line stays.
+    if (left < free)
+        return;
+    DrawTextAt(left, m_rcPlot.bottom + 2, text, font);
+    free = left + w * static_cast<int>(text.size()) + w;
 }
 
 void CDrawTimeAccGal::DrawYLabels(const QString& face)
@@ -357,10 +389,14 @@ void CDrawTimeAccGal::DrawYLabels(const QString& face)
     int w = 0, h = 0;
     Measure(font, w, h);
     double v = FirstTick(m_dYMin, m_dYStep);
+    int free = INT_MAX;  // labels go upwards: the lowest pixel row a further label may reach
     for (int n = 0; v <= m_dYMax && n < kMaxTicks; ++n, v += m_dYStep) {
-        if (v >= m_dYMin) {
+        const int top = YToPixel(v) - h / 2;
+        if (v >= m_dYMin && top + h <= free) {
+            // A label that would overlap the one below it is left out; its grid line stays.
             const QString text = torva::FixedText(v + 0.0, 0);
-            DrawTextAt(m_rcPlot.left - 2 - w * static_cast<int>(text.size()), YToPixel(v) - h / 2, text, font);
+            DrawTextAt(m_rcPlot.left - 2 - w * static_cast<int>(text.size()), top, text, font);
+            free = top;
         }
         if (v + m_dYStep == v)
             break;
@@ -471,9 +507,10 @@ void CDrawFreqAccSpec::DrawLogLabels(const QString& face)
     Measure(font, w, h);
     const double dMax = std::log10(std::fabs(m_dXMax)) + 1e-9;
     double d = std::log10(std::fabs(m_dXMin));
+    int free = INT_MIN;
     for (int n = 0; d <= dMax && n < kMaxTicks; ++n, d += 1.0) {
         const QString text = TrimTrailingZeros(torva::ToQString(DoubleToTextOrEmpty(std::pow(10.0, d))));
-        DrawTextAt(LogToX(d) - w * static_cast<int>(text.size()) / 2, m_rcPlot.bottom + 2, text, font);
+        DrawXLabel(LogToX(d) - w * static_cast<int>(text.size()) / 2, text, font, w, free);
     }
 }
 
@@ -506,32 +543,29 @@ void CDrawFreqAccSpec::DrawPeriodCurve(const std::vector<double>& periods, const
     if (!m_pDC || !YAxisUsable() || (log ? !LogAxisUsable() : !XAxisUsable()))
         return;
     const std::size_t n = std::min(periods.size(), values.size());
-    QPolygon line;
+    std::vector<QPolygon> lines(1);
     bool started = false;
     for (std::size_t i = 0; i < n; ++i) {
         const double t = periods[i];
-        if (!(t >= xMin && t <= xMax) || std::isnan(values[i]))
+        if (!std::isfinite(t) || !std::isfinite(values[i])) {
+            // A point that is no number is not drawn: the line breaks there.
+            if (!lines.back().isEmpty())
+                lines.emplace_back();
+            continue;
+        }
+        if (!(t >= xMin && t <= xMax))
             continue;
         if (!started) {
             started = true;
-            if (i > 0) {
+            if (i > 0 && std::isfinite(periods[i - 1]) && std::isfinite(values[i - 1])) {
                 int ex = 0, ey = 0;
                 ClipEntryPoint(log, ex, ey, t, values[i], periods[i - 1], values[i - 1]);
-                line << QPoint(ex, ey);
+                lines.back() << QPoint(ex, ey);
             }
         }
-        line << QPoint(PeriodToPixel(log, t), ClampedY(values[i]));
+        lines.back() << QPoint(PeriodToPixel(log, t), ClampedY(values[i]));
     }
-    if (line.size() < 2)
-        return;
-    QPen pen(torva::ToQColor(colour));
-    pen.setWidth(std::max(1, penWidth));
-    pen.setStyle(ToQtPenStyle(penStyle));
-    m_pDC->save();
-    m_pDC->setRenderHint(QPainter::Antialiasing, false);
-    m_pDC->setPen(pen);
-    m_pDC->drawPolyline(line);
-    m_pDC->restore();
+    DrawLines(lines, penWidth, colour, penStyle);
 }
 
 void CDrawFreqAccSpec::DrawSpectrumCurve(const std::vector<double>& periods, const std::vector<double>& values,

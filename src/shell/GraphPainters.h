@@ -17,6 +17,7 @@
 #include "shell/CurveData.h"
 
 class QPainter;
+class QPolygon;
 class QFont;
 
 // A rectangle in device pixels, edges as numbers (right and bottom are the far edges).
@@ -35,7 +36,9 @@ inline constexpr int kMaxTicks = 1000;
 
 // "1.000000" -> "1.0", "0.010000" -> "0.01"; a text without "." is returned unchanged.
 QString TrimTrailingZeros(const QString& text);
-// The largest element (0.0 for an empty array): torva::LargestOrZero under the painters' name.
+// The largest finite element (0.0 when there is none). Unlike torva::LargestOrZero of the
+// document, which lets a leading NaN through so that results show it, a range search of a graph
+// passes over blanks and values that are no numbers.
 double MaxOfVector(const std::vector<double>& values);
 
 class CDrawTimeAccGal {
@@ -99,6 +102,11 @@ protected:
     QFont MakeFont(const QString& face, double scale) const;
     void DrawLegend(const QString& text);
     int ClampedY(double y) const;
+    // An x-axis label with its left edge at `left`, unless it would overlap the label before it;
+    // `free` is the first pixel a further label may use and is moved past a drawn one.
+    void DrawXLabel(int left, const QString& text, const QFont& font, int w, int& free);
+    // The polylines (of two points or more) with one pen.
+    void DrawLines(const std::vector<QPolygon>& lines, int penWidth, COLORREF colour, int penStyle);
 };
 
 class CDrawFreqAccSpec : public CDrawTimeAccGal {

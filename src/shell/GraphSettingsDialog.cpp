@@ -207,6 +207,25 @@ void CDlgGraphEditBase::SortRangeCells(CSpread7& grid, int row, double& minimum,
     }
 }
 
+bool CDlgGraphEditBase::TakeRangeLimits(CSpread7& grid, int row, double& minimum, double& maximum, double storedMin,
+                                        double storedMax)
+{
+    if (minimum == kNoValue) {
+        minimum = storedMin;
+        SetNumber(grid, 1, row, minimum);
+    }
+    if (maximum == kNoValue) {
+        maximum = storedMax;
+        SetNumber(grid, 2, row, maximum);
+    }
+    if (minimum != maximum) return true;
+    minimum = storedMin;
+    maximum = storedMax;
+    SetNumber(grid, 1, row, minimum);
+    SetNumber(grid, 2, row, maximum);
+    return false;
+}
+
 void CDlgGraphEditBase::SetupTimeGrid(CSpread7& grid)
 {
     const GraphSettings& s = *m_pSettings;
@@ -229,6 +248,7 @@ void CDlgGraphEditBase::OnTimeGridChanged(CSpread7& grid, int column, int row)
     double& storedMin = row == 1 ? s.m_dTimeMin : s.m_dAccMin;
     double& storedMax = row == 1 ? s.m_dTimeMax : s.m_dAccMax;
     double& storedPitch = row == 1 ? s.m_dTimePitch : s.m_dAccPitch;
+    if (!TakeRangeLimits(grid, row, minimum, maximum, storedMin, storedMax)) return;
     if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return;
     SortRangeCells(grid, row, minimum, maximum);
     if (pitch < kMinAxisPitch) {
@@ -296,6 +316,7 @@ void CDlgGraphEditBase::OnPeriodGridChanged(CSpread7& grid, PeriodGraph graph, b
     if (row == 1 && logAxis) {
         double& storedMin = spectrum ? s.m_dSpecPeriodLogMin : s.m_dFourierPeriodLogMin;
         double& storedMax = spectrum ? s.m_dSpecPeriodLogMax : s.m_dFourierPeriodLogMax;
+        if (!TakeRangeLimits(grid, row, minimum, maximum, std::log10(storedMin), std::log10(storedMax))) return;
         if (minimum == std::log10(storedMin) && maximum == std::log10(storedMax)) return;
         SortRangeCells(grid, row, minimum, maximum);
         storedMin = std::pow(10.0, minimum);
@@ -305,6 +326,7 @@ void CDlgGraphEditBase::OnPeriodGridChanged(CSpread7& grid, PeriodGraph graph, b
         double& storedMin = spectrum ? s.m_dSpecPeriodMin : s.m_dFourierPeriodMin;
         double& storedMax = spectrum ? s.m_dSpecPeriodMax : s.m_dFourierPeriodMax;
         double& storedPitch = spectrum ? s.m_dSpecPeriodPitch : s.m_dFourierPeriodPitch;
+        if (!TakeRangeLimits(grid, row, minimum, maximum, storedMin, storedMax)) return;
         if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return;
         SortRangeCells(grid, row, minimum, maximum);
         if (pitch < kMinPeriodPitch) {
@@ -319,6 +341,7 @@ void CDlgGraphEditBase::OnPeriodGridChanged(CSpread7& grid, PeriodGraph graph, b
         double& storedMin = spectrum ? s.m_dSpecAccMin : s.m_dFourierAmpMin;
         double& storedMax = spectrum ? s.m_dSpecAccMax : s.m_dFourierAmpMax;
         double& storedPitch = spectrum ? s.m_dSpecAccPitch : s.m_dFourierAmpPitch;
+        if (!TakeRangeLimits(grid, row, minimum, maximum, storedMin, storedMax)) return;
         if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return;
         SortRangeCells(grid, row, minimum, maximum);
         if (pitch < kMinAxisPitch) {

@@ -90,6 +90,11 @@ protected:
     QString PeriodGraphName(PeriodGraph graph) const;
     // Puts a reversed minimum and maximum of the row in order and rewrites both cells.
     static void SortRangeCells(CSpread7& grid, int row, double& minimum, double& maximum);
+    // The limits read from the row: an emptied cell takes back the stored limit (shown again);
+    // equal limits are refused like an entry out of range, both cells showing the stored limits
+    // again (false).
+    static bool TakeRangeLimits(CSpread7& grid, int row, double& minimum, double& maximum, double storedMin,
+                                double storedMax);
     // Locks or unlocks the block of cells.
     static void LockBlock(CSpread7& grid, int col1, int row1, int col2, int row2, bool locked);
 

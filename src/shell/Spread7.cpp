@@ -1,420 +1,17 @@
 #include "shell/Spread7.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <functional>
-#include <optional>
-#include <unordered_map>
-#include <vector>
+#include <climits>
 
-#include "document/NumberText.h"
-#include "shell/ShellText.h"
+#include "shell/Spread7Delegate.h"
 #include "shell/UiServices.h"
-
-namespace {
-
-// Attributes of a cell or of a whole column; a cell's own value overrides its column's.
-struct CellAttr {
-    std::optional<COLORREF> back;
-    std::optional<COLORREF> fore;
-    std::optional<bool> lock;
-    std::optional<int> type;
-    std::optional<int> align;
-    std::optional<int> decimals;
-    std::optional<int> showSep;
-    std::optional<double> numMin;
-    std::optional<double> numMax;
-    std::shared_ptr<const QStringList> combo;
-
-    void MergeFrom(const CellAttr& o)
-    {
-        if (o.back) back = o.back;
-        if (o.fore) fore = o.fore;
-        if (o.lock) lock = o.lock;
-        if (o.type) type = o.type;
-        if (o.align) align = o.align;
-        if (o.decimals) decimals = o.decimals;
-        if (o.showSep) showSep = o.showSep;
-        if (o.numMin) numMin = o.numMin;
-        if (o.numMax) numMax = o.numMax;
-        if (o.combo) combo = o.combo;
-    }
-};
-
-using AttrField = std::function<void(CellAttr&)>;
-
-quint64 Key(int c, int r) { return (static_cast<quint64>(static_cast<quint32>(c)) << 32) | static_cast<quint32>(r); }
-int KeyCol(quint64 k) { return static_cast<int>(k >> 32); }
-int KeyRow(quint64 k) { return static_cast<int>(k & 0xFFFFFFFFu); }
-
-QString ColumnLetters(int c)  // 0-based
-{
-    QString s;
-    ++c;
-    while (c > 0) {
-        const int m = (c - 1) % 26;
-        s.prepend(QChar(u'A' + m));
-        c = (c - 1) / 26;
-    }
-    return s;
-}
-
-bool IsNumberText(const QString& text, double& value)
-{
-    const std::u16string t = torva::ToU16(text.trimmed());
-    std::size_t pos = 0;
-    if (t.empty() || !torva::ScanDouble(t, pos, value) || pos != t.size())
-        return false;
-    return std::isfinite(value);
-}
-
-}  // namespace
-
-// The cells of the grid: texts per column, attributes sparse by cell and per column.
-class CSpread7Model : public QAbstractTableModel {
-public:
-    int m_cols = 0;
-    int m_rows = 0;
-    std::vector<std::vector<QString>> m_text;  // [column][row], 0-based
-    std::unordered_map<quint64, CellAttr> m_cellAttr;
-    std::vector<CellAttr> m_colAttr;
-    std::vector<QString> m_colHeader;
-    std::unordered_map<int, QString> m_rowHeader;
-    QString m_corner;
-    std::optional<COLORREF> m_lockBack;
-    std::optional<COLORREF> m_headerColor;
-    bool m_suspended = false;
-    std::function<void(int, int)> m_onUserEdit;         // 0-based column, row
-    std::function<void(int, int, int)> m_onUserCheck;   // 0-based column, row, state
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
-
-    CellAttr Attr(int c, int r) const
-    {
-        CellAttr a;
-        if (c >= 0 && c < static_cast<int>(m_colAttr.size()))
-            a = m_colAttr[static_cast<std::size_t>(c)];
-        auto it = m_cellAttr.find(Key(c, r));
-        if (it != m_cellAttr.end())
-            a.MergeFrom(it->second);
-        return a;
-    }
-    int Type(int c, int r) const { return Attr(c, r).type.value_or(CSpread7::TypeText); }
-    bool Locked(int c, int r) const { return Attr(c, r).lock.value_or(false); }
-
-    bool InRange(int c, int r) const { return c >= 0 && c < m_cols && r >= 0 && r < m_rows; }
-    QString Text(int c, int r) const
-    {
-        return InRange(c, r) ? m_text[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] : QString();
-    }
-    // Stores the text; returns whether it changed. Tells the view unless `quiet`.
-    bool StoreText(int c, int r, const QString& text, bool quiet = false)
-    {
-        if (!InRange(c, r))
-            return false;
-        QString& cell = m_text[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-        if (cell == text)
-            return false;
-        cell = text;
-        if (!quiet && !m_suspended) {
-            const QModelIndex i = index(r, c);
-            emit dataChanged(i, i);
-        }
-        return true;
-    }
-    void Changed(int c1, int r1, int c2, int r2)
-    {
-        if (m_suspended || m_rows == 0 || m_cols == 0)
-            return;
-        c1 = std::clamp(c1, 0, m_cols - 1);
-        c2 = std::clamp(c2, 0, m_cols - 1);
-        r1 = std::clamp(r1, 0, m_rows - 1);
-        r2 = std::clamp(r2, 0, m_rows - 1);
-        emit dataChanged(index(r1, c1), index(r2, c2));
-    }
-    void AllChanged() { Changed(0, 0, m_cols - 1, m_rows - 1); }
-    void HeadersChanged()
-    {
-        if (m_suspended)
-            return;
-        if (m_cols > 0)
-            emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
-        if (m_rows > 0)
-            emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
-    }
-
-    void SetCols(int n)
-    {
-        n = std::max(0, n);
-        if (n == m_cols)
-            return;
-        if (n > m_cols) {
-            beginInsertColumns({}, m_cols, n - 1);
-            m_text.resize(static_cast<std::size_t>(n), std::vector<QString>(static_cast<std::size_t>(m_rows)));
-            m_colAttr.resize(static_cast<std::size_t>(n));
-            m_colHeader.resize(static_cast<std::size_t>(n));
-            m_cols = n;
-            endInsertColumns();
-        } else {
-            beginRemoveColumns({}, n, m_cols - 1);
-            m_text.resize(static_cast<std::size_t>(n));
-            m_colAttr.resize(static_cast<std::size_t>(n));
-            m_colHeader.resize(static_cast<std::size_t>(n));
-            std::erase_if(m_cellAttr, [n](const auto& kv) { return KeyCol(kv.first) >= n; });
-            m_cols = n;
-            endRemoveColumns();
-        }
-    }
-    void SetRows(int n)
-    {
-        n = std::max(0, n);
-        if (n > m_rows)
-            InsertRowsAt(m_rows, n - m_rows);
-        else if (n < m_rows)
-            RemoveRowsAt(n, m_rows - n);
-    }
-    void InsertRowsAt(int r, int count)
-    {
-        if (count <= 0 || r < 0 || r > m_rows)
-            return;
-        beginInsertRows({}, r, r + count - 1);
-        for (auto& col : m_text)
-            col.insert(col.begin() + r, static_cast<std::size_t>(count), QString());
-        ShiftRows(r, count);
-        m_rows += count;
-        endInsertRows();
-    }
-    void RemoveRowsAt(int r, int count)
-    {
-        if (r < 0 || r >= m_rows || count <= 0)
-            return;
-        count = std::min(count, m_rows - r);
-        beginRemoveRows({}, r, r + count - 1);
-        for (auto& col : m_text)
-            col.erase(col.begin() + r, col.begin() + r + count);
-        std::erase_if(m_cellAttr, [r, count](const auto& kv) {
-            const int row = KeyRow(kv.first);
-            return row >= r && row < r + count;
-        });
-        for (auto it = m_rowHeader.begin(); it != m_rowHeader.end();)
-            it = (it->first >= r && it->first < r + count) ? m_rowHeader.erase(it) : std::next(it);
-        ShiftRows(r + count, -count);
-        m_rows -= count;
-        endRemoveRows();
-    }
-    // Moves the attributes and captions of rows from `from` on by `by` rows.
-    void ShiftRows(int from, int by)
-    {
-        std::unordered_map<quint64, CellAttr> moved;
-        for (auto it = m_cellAttr.begin(); it != m_cellAttr.end();) {
-            const int row = KeyRow(it->first);
-            if (row >= from) {
-                moved.emplace(Key(KeyCol(it->first), row + by), std::move(it->second));
-                it = m_cellAttr.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        m_cellAttr.merge(moved);
-        std::unordered_map<int, QString> headers;
-        for (auto& [row, text] : m_rowHeader)
-            headers.emplace(row >= from ? row + by : row, std::move(text));
-        m_rowHeader = std::move(headers);
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const int c = index.column(), r = index.row();
-        if (!InRange(c, r))
-            return {};
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: {
-            if (Type(c, r) == CSpread7::TypeCheckBox)
-                return role == Qt::EditRole ? QVariant(Text(c, r)) : QVariant();
-            return Text(c, r);
-        }
-        case Qt::CheckStateRole:
-            if (Type(c, r) == CSpread7::TypeCheckBox)
-                return Text(c, r) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
-            return {};
-        case Qt::BackgroundRole: {
-            const CellAttr a = Attr(c, r);
-            if (a.lock.value_or(false) && m_lockBack)
-                return QBrush(torva::ToQColor(*m_lockBack));
-            if (a.back)
-                return QBrush(torva::ToQColor(*a.back));
-            return {};
-        }
-        case Qt::ForegroundRole: {
-            const CellAttr a = Attr(c, r);
-            if (a.fore)
-                return QBrush(torva::ToQColor(*a.fore));
-            return {};
-        }
-        case Qt::TextAlignmentRole: {
-            const CellAttr a = Attr(c, r);
-            const int type = a.type.value_or(CSpread7::TypeText);
-            const int align = a.align.value_or(type == CSpread7::TypeNumber ? CSpread7::AlignRight
-                                               : type == CSpread7::TypeCheckBox ? CSpread7::AlignCenter
-                                                                                : CSpread7::AlignLeft);
-            const Qt::Alignment h = align == CSpread7::AlignRight ? Qt::AlignRight
-                                    : align == CSpread7::AlignCenter ? Qt::AlignHCenter
-                                                                     : Qt::AlignLeft;
-            return QVariant::fromValue(h | Qt::AlignVCenter);
-        }
-        default:
-            return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == Qt::BackgroundRole && m_headerColor)
-            return QBrush(torva::ToQColor(*m_headerColor));
-        if (role != Qt::DisplayRole)
-            return {};
-        if (orientation == Qt::Horizontal) {
-            if (section >= 0 && section < static_cast<int>(m_colHeader.size()) &&
-                !m_colHeader[static_cast<std::size_t>(section)].isNull())
-                return m_colHeader[static_cast<std::size_t>(section)];
-            return ColumnLetters(section);
-        }
-        auto it = m_rowHeader.find(section);
-        if (it != m_rowHeader.end())
-            return it->second;
-        return QString::number(section + 1);
-    }
-    QString HeaderText(int c, int r) const
-    {
-        if (c == CSpread7::kHeader && r == CSpread7::kHeader)
-            return m_corner;
-        if (r == CSpread7::kHeader)
-            return headerData(c - 1, Qt::Horizontal, Qt::DisplayRole).toString();
-        return headerData(r - 1, Qt::Vertical, Qt::DisplayRole).toString();
-    }
-    void SetHeaderText(int c, int r, const QString& text)
-    {
-        if (c == CSpread7::kHeader && r == CSpread7::kHeader) {
-            m_corner = text;
-        } else if (r == CSpread7::kHeader) {
-            if (c >= 1 && c <= m_cols) {
-                m_colHeader[static_cast<std::size_t>(c - 1)] = text.isNull() ? QStringLiteral("") : text;
-                if (!m_suspended)
-                    emit headerDataChanged(Qt::Horizontal, c - 1, c - 1);
-            }
-        } else if (r >= 1 && r <= m_rows) {
-            m_rowHeader[r - 1] = text;
-            if (!m_suspended)
-                emit headerDataChanged(Qt::Vertical, r - 1, r - 1);
-        }
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        const int c = index.column(), r = index.row();
-        if (Locked(c, r))
-            return f;
-        if (Type(c, r) == CSpread7::TypeCheckBox)
-            return f | Qt::ItemIsUserCheckable;
-        return f | Qt::ItemIsEditable;
-    }
-
-    // Reached only from the view, that is from the user.
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        const int c = index.column(), r = index.row();
-        if (!InRange(c, r) || Locked(c, r))
-            return false;
-        if (role == Qt::CheckStateRole && Type(c, r) == CSpread7::TypeCheckBox) {
-            const bool checked = value.toInt() == Qt::Checked;
-            StoreText(c, r, checked ? QStringLiteral("1") : QStringLiteral("0"));
-            if (m_onUserCheck)
-                m_onUserCheck(c, r, checked ? 1 : 0);
-            return true;
-        }
-        if (role != Qt::EditRole)
-            return false;
-        if (StoreText(c, r, value.toString()) && m_onUserEdit)
-            m_onUserEdit(c, r);
-        return true;
-    }
-};
-
-// Editors: a combo box for combo-box cells, a line edit (numbers only in number cells) otherwise.
-class CSpread7Delegate : public QStyledItemDelegate {
-public:
-    CSpread7Delegate(CSpread7Model* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
-    QPointer<QWidget> m_active;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const CellAttr a = m_model->Attr(index.column(), index.row());
-        const int type = a.type.value_or(CSpread7::TypeText);
-        QWidget* editor = nullptr;
-        if (type == CSpread7::TypeComboBox) {
-            auto* combo = new QComboBox(parent);
-            if (a.combo)
-                combo->addItems(*a.combo);
-            editor = combo;
-        } else {
-            auto* line = new QLineEdit(parent);
-            line->setFrame(false);
-            if (type == CSpread7::TypeNumber)
-                line->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?")), line));
-            editor = line;
-        }
-        Q_UNUSED(option);
-        const_cast<CSpread7Delegate*>(this)->m_active = editor;
-        return editor;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        const QString text = m_model->Text(index.column(), index.row());
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            combo->setCurrentIndex(combo->findText(text));
-        else if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setText(text);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        QString text;
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            text = combo->currentText();
-        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            text = line->text();
-            const CellAttr a = m_model->Attr(index.column(), index.row());
-            if (a.type.value_or(CSpread7::TypeText) == CSpread7::TypeNumber && !text.trimmed().isEmpty()) {
-                double v = 0.0;
-                if (!IsNumberText(text, v))
-                    return;  // not a number: the cell keeps its text
-                if ((a.numMin && v < *a.numMin) || (a.numMax && v > *a.numMax))
-                    return;
-                text = a.decimals ? torva::FixedText(v, *a.decimals) : text.trimmed();
-            }
-        }
-        model->setData(index, text, Qt::EditRole);
-    }
-
-private:
-    CSpread7Model* m_model;
-};
 
 CSpread7::CSpread7(QWidget* parent) : QTableView(parent)
 {
@@ -423,6 +20,13 @@ CSpread7::CSpread7(QWidget* parent) : QTableView(parent)
     m_delegate = new CSpread7Delegate(m_model, this);
     setModel(m_model);
     setItemDelegate(m_delegate);
+    // A block of several lines pasted into an open editor is the grid's paste, not the cell's.
+    m_delegate->m_onBlockPaste = [this] {
+        if (m_delegate->m_active)
+            QTableView::closeEditor(m_delegate->m_active, QAbstractItemDelegate::RevertModelCache);
+        m_editMode = false;
+        RequestPaste();
+    };
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -455,19 +59,7 @@ void CSpread7::SetMaxCols(int columns) { m_model->SetCols(columns); }
 int CSpread7::GetMaxRows() const { return m_model->m_rows; }
 void CSpread7::SetMaxRows(int rows) { m_model->SetRows(rows); }
 
-int CSpread7::GetDataRowCnt() const
-{
-    int last = 0;
-    for (const auto& column : m_model->m_text) {
-        for (int r = static_cast<int>(column.size()); r > last; --r) {
-            if (!column[static_cast<std::size_t>(r - 1)].isEmpty()) {
-                last = r;
-                break;
-            }
-        }
-    }
-    return last;
-}
+int CSpread7::GetDataRowCnt() const { return m_model->DataRowCount(); }
 
 CSpread7::Target CSpread7::WriteTarget() const
 {
@@ -481,41 +73,18 @@ CSpread7::Target CSpread7::WriteTarget() const
     return t;
 }
 
-// Calls f(column attributes) for whole columns, or f(cell attributes) for each cell of the target.
-template <class F> void CSpread7::ForTarget(F&& f)
+// Applies f to the attributes of whole columns, or of each cell of the target.
+void CSpread7::ForTarget(const AttrField& f)
 {
     const Target t = WriteTarget();
     const int cols = m_model->m_cols, rows = m_model->m_rows;
     const int c1 = t.c1 == -1 ? 1 : std::max(1, t.c1), c2 = t.c1 == -1 ? cols : std::min(cols, t.c2);
     if (t.r1 == -1) {
-        for (int c = c1; c <= c2; ++c) {
-            f(m_model->m_colAttr[static_cast<std::size_t>(c - 1)]);
-            // A later write to the whole column replaces what single cells of it had.
-            for (auto& [key, attr] : m_model->m_cellAttr) {
-                if (KeyCol(key) == c - 1) {
-                    CellAttr probe;
-                    f(probe);
-                    if (probe.back) attr.back.reset();
-                    if (probe.fore) attr.fore.reset();
-                    if (probe.lock) attr.lock.reset();
-                    if (probe.type) attr.type.reset();
-                    if (probe.align) attr.align.reset();
-                    if (probe.decimals) attr.decimals.reset();
-                    if (probe.showSep) attr.showSep.reset();
-                    if (probe.numMin) attr.numMin.reset();
-                    if (probe.numMax) attr.numMax.reset();
-                    if (probe.combo) attr.combo.reset();
-                }
-            }
-        }
-        m_model->Changed(c1 - 1, 0, c2 - 1, rows - 1);
+        m_model->ApplyToColumns(c1 - 1, c2 - 1, f);
         return;
     }
     const int r1 = std::max(1, t.r1), r2 = std::min(rows, t.r2);
-    for (int c = c1; c <= c2; ++c)
-        for (int r = r1; r <= r2; ++r)
-            f(m_model->m_cellAttr[Key(c - 1, r - 1)]);
-    m_model->Changed(c1 - 1, r1 - 1, c2 - 1, r2 - 1);
+    m_model->ApplyToCells({c1 - 1, r1 - 1, c2 - 1, r2 - 1}, f);
 }
 
 QString CSpread7::GetText() const { return CellText(m_col, m_row); }
@@ -636,16 +205,10 @@ void CSpread7::SetReDraw(bool on)
     }
 }
 
-void CSpread7::ClearCells()
-{
-    for (auto& column : m_model->m_text)
-        std::fill(column.begin(), column.end(), QString());
-    m_model->AllChanged();
-}
+void CSpread7::ClearCells() { m_model->ClearTexts(); }
 
 void CSpread7::GetSelection(int, int& col, int& row, int& col2, int& row2) const
 {
-    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
     const QItemSelection ranges = selectionModel() ? selectionModel()->selection() : QItemSelection();
     if (ranges.isEmpty()) {
         col = col2 = ActiveCol();
@@ -672,105 +235,62 @@ void CSpread7::GetSelection(int, int& col, int& row, int& col2, int& row2) const
         col = col2 = -1;
     if (allRows && (columnSelection || allColumns))
         row = row2 = -1;
-    Q_UNUSED(selected);
+}
+
+CellBlock CSpread7::SelectedBlock() const
+{
+    int c1, r1, c2, r2;
+    GetSelection(0, c1, r1, c2, r2);
+    return NormalizeSelection(c1, r1, c2, r2, GetMaxCols(), GetMaxRows());
 }
 
 void CSpread7::Copy()
 {
-    int c1, r1, c2, r2;
-    GetSelection(0, c1, r1, c2, r2);
-    if (c1 == -1) { c1 = 1; c2 = GetMaxCols(); }
-    if (r1 == -1) { r1 = 1; r2 = GetMaxRows(); }
-    if (c1 < 1 || r1 < 1)
+    const CellBlock b = SelectedBlock();
+    if (b.c1 < 1 || b.r1 < 1)
         return;
-    QString out;
-    for (int r = r1; r <= r2; ++r) {
-        for (int c = c1; c <= c2; ++c) {
-            if (c > c1)
-                out += u'\t';
-            out += m_model->Text(c - 1, r - 1);
-        }
-        out += QStringLiteral("\r\n");
-    }
-    QApplication::clipboard()->setText(out);
+    QApplication::clipboard()->setText(m_model->BlockText({b.c1 - 1, b.r1 - 1, b.c2 - 1, b.r2 - 1}));
 }
 
 void CSpread7::Cut()
 {
     Copy();
-    int c1, r1, c2, r2;
-    GetSelection(0, c1, r1, c2, r2);
-    if (c1 == -1) { c1 = 1; c2 = GetMaxCols(); }
-    if (r1 == -1) { r1 = 1; r2 = GetMaxRows(); }
-    if (c1 < 1 || r1 < 1)
+    const CellBlock b = SelectedBlock();
+    if (b.c1 < 1 || b.r1 < 1)
         return;
-    std::vector<std::pair<int, int>> changed;
-    for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c)
-            if (!m_model->Locked(c - 1, r - 1) && m_model->StoreText(c - 1, r - 1, QString(), true))
-                changed.emplace_back(c, r);
-    m_model->Changed(c1 - 1, r1 - 1, c2 - 1, r2 - 1);
-    for (auto [c, r] : changed)
-        emit CellChanged(c, r);
+    for (auto [c, r] : m_model->ClearBlock({b.c1 - 1, b.r1 - 1, b.c2 - 1, b.r2 - 1}))
+        emit CellChanged(c + 1, r + 1);
 }
 
 void CSpread7::Paste()
 {
-    QString text = QApplication::clipboard()->text();
+    const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
         return;
     int startCol = 1, startRow = 1;
-    int sc1, sr1, sc2, sr2;
-    GetSelection(0, sc1, sr1, sc2, sr2);
-    if (sc1 >= 1 && sr1 >= 1) {
-        startCol = sc1;
-        startRow = sr1;
+    const CellBlock b = SelectedBlock();
+    if (b.c1 >= 1 && b.r1 >= 1) {
+        startCol = b.c1;
+        startRow = b.r1;
     } else if (ActiveCol() >= 1) {
         startCol = ActiveCol();
         startRow = ActiveRow();
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    std::vector<std::pair<int, int>> changed;
-    int lastCol = startCol;
-    const int rowsAvailable = GetMaxRows() - startRow + 1;
-    const int lineCount = std::min<int>(static_cast<int>(lines.size()), std::max(0, rowsAvailable));
-    for (int i = 0; i < lineCount; ++i) {
-        const int r = startRow + i;
-        const QStringList cells = lines[i].split(u'\t');
-        for (int j = 0; j < cells.size(); ++j) {
-            const int c = startCol + j;
-            if (c > GetMaxCols())
-                break;
-            if (m_model->Locked(c - 1, r - 1))
-                continue;
-            QString cell = cells[j];
-            const CellAttr a = m_model->Attr(c - 1, r - 1);
-            const int type = a.type.value_or(TypeText);
-            if (type == TypeCheckBox) {
-                cell = cell.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
-            } else if (type == TypeComboBox) {
-                if (!cell.isEmpty() && (!a.combo || !a.combo->contains(cell)))
-                    continue;
-            } else if (type == TypeNumber && !cell.trimmed().isEmpty()) {
-                double v = 0.0;
-                if (!IsNumberText(cell, v))
-                    continue;
-                if ((a.numMin && v < *a.numMin) || (a.numMax && v > *a.numMax))
-                    continue;
-                cell = a.decimals ? torva::FixedText(v, *a.decimals) : cell.trimmed();
-            }
-            if (m_model->StoreText(c - 1, r - 1, cell, true))
-                changed.emplace_back(c, r);
-            lastCol = std::max(lastCol, c);
-        }
-    }
-    if (lineCount > 0)
-        m_model->Changed(startCol - 1, startRow - 1, lastCol - 1, startRow + lineCount - 2);
-    for (auto [c, r] : changed)
-        emit CellChanged(c, r);
+    PasteText(text, startCol, startRow);
+}
+
+void CSpread7::PasteText(const QString& text, int column, int row)
+{
+    for (auto [c, r] : m_model->PasteText(column - 1, row - 1, text))
+        emit CellChanged(c + 1, r + 1);
+}
+
+void CSpread7::RequestPaste()
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&CSpread7::PasteRequested)))
+        emit PasteRequested();
+    else
+        Paste();
 }
 
 void CSpread7::DeleteRows(int row, int count) { m_model->RemoveRowsAt(row - 1, count); }
@@ -926,9 +446,10 @@ void CSpread7::keyPressEvent(QKeyEvent* event)
             return;
         }
         if (event->matches(QKeySequence::Paste)) {
-            Paste();
+            RequestPaste();
             return;
         }
     }
     QTableView::keyPressEvent(event);
 }
+

@@ -9,23 +9,22 @@
 //
 // Events (signals) are raised for what the user does only: typing, choosing, clicking, pasting or
 // cutting through the clipboard methods. Writes by the program raise none.
+//
+// Key: the numbers in the comments below (67, 68, -517, 466, ...) are the property and method ids,
+// and those after the signals the event ids, of the ActiveX grid whose interface this class keeps.
 #include <QStringList>
 #include <QTableView>
 
 #include <memory>
 
 #include "document/Types.h"
+#include "shell/Spread7Model.h"
 
-class CSpread7Model;
 class CSpread7Delegate;
 
-class CSpread7 : public QTableView {
+class CSpread7 : public QTableView, public Spread7Cells {
     Q_OBJECT
 public:
-    static constexpr int kHeader = -1000;
-    enum CellType { TypeText = 1, TypeComboBox = 8, TypeCheckBox = 10, TypeNumber = 13 };
-    enum HAlign { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
-
     explicit CSpread7(QWidget* parent = nullptr);
     ~CSpread7() override;
 
@@ -85,10 +84,17 @@ public:
     void Copy();                                      // 466: selection to the clipboard
     void Cut();                                       // 467
     void Paste();                                     // 468: clipboard at the current cell
+    // The paste of the text block at (column, row), as Paste does it with the clipboard.
+    void PasteText(const QString& text, int column, int row);
+    // The user's paste (Ctrl+V, also a block of several lines inside an open editor): raises
+    // PasteRequested when an owner handles it (the waveform panel's row-growing paste), else Paste.
+    void RequestPaste();
     void DeleteRows(int row, int count);              // 471
     void InsertRows(int row, int count);              // 476: empty rows before row
     // 474: the selected block; -1 in a dimension the selection covers whole.
     void GetSelection(int index, int& col, int& row, int& col2, int& row2) const;
+    // The selected block, ordered, whole rows or columns widened to the grid (0 when no cell).
+    CellBlock SelectedBlock() const;
     void SetActiveCell(int column, int row);          // 480
     bool AddCellSpan(int column, int row, int columns, int rows);  // 490
 
@@ -106,6 +112,7 @@ signals:
     void CellClicked(int col, int row);                                      // 5
     void EditModeChanged(int col, int row, short mode, bool changeMade);     // 15
     void LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);  // 17
+    void PasteRequested();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -117,13 +124,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class CSpread7Delegate;
     // The cells a property write applies to: the current cell, or the block in block mode.
     struct Target {
         int c1, r1, c2, r2;  // 1-based, inclusive; r1 == -1 covers whole columns, c1 == -1 whole rows
     };
     Target WriteTarget() const;
-    template <class F> void ForTarget(F&& f);
+    void ForTarget(const AttrField& f);
     bool AskLeave(const QModelIndex& to);
 
     CSpread7Model* m_model;

@@ -1,13 +1,18 @@
 #include "shell/SpreadHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <clocale>
 #include <cstdarg>
 #include <locale.h>
 
+#include <QRegularExpression>
+
+#include "document/NumberText.h"
 #include "document/Types.h"
 #include "shell/ShellText.h"
 #include "shell/Spread7.h"
+#include "shell/UiServices.h"
 
 QString SpreadGetValue(const CSpread7& grid) { return grid.GetValue(); }
 
@@ -72,24 +77,11 @@ void SpreadSetCellBackColor(CSpread7& grid, int column, int row, unsigned colour
 
 void SpreadGetSelectedBlock(const CSpread7& grid, int& firstColumn, int& firstRow, int& lastColumn, int& lastRow)
 {
-    int c1, r1, c2, r2;
-    grid.GetSelection(0, c1, r1, c2, r2);
-    if (c1 == -1 && c2 == -1 && r1 == -1 && r2 == -1) {
-        c1 = 1;
-        c2 = grid.GetMaxCols();
-        r1 = 1;
-        r2 = grid.GetMaxRows();
-    } else if (c1 == -1 && c2 == -1) {
-        c1 = 1;
-        c2 = grid.GetMaxCols();
-    } else if (r1 == -1 && r2 == -1) {
-        r1 = 1;
-        r2 = grid.GetMaxRows();
-    }
-    firstColumn = std::min(c1, c2);
-    lastColumn = std::max(c1, c2);
-    firstRow = std::min(r1, r2);
-    lastRow = std::max(r1, r2);
+    const CellBlock b = grid.SelectedBlock();
+    firstColumn = b.c1;
+    firstRow = b.r1;
+    lastColumn = b.c2;
+    lastRow = b.r2;
 }
 
 int FormatToBuffer(wchar_t (&buffer)[256], const wchar_t* format, ...)
@@ -105,4 +97,67 @@ int FormatToBuffer(wchar_t (&buffer)[256], const wchar_t* format, ...)
     if (result < 0)
         buffer[255] = L'\0';
     return result;
+}
+
+QChar AsciiNumberChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0xFF10 && u <= 0xFF19)
+        return QChar(char16_t(u'0' + (u - 0xFF10)));
+    switch (u) {
+    case 0xFF0E: return u'.';
+    case 0xFF0C: return u',';
+    case 0xFF0B: return u'+';
+    case 0xFF0D:  // full-width hyphen-minus
+    case 0x2212:  // minus sign
+    case 0x30FC:  // the long vowel mark that the kana input gives for the minus key
+        return u'-';
+    case 0xFF45: return u'e';
+    case 0xFF25: return u'E';
+    default: return c;
+    }
+}
+
+namespace {
+
+bool IsBlank(QChar c) { return c.isSpace() || c.unicode() == 0x3000; }
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype a = 0, b = text.size();
+    while (a < b && IsBlank(text[a])) ++a;
+    while (b > a && IsBlank(text[b - 1])) --b;
+    return text.mid(a, b - a);
+}
+
+bool IsQuote(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'"' || u == 0xFF02 || u == 0x201C || u == 0x201D || u == u'\'' || u == 0x2018 || u == 0x2019;
+}
+
+}  // namespace
+
+QString NormalizeNumberText(const QString& text)
+{
+    QString t = text;
+    for (QChar& c : t) c = AsciiNumberChar(c);
+    t = TrimBlanks(t);
+    if (t.size() >= 2 && IsQuote(t.front()) && IsQuote(t.back())) t = TrimBlanks(t.mid(1, t.size() - 2));
+    static const QRegularExpression grouped(QStringLiteral("^[-+]?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?([eE][-+]?[0-9]+)?$"));
+    if (t.contains(u',') && grouped.match(t).hasMatch()) t.remove(u',');
+    return t;
+}
+
+bool ReadNumberText(const QString& text, double& value) { return ReadNormalizedNumberText(NormalizeNumberText(text), value); }
+
+bool ReadNormalizedNumberText(const QString& normalized, double& value)
+{
+    const std::u16string_view t(reinterpret_cast<const char16_t*>(normalized.utf16()),
+                                static_cast<std::size_t>(normalized.size()));
+    std::size_t pos = 0;
+    double v = 0.0;
+    if (t.empty() || !torva::ScanDouble(t, pos, v) || pos != t.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
 }

@@ -8,11 +8,13 @@
 #include <QPolygon>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 
 #include "document/WaveCsv.h"
+#include "document/WaveSampleLimit.h"
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
 #include "shell/ShellText.h"
@@ -26,7 +28,6 @@ constexpr COLORREF kHeaderColor = 0xFFFFDB;
 constexpr COLORREF kTimeColumnColor = 0xCFFFFF;
 constexpr COLORREF kSampleColumnColor = 0xFFFFFF;
 constexpr COLORREF kDisabledColor = 0xA0A0A0;
-constexpr int kMaxPasteRows = 100000;
 
 // Writes the back colour to the block (rows -1: the whole columns, rows added later included).
 void SetBlockBackColor(CSpread7& grid, int col1, int row1, int col2, int row2, COLORREF colour)
@@ -52,17 +53,24 @@ CWaveEditPanel::CWaveEditPanel() = default;
 CWaveEditPanel::~CWaveEditPanel()
 {
     QObject::disconnect(m_gridWatch);
+    QObject::disconnect(m_pasteWatch);
 }
 
 void CWaveEditPanel::WatchDataGrid()
 {
     if (m_pWatchedGrid == m_pDataGrid) return;
     QObject::disconnect(m_gridWatch);
+    QObject::disconnect(m_pasteWatch);
     m_pWatchedGrid = m_pDataGrid;
     if (!m_pDataGrid) return;
     m_gridWatch = QObject::connect(m_pDataGrid, &CSpread7::CellChanged, m_pDataGrid, [this](int column, int row) {
         const std::size_t i = static_cast<std::size_t>(row - 1);
         if (column == 2 && row >= 1 && i < m_gridSamples.size()) m_gridSamples[i] = std::nan("");
+    });
+    m_pasteWatch = QObject::connect(m_pDataGrid, &CSpread7::PasteRequested, m_pDataGrid, [this] {
+        std::vector<double> samples;
+        PasteRows(samples);
+        if (m_onGridPaste) m_onGridPaste(samples);
     });
 }
 
@@ -220,37 +228,94 @@ void CWaveEditPanel::DeleteRows(std::vector<double>& samples)
     m_bBusy = false;
 }
 
+SampleBlock ReadSampleBlock(const QString& text, int startColumn)
+{
+    SampleBlock block;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineEnd);
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    if (startColumn < 1 || startColumn > 2) return block;
+    const bool oneColumn = std::none_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u'\t'); });
+    const qsizetype sampleCell = oneColumn ? 0 : 2 - startColumn;
+    block.samples.reserve(static_cast<std::size_t>(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(u'\t');
+        if (sampleCell >= cells.size()) {
+            block.samples.emplace_back(std::nullopt);
+            continue;
+        }
+        const QString cell = NormalizeNumberText(cells[sampleCell]);
+        double value = kBlankCell;
+        if (!cell.isEmpty() && !ReadNormalizedNumberText(cell, value)) {
+            block.badLine = static_cast<int>(i + 1);
+            return block;
+        }
+        block.samples.emplace_back(value);
+    }
+    return block;
+}
+
 void CWaveEditPanel::PasteRows(std::vector<double>& samples)
 {
     if (!m_pDataGrid) return;
     m_bBusy = true;
     const int rows = m_pDataGrid->GetMaxRows();
     m_gridSamples.resize(static_cast<std::size_t>(rows), kBlankCell);
-    m_pDataGrid->SetMaxRows(rows + kMaxPasteRows);
-    // The column-2 cells the clipboard block covers are read as pasted, also where the text stays
-    // the same; every other sample keeps its double. The block starts where the grid's paste puts
-    // it: at the top left of a selected block, else at the current cell.
+    // The block starts where the grid's paste puts it: at the top left of a selected block, else
+    // at the current cell.
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     m_pDataGrid->GetSelection(0, c1, r1, c2, r2);
     if (c1 < 1 || r1 < 1) {
         c1 = m_pDataGrid->ActiveCol() >= 1 ? m_pDataGrid->ActiveCol() : 1;
         r1 = m_pDataGrid->ActiveCol() >= 1 ? m_pDataGrid->ActiveRow() : 1;
     }
-    if (c1 <= 2) {
-        QString text = QApplication::clipboard()->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QStringList lines = text.split(u'\n');
-        if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-        for (qsizetype i = 0; i < lines.size() && r1 + i <= rows; ++i) {
-            const qsizetype cells = lines[i].count(u'\t') + 1;
-            if (c1 + cells - 1 >= 2) m_gridSamples[static_cast<std::size_t>(r1 + i - 1)] = std::nan("");
-        }
+    const SampleBlock block = ReadSampleBlock(QApplication::clipboard()->text(), c1);
+    if (block.badLine) {
+        torva::MessageBox(QStringLiteral(u"%1 行目の加速度が数値ではありません。\n貼り付けを中止しました。")
+                              .arg(r1 + block.badLine - 1),
+                          torva::MessageIcon::Warning);
+    } else if (!block.samples.empty()) {
+        PasteSamples(block, r1);
     }
-    m_pDataGrid->Paste();
-    m_pDataGrid->SetMaxRows(m_pDataGrid->GetDataRowCnt());
     samples = GetGridValues();
     FillTimeColumn();
     m_bBusy = false;
+}
+
+void CWaveEditPanel::PasteSamples(const SampleBlock& block, int firstRow)
+{
+    const int rows = m_pDataGrid->GetMaxRows();
+    const int lines = static_cast<int>(block.samples.size());
+    const int fitting = std::clamp(rows + kMaxPasteRows - firstRow + 1, 0, lines);
+    const int newRows = std::max(rows, firstRow + fitting - 1);
+    if (!torva::IsWaveSampleCountAllowed(static_cast<std::size_t>(newRows))) {
+        torva::MessageBox(torva::ToQString(torva::WaveSampleLimitReason()) +
+                              QStringLiteral(u"。\n貼り付けを中止しました。"),
+                          torva::MessageIcon::Warning);
+        return;
+    }
+    m_pDataGrid->SetMaxRows(newRows);
+    m_gridSamples.resize(static_cast<std::size_t>(newRows), kBlankCell);
+    // The sample cells as one column: a line that does not reach the column keeps its cell's text.
+    QString column;
+    for (int i = 0; i < fitting; ++i) {
+        const int row = firstRow + i;
+        const std::optional<double>& sample = block.samples[static_cast<std::size_t>(i)];
+        column += sample ? SampleText(*sample) : m_pDataGrid->CellText(2, row);
+        column += u'\n';
+    }
+    m_pDataGrid->PasteText(column, 2, firstRow);
+    // The grid shows six decimals; the samples keep the pasted doubles.
+    for (int i = 0; i < fitting; ++i) {
+        const std::optional<double>& sample = block.samples[static_cast<std::size_t>(i)];
+        if (sample) m_gridSamples[static_cast<std::size_t>(firstRow + i - 1)] = *sample;
+    }
+    if (fitting < lines) {
+        torva::MessageBox(QStringLiteral(u"一度に貼り付けできるのは %1 行までです。\n%2 行は貼り付けませんでした。")
+                              .arg(kMaxPasteRows)
+                              .arg(lines - fitting),
+                          torva::MessageIcon::Warning);
+    }
 }
 
 void CWaveEditPanel::ShowRanges(double maximum, double timeOfMaximum, double minimum, double timeOfMinimum)

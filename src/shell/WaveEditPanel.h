@@ -12,7 +12,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,21 @@ class QPainter;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+
+// The most rows one paste adds to the data grid.
+inline constexpr int kMaxPasteRows = 100000;
+
+// A clipboard block read for the sample column of the data grid.
+struct SampleBlock {
+    // One entry per line: the sample (kBlankCell for an empty cell or line), or nullopt for a line
+    // that does not reach the sample column.
+    std::vector<std::optional<double>> samples;
+    int badLine = 0;  // the first line (1-based) whose sample cell is not a number; 0 when none
+};
+// Lines end with CR LF, LF or a bare CR (the ending of the last line starts no further one);
+// cells are separated by tabs. A one-column block is the sample column; a wider one is placed
+// from `startColumn` (1 time, 2 sample). A start beyond column 2 reaches no sample: empty result.
+SampleBlock ReadSampleBlock(const QString& text, int startColumn);
 
 class CWaveEditPanel : public CGraphPanel {
 public:
@@ -66,7 +83,16 @@ public:
     void InsertRows(std::vector<double>& samples);  // empty rows before the selection, as many as it covers
     void AppendRow(std::vector<double>& samples);   // one empty row at the end, made the active cell
     void DeleteRows(std::vector<double>& samples);  // the selected rows; the last one becomes 0.0
-    void PasteRows(std::vector<double>& samples);   // the clipboard at the current cell (at most 100000 rows)
+    // The clipboard at the current cell, into the sample column (at most kMaxPasteRows new rows; a
+    // message says how many lines were left out; a waveform that would grow beyond
+    // torva::kMaxWaveSamples refuses the paste). A one-column block goes into the sample column
+    // wherever it starts. Every sample cell is read as a number after NormalizeNumberText; an empty
+    // cell or line is a blank sample; a cell that is still not a number refuses the whole paste
+    // with a message naming its row, and nothing changes.
+    void PasteRows(std::vector<double>& samples);
+    // Called with the new samples after a paste that the user started in the data grid itself
+    // (Ctrl+V, also inside an open cell editor); that paste runs PasteRows.
+    std::function<void(const std::vector<double>&)> m_onGridPaste;
 
     // Range grid: (1, 1) maximum, (1, 2) its time, (2, 1) minimum, (2, 2) its time; 5 decimals.
     void ShowRanges(double maximum, double timeOfMaximum, double minimum, double timeOfMinimum);
@@ -85,6 +111,8 @@ private:
     // Column-2 text of a sample.
     static QString SampleText(double sample);
     void WriteSampleColumn();
+    // Writes the read block's samples from the row on, growing the grid as far as the paste may.
+    void PasteSamples(const SampleBlock& block, int firstRow);
     // Follows the user's changes of the data grid, so that a changed cell is read as typed.
     void WatchDataGrid();
 
@@ -92,6 +120,7 @@ private:
     std::vector<double> m_gridSamples;
     CSpread7* m_pWatchedGrid = nullptr;
     QMetaObject::Connection m_gridWatch;
+    QMetaObject::Connection m_pasteWatch;
 };
 
 // Yes/No box "「name」を削除しますがよろしいですか？" without icon.

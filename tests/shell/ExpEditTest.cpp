@@ -2,6 +2,9 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QTimer>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +12,7 @@
 
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
+#include "shell/ShellText.h"
 
 using torva::MessageAnswer;
 using torva::MessageIcon;
@@ -50,6 +54,14 @@ TEST(ExpEdit, CheckValueTable)
         {CExpEdit::ModeInteger, 0, 1, 10000, u"1.5", 1},
         {CExpEdit::ModeInteger, 0, noInt, noInt, u"-99999", 0},
         {CExpEdit::ModeInteger, 0, 1, noInt, u"99999999", 0},
+        // A number needs a digit.
+        {CExpEdit::ModeDecimal, 2, kNoValue, kNoValue, u"-", 1},
+        {CExpEdit::ModeDecimal, 2, kNoValue, kNoValue, u".", 1},
+        {CExpEdit::ModeDecimal, 2, kNoValue, kNoValue, u"-.", 1},
+        {CExpEdit::ModeDecimal, 2, kNoValue, kNoValue, u"-.5", 0},
+        {CExpEdit::ModeInteger, 0, noInt, noInt, u"-", 1},
+        {CExpEdit::ModeDecimal, 2, kNoValue, kNoValue, u"nan", 1},
+        {CExpEdit::ModeDecimal, 2, kNoValue, kNoValue, u"inf", 1},
     };
     for (const auto& c : cases) {
         CExpEdit edit;
@@ -367,4 +379,125 @@ TEST(ExpEdit, WindowShownAgainSavesTheTextAnew)
     QApplication::processEvents();
     ASSERT_TRUE(field->hasFocus());
     EXPECT_EQ(field->GetSavedText(), QStringLiteral("7"));
+}
+
+// A bound that is no bound is not shown: the message names the one bound there is.
+TEST(ExpEdit, RangeMessageWithOneBoundShowsThatBoundOnly)
+{
+    const double noInt = CExpEdit::kNoIntegerBound;
+    const struct {
+        int mode, decimals;
+        double min, max;
+        const char16_t* message;
+    } cases[] = {
+        {CExpEdit::ModeDecimal, 2, 0.5, kNoValue, u"（0.50 以上で入力してください。）"},
+        {CExpEdit::ModeDecimal, 0, kNoValue, 10.0, u"（10 以下で入力してください。）"},
+        {CExpEdit::ModeInteger, 0, 1, noInt, u"（1 以上で入力してください。）"},
+        {CExpEdit::ModeInteger, 0, noInt, 99, u"（99 以下で入力してください。）"},
+    };
+    for (const auto& c : cases) {
+        CExpEdit edit;
+        edit.m_nMode = c.mode;
+        edit.m_nDecimals = c.decimals;
+        edit.m_dMin = c.min;
+        edit.m_dMax = c.max;
+        const QString message = edit.CheckMessage(CExpEdit::CheckOutOfRange);
+        EXPECT_TRUE(message.endsWith(QString::fromUtf16(c.message))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("9000"))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("2147483648"))) << message.toStdString();
+    }
+}
+
+// Escape that leaves the window open skips no check: the wrong value is still refused at OK.
+TEST(ExpEdit, EscapeSkipsOnlyTheFocusChangeThatClosesTheWindow)
+{
+    torva::ScriptedUiServices ui;
+    QWidget window;
+    auto* edit = new CExpEdit(&window);
+    auto* ok = new QPushButton(&window);
+    edit->m_nMode = CExpEdit::ModeDecimal;
+    edit->m_nDecimals = 2;
+    edit->m_dMin = -1.0;
+    edit->m_dMax = 1.0;
+    window.show();
+    edit->setText(QStringLiteral("0.50"));
+    edit->m_strSaved = edit->text();
+    edit->setText(QStringLiteral("5"));
+    QTest::keyClick(edit, Qt::Key_Escape);  // nothing closes the window
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"数値が範囲外です。"), MessageIcon::Warning);
+    EXPECT_FALSE(edit->OnEnKillfocus(ok));
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(edit->text(), QStringLiteral("0.50"));
+
+    // An edit after Escape clears the skip, also when the window then closes.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    edit->setText(QStringLiteral("7"));
+    window.hide();
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"数値が範囲外です。"), MessageIcon::Warning);
+    EXPECT_FALSE(edit->OnEnKillfocus(nullptr));
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
+TEST(ExpEdit, PasteTrimsTheLineBreakOfACopiedCellAndTakesFullWidthDigits)
+{
+    CExpEdit edit;
+    edit.m_nMode = CExpEdit::ModeDecimal;
+    edit.m_nDecimals = 2;
+    edit.m_nMaxBytes = 4;
+    QApplication::clipboard()->setText(QStringLiteral("1.25\r\n"));  // 6 bytes before the trim
+    edit.OnPaste();
+    EXPECT_EQ(edit.text(), QStringLiteral("1.25"));
+    EXPECT_EQ(edit.CheckValue(), CExpEdit::CheckOk);
+
+    edit.clear();
+    QApplication::clipboard()->setText(QStringLiteral(u"－１．５\u3000"));
+    edit.OnPaste();
+    EXPECT_EQ(edit.text(), QStringLiteral("-1.5"));
+}
+
+TEST(ExpEdit, FullWidthKeysAndMinusOverTheOldMinus)
+{
+    CExpEdit edit;
+    edit.m_nMode = CExpEdit::ModeDecimal;
+    edit.m_nDecimals = 3;
+    for (QChar c : QStringLiteral(u"－１２．５"))
+        edit.OnChar(c);
+    EXPECT_EQ(edit.text(), QStringLiteral("-12.5"));
+    // The input method's commit string, too.
+    edit.clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral(u"３．１４"));
+    QApplication::sendEvent(&edit, &commit);
+    EXPECT_EQ(edit.text(), QStringLiteral("3.14"));
+    // A minus typed over a selection holding the old minus replaces it.
+    edit.setText(QStringLiteral("-12"));
+    edit.setSelection(0, 2);
+    EXPECT_TRUE(edit.OnChar(QChar(u'-')));
+    EXPECT_EQ(edit.text(), QStringLiteral("-2"));
+}
+
+// A drop (as a middle-click paste) goes around the key filter but not around the byte budget.
+TEST(ExpEdit, DroppedTextKeepsTheByteBudget)
+{
+    QWidget window;
+    auto* edit = new CExpEdit(&window);
+    edit->m_nMaxBytes = 4;
+    window.show();
+    edit->setText(QStringLiteral("ab"));
+    QMimeData data;
+    data.setText(QStringLiteral("cdef"));
+    const QPoint at = edit->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    EXPECT_EQ(edit->text(), QStringLiteral("ab"));
+    data.setText(QStringLiteral("cd"));
+    QApplication::sendEvent(edit, &enter);
+    QApplication::sendEvent(edit, &move);
+    QDropEvent fits(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &fits);
+    EXPECT_EQ(torva::MultiByteLength(edit->text()), 4);
 }

@@ -6,11 +6,12 @@
 
 #include <cmath>
 #include <complex>
-#include <fstream>
-#include <sstream>
+#include <functional>
 
 #include "RecordingSurface.h"
+#include "support/CoreTestData.h"
 #include "shell/GraphPainters.h"
+#include "shell/UiServices.h"
 
 namespace {
 
@@ -345,22 +346,6 @@ TEST(GraphPainters, TrimTrailingZerosAndMaxOfVector)
 // look at.
 namespace {
 
-std::vector<double> ReadElCentro()
-{
-    std::ifstream in(TORVA_TESTDATA_DIR "/elcentro_ns_1940.dat");
-    std::vector<double> samples;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        double g = 0.0;
-        while (fields >> g)
-            samples.push_back(g * 980.665);
-    }
-    return samples;
-}
-
 QImage Picture(CDrawTimeAccGal& p, GraphSettings& s, const std::function<void()>& draw)
 {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -373,11 +358,49 @@ QImage Picture(CDrawTimeAccGal& p, GraphSettings& s, const std::function<void()>
     return image;
 }
 
+// The texts the same drawing writes.
+QStringList RecordedTexts(CDrawTimeAccGal& p, GraphSettings& s, const std::function<void()>& draw)
+{
+    RecordingSurface surface(kWidth, kHeight);
+    QPainter dc(&surface);
+    Place(p, dc, s);
+    draw();
+    dc.end();
+    return Texts(surface.engine);
+}
+
+// The middle of the topmost row of pixels of the colour, (-1, -1) when there is none.
+QPoint TopmostPixel(const QImage& image, QColor colour)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        if (first >= 0)
+            return {(first + last) / 2, y};
+    }
+    return {-1, -1};
+}
+
+// Index of the largest value among the points whose period lies in [lo, hi].
+std::size_t PeakIndex(const std::vector<double>& periods, const std::vector<double>& values, double lo, double hi)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (periods[i] >= lo && periods[i] <= hi && (values[best] < values[i] || periods[best] < lo || periods[best] > hi))
+            best = i;
+    return best;
+}
+
 }  // namespace
 
 TEST(GraphPainters, PicturesOfTheElCentroRecord)
 {
-    const std::vector<double> samples = ReadElCentro();
+    const std::vector<double> samples = coretest::LoadElCentroGal();
     ASSERT_EQ(samples.size(), 1560u);
     const double dt = 0.02;
     GraphSettings s;
@@ -412,33 +435,55 @@ TEST(GraphPainters, PicturesOfTheElCentroRecord)
         specValues.push_back(900.0 * t / (0.05 + t * t * 3.0) + 300.0 * std::exp(-t));
     }
 
+    // Curves in colours of their own, so that each picture shows its own curve colour.
+    s.m_clrSpecCurve = MakeRgb(0xC8, 0x00, 0x00);
+    s.m_clrFourierCurve = MakeRgb(0x00, 0x96, 0x00);
+
     CDrawFreqAccSpec spectrum;
     spectrum.m_periods = specPeriods;
     spectrum.m_values = specValues;
-    const QImage specImage = Picture(spectrum, s, [&] {
+    const auto drawSpectrum = [&] {
         spectrum.DrawSpectrumAxes(false);
         spectrum.DrawCurve(1, s.m_clrSpecCurve);
-    });
+    };
+    const QImage specImage = Picture(spectrum, s, drawSpectrum);
     EXPECT_TRUE(specImage.save(QStringLiteral(TORVA_BINARY_DIR "/graph_spectrum_elcentro.png")));
+    const QStringList specTexts = RecordedTexts(spectrum, s, drawSpectrum);
+    for (const QString& label : {u"0.01"_qs, u"0.1"_qs, u"1.0"_qs, u"10.0"_qs, QStringLiteral(u"周期T (sec)"),
+                                 QStringLiteral(u"加速度応答スペクトルS (gal)"), QStringLiteral(u"減衰定数 h=5%")})
+        EXPECT_TRUE(specTexts.contains(label)) << label.toStdString();
+    // The peak is drawn where its period and value lie on the log axis.
+    const std::size_t specPeak = PeakIndex(specPeriods, specValues, s.m_dSpecPeriodLogMin, s.m_dSpecPeriodLogMax);
+    const QPoint specTop = TopmostPixel(specImage, torva::ToQColor(s.m_clrSpecCurve));
+    ASSERT_GE(specTop.x(), 0) << "no pixel of the spectrum curve's colour";
+    EXPECT_NEAR(specTop.x(), spectrum.LogToX(std::log10(specPeriods[specPeak])), 3);
+    EXPECT_NEAR(specTop.y(), spectrum.YToPixel(specValues[specPeak]), 1);
+    EXPECT_DOUBLE_EQ(spectrum.m_dYMax, 1.2 * MaxOfVector(specValues));
 
     CDrawFourier fourier;
     fourier.m_fourierPeriods = periods;
     fourier.m_fourierAmplitudes = amplitudes;
-    const QImage fourierImage = Picture(fourier, s, [&] {
+    const auto drawFourier = [&] {
         fourier.AddDefaultPoints();
         fourier.AutoRange();
         fourier.DrawAxes();
         fourier.DrawCurve(1, s.m_clrFourierCurve);
-    });
+    };
+    const QImage fourierImage = Picture(fourier, s, drawFourier);
     EXPECT_TRUE(fourierImage.save(QStringLiteral(TORVA_BINARY_DIR "/graph_fourier_elcentro.png")));
+    const QStringList fourierTexts = RecordedTexts(fourier, s, drawFourier);
+    for (const QString& label : {u"0.0"_qs, u"2.0"_qs, u"10.0"_qs, QStringLiteral(u"周期T (sec)"),
+                                 QStringLiteral(u"フーリエスペクトル (gal・sec)"), QStringLiteral(u"フィルタなし")})
+        EXPECT_TRUE(fourierTexts.contains(label)) << label.toStdString();
+    // Linear period axis: the peak amplitude within the axis sits at its period.
+    const std::size_t fourierPeak = PeakIndex(periods, amplitudes, s.m_dFourierPeriodMin, s.m_dFourierPeriodMax);
+    const QPoint fourierTop = TopmostPixel(fourierImage, torva::ToQColor(s.m_clrFourierCurve));
+    ASSERT_GE(fourierTop.x(), 0) << "no pixel of the Fourier curve's colour";
+    EXPECT_NEAR(fourierTop.x(), fourier.XToPixel(periods[fourierPeak]), 3);
+    EXPECT_NEAR(fourierTop.y(), fourier.YToPixel(amplitudes[fourierPeak]), 1);
 
     // The curve colour reaches the picture.
-    bool found = false;
-    const QColor curve(0x32, 0x32, 0xFF);
-    for (int y = 0; y < kHeight && !found; ++y)
-        for (int x = 0; x < kWidth && !found; ++x)
-            found = timeImage.pixelColor(x, y) == curve;
-    EXPECT_TRUE(found);
+    EXPECT_GE(TopmostPixel(timeImage, torva::ToQColor(s.m_clrTimeCurve)).x(), 0);
 }
 
 TEST(GraphPainters, GraphFontHasEqualDigitsOfHalfItsSize)
@@ -449,4 +494,107 @@ TEST(GraphPainters, GraphFontHasEqualDigitsOfHalfItsSize)
     const QFontMetrics metrics(font);
     EXPECT_EQ(metrics.horizontalAdvance(u'0'), kGraphFontPixels / 2);
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("0123456789")), 10 * metrics.horizontalAdvance(u'0'));
+}
+
+// Blank samples (+infinity) and values that are no numbers, also in the first place, are passed
+// over by every range search and are not drawn.
+TEST(GraphPainters, NonFiniteValuesArePassedOverAndNotDrawn)
+{
+    const double nan = std::nan("");
+    const double inf = INFINITY;
+    EXPECT_EQ(MaxOfVector({nan, 3.0, inf, 5.0, -inf}), 5.0);
+    EXPECT_EQ(MaxOfVector({inf, nan}), 0.0);
+
+    GraphSettings s;
+    {
+        RecordingSurface surface(kWidth, kHeight);
+        QPainter dc(&surface);
+        CDrawTimeAccGal p;
+        Place(p, dc, s);
+        p.m_dTimeStep = 0.01;
+        p.m_samples = {nan, inf, 300.0, nan, -200.0, 100.0, -inf, 50.0};
+        p.AutoRange();
+        EXPECT_EQ(p.m_dDataYMax, 300.0);
+        EXPECT_EQ(p.m_dDataYMin, -200.0);
+        p.DrawCurve(1, 0x00FF0000);
+        dc.end();
+        const RecordingEngine& e = surface.engine;
+        EXPECT_TRUE(AllFinite(e));
+        // inf is a blank drawn as 0: (inf, 300) is one line, (-200, 100) the next; 50 stands alone.
+        ASSERT_EQ(e.polylines.size(), 2u);
+        EXPECT_EQ(e.polylines[0].size(), 2u);
+        EXPECT_EQ(e.polylines[1].size(), 2u);
+    }
+    for (bool fourier : {false, true}) {
+        RecordingSurface surface(kWidth, kHeight);
+        QPainter dc(&surface);
+        CDrawFourier p;
+        Place(p, dc, s);
+        const std::vector<double> periods{5.0, 2.0, 1.0, 0.5, 0.2, 0.1};
+        const std::vector<double> values{inf, 400.0, nan, 300.0, 200.0, 100.0};
+        if (fourier) {
+            p.m_fourierPeriods = periods;
+            p.m_fourierAmplitudes = values;
+            p.AutoRange();
+            p.DrawAxes();
+            p.DrawCurve(1, 0x0000FF00);
+        } else {
+            p.m_periods = periods;
+            p.m_values = values;
+            p.DrawSpectrumAxes(false);
+            p.CDrawFreqAccSpec::DrawCurve(1, 0x0000FF00);
+        }
+        dc.end();
+        const RecordingEngine& e = surface.engine;
+        EXPECT_DOUBLE_EQ(p.m_dYMax, 1.2 * 400.0) << fourier;
+        EXPECT_TRUE(AllFinite(e)) << fourier;
+        ASSERT_EQ(e.polylines.size(), 1u) << fourier;  // 400 alone is no line; 300, 200, 100 are
+        EXPECT_EQ(e.polylines[0].size(), fourier ? 3u : 3u);
+    }
+}
+
+// A long record on a small step: labels that would overlap the one before are left out, the grid
+// lines stay.
+TEST(GraphPainters, OverlappingLabelsAreLeftOut)
+{
+    GraphSettings s = Manual();
+    s.m_dTimeMin = 0;
+    s.m_dTimeMax = 600;
+    s.m_dTimePitch = 5;
+    s.m_dAccMin = -1000;
+    s.m_dAccMax = 1000;
+    s.m_dAccPitch = 10;
+    RecordingSurface surface(kWidth, kHeight);
+    QPainter dc(&surface);
+    CDrawTimeAccGal p;
+    Place(p, dc, s);
+    p.m_dTimeStep = 0.01;
+    p.m_samples = Ramp(100, 10, 10);
+    p.AutoRange();
+    p.DrawAxes();
+    dc.end();
+    const RecordingEngine& e = surface.engine;
+    EXPECT_EQ(VerticalGridLines(e), 120);
+    EXPECT_EQ(HorizontalGridLines(e), 200);
+    QFont font(GraphFontFace());
+    font.setPixelSize(kGraphFontPixels);
+    const QFontMetrics metrics(font, &surface);
+    // A label's box as the painter lays it out: the font's pixel size high, its top above the
+    // baseline by the size less an eighth.
+    const int px = kGraphFontPixels;
+    std::vector<QRectF> xLabels, yLabels;
+    for (const auto& t : e.texts) {
+        const QRectF box(t.baseline.x(), t.baseline.y() - (px - px / 8), metrics.horizontalAdvance(t.text), px);
+        if (t.baseline.y() > kHeight - 32 && t.baseline.y() < kHeight - 32 + 2 * kGraphFontPixels)
+            xLabels.push_back(box);
+        else if (t.baseline.x() < 44 && t.baseline.y() > 28)
+            yLabels.push_back(box);
+    }
+    EXPECT_GT(xLabels.size(), 5u);
+    EXPECT_LT(xLabels.size(), 121u);
+    EXPECT_GT(yLabels.size(), 5u);
+    EXPECT_LT(yLabels.size(), 201u);
+    for (const auto* labels : {&xLabels, &yLabels})
+        for (std::size_t i = 1; i < labels->size(); ++i)
+            EXPECT_FALSE((*labels)[i].intersects((*labels)[i - 1])) << i;
 }

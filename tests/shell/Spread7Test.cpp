@@ -459,3 +459,30 @@ TEST(Spread7, TabRefusedByLeaveCellStaysInTheCell)
     EXPECT_EQ(f.editMode.count(), 2);  // begins and ends, and no new edit of the same cell
     EXPECT_FALSE(f.grid.GetEditMode());
 }
+
+// A single cell copied from a spreadsheet ends with a line break: pasted into an open editor it
+// gives the cell's text alone. Without an owner, a block of lines goes to the grid's own paste.
+TEST(Spread7, PasteInsideAnOpenEditor)
+{
+    Fixture f;
+    f.grid.SetActiveCell(1, 1);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    QLineEdit* editor = f.Editor();
+    ASSERT_NE(editor, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("123\r\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("123"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor commits through a queued call
+    EXPECT_EQ(f.grid.CellText(1, 1), QStringLiteral("123"));
+
+    f.grid.SetActiveCell(2, 2);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    editor = f.Editor();
+    ASSERT_NE(editor, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc\td\r\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.grid.CellText(2, 2), QStringLiteral("a"));
+    EXPECT_EQ(f.grid.CellText(3, 3), QStringLiteral("d"));
+    EXPECT_FALSE(f.grid.GetEditMode());
+}

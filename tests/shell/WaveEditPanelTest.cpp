@@ -7,12 +7,14 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <limits>
 
+#include "document/WaveSampleLimit.h"
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
@@ -203,7 +205,8 @@ TEST(WaveEditPanel, PasteKeepsTheSamplesItDoesNotCover)
         int firstRow, lastRow;  // whole rows selected (0: the current cell only)
         std::vector<double> samples;
     } cases[] = {
-        {"times only, from row 2", QStringLiteral("5\r\n6\r\n"), 1, 2, 0, 0, {a, b, c}},
+        {"a tab-separated line whose only cell is a time, from row 2", QStringLiteral("5\t1\r\n6\r\n"), 1, 2, 0, 0,
+         {a, 1.0, c}},
         {"one line ending in CRLF at (2, 1)", QStringLiteral("5\r\n"), 2, 1, 0, 0, {5.0, b, c}},
         {"rows 2-3 selected, pasted at the current cell (2, 3)", QStringLiteral("5\r\n"), 2, 3, 2, 3, {a, b, 5.0}},
     };
@@ -224,6 +227,143 @@ TEST(WaveEditPanel, PasteKeepsTheSamplesItDoesNotCover)
         EXPECT_EQ(out, t.samples) << t.what;
         page.ExpectTimeColumn(t.what);
     }
+}
+
+// What a spreadsheet or the input method puts on the clipboard, read into the sample column.
+TEST(WaveEditPanel, PasteReadsTheSampleColumnAsAnEngineerCopiesIt)
+{
+    const double a = 1.23456789, b = -2.34567891, c = 3.45678912;
+    const struct {
+        const char* what;
+        QString clipboard;
+        int column, row;  // the current cell
+        std::vector<double> samples;
+    } cases[] = {
+        {"one column pasted at the time column", QStringLiteral("5\r\n6\r\n"), 1, 1, {5.0, 6.0, c}},
+        {"one column, exact doubles kept", QStringLiteral("1.0000001\r\n"), 2, 2, {a, 1.0000001, c}},
+        {"full-width digits, point and minus", QStringLiteral(u"１２．５\r\n－３\r\n"), 2, 1, {12.5, -3.0, c}},
+        {"minus sign U+2212, ideographic and plain spaces", QStringLiteral(u"\u2212" "4\r\n\u3000 7 \r\n"), 2, 1,
+         {-4.0, 7.0, c}},
+        {"quoted, with thousands separators", QStringLiteral("\"1,234.5\"\r\n-12,345\r\n"), 2, 1,
+         {1234.5, -12345.0, c}},
+        {"an empty line is a blank sample", QStringLiteral("5\r\n\r\n6\r\n"), 2, 1, {5.0, inf, 6.0}},
+        {"an empty cell of a two-column block", QStringLiteral("0\t\r\n0\t6\r\n"), 1, 1, {inf, 6.0, c}},
+        {"a bare CR ends a line", QStringLiteral("5\r6\r"), 2, 1, {5.0, 6.0, c}},
+        {"LF alone ends a line", QStringLiteral("5\n6"), 2, 2, {a, 5.0, 6.0}},
+        {"grows the grid", QStringLiteral("5\r\n6\r\n7\r\n"), 2, 3, {a, b, 5.0, 6.0, 7.0}},
+    };
+    for (const auto& t : cases) {
+        torva::ScriptedUiServices ui;  // any message fails the case
+        Page page;
+        page.panel.SetGridValues({a, b, c});
+        page.grid->selectionModel()->setCurrentIndex(page.grid->model()->index(t.row - 1, t.column - 1),
+                                                     QItemSelectionModel::ClearAndSelect);
+        QApplication::clipboard()->setText(t.clipboard);
+        std::vector<double> out;
+        page.panel.PasteRows(out);
+        EXPECT_EQ(out, t.samples) << t.what;
+        EXPECT_TRUE(ui.Messages().empty()) << t.what;
+        page.ExpectTimeColumn(t.what);
+    }
+}
+
+// A cell that is still not a number after normalising refuses the whole paste, naming its row.
+TEST(WaveEditPanel, PasteOfANonNumberChangesNothing)
+{
+    const double a = 1.23456789, b = -2.34567891, c = 3.45678912;
+    const struct {
+        QString clipboard;
+        int row;
+        const char* named;
+    } cases[] = {
+        {QStringLiteral("5\r\nabc\r\n6\r\n"), 2, "3 行目"},
+        {QStringLiteral("nan\r\n"), 1, "1 行目"},
+        {QStringLiteral("inf\t0\r\n"), 2, "2 行目"},
+        {QStringLiteral("1.2.3\r\n"), 3, "3 行目"},
+        {QStringLiteral("1,23\r\n"), 1, "1 行目"},
+        {QStringLiteral("1e999\r\n"), 1, "1 行目"},
+    };
+    for (const auto& t : cases) {
+        torva::ScriptedUiServices ui;
+        ui.ExpectMessage(torva::MessageAnswer::Ok, QString::fromUtf8(t.named), torva::MessageIcon::Warning);
+        Page page;
+        page.panel.SetGridValues({a, b, c});
+        page.grid->selectionModel()->setCurrentIndex(page.grid->model()->index(t.row - 1, 1),
+                                                     QItemSelectionModel::ClearAndSelect);
+        QApplication::clipboard()->setText(t.clipboard);
+        std::vector<double> out;
+        page.panel.PasteRows(out);
+        EXPECT_TRUE(ui.AllConsumed()) << t.named;
+        EXPECT_EQ(out, (std::vector<double>{a, b, c})) << t.named;
+        EXPECT_EQ(page.grid->CellText(2, 2), torva::FixedText(b, 6));
+    }
+}
+
+// Lines beyond what one paste may add are reported, the rest is pasted.
+TEST(WaveEditPanel, PasteBeyondTheRowLimitSaysHowManyLinesWereLeftOut)
+{
+    torva::ScriptedUiServices ui;
+    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"2 行は貼り付けませんでした"), torva::MessageIcon::Warning);
+    Page page;
+    page.panel.SetGridValues({0.0, 0.0, 0.0});
+    page.grid->SetActiveCell(2, 1);
+    QString block;
+    block.reserve((kMaxPasteRows + 5) * 3);
+    for (int i = 0; i < kMaxPasteRows + 5; ++i) block += QStringLiteral("1\r\n");
+    QApplication::clipboard()->setText(block);
+    std::vector<double> out;
+    page.panel.PasteRows(out);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(3 + kMaxPasteRows));
+}
+
+// A paste that would make the waveform longer than the program takes in is refused whole.
+TEST(WaveEditPanel, PasteBeyondTheSampleLimitIsRefused)
+{
+    torva::ScriptedUiServices ui;
+    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"貼り付けを中止しました"), torva::MessageIcon::Warning);
+    Page page;
+    page.panel.SetGridValues({1.0});
+    const int rows = static_cast<int>(torva::kMaxWaveSamples) - 1;
+    page.grid->SetMaxRows(rows);
+    page.grid->SetActiveCell(2, rows);
+    QApplication::clipboard()->setText(QStringLiteral("1\r\n2\r\n3\r\n"));
+    std::vector<double> out;
+    page.panel.PasteRows(out);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(page.grid->GetMaxRows(), rows);
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(rows));
+}
+
+// Ctrl+V in the grid, also inside an open cell editor with a block of lines, is the panel's paste.
+TEST(WaveEditPanel, CtrlVInTheGridGoesThroughThePanel)
+{
+    torva::ScriptedUiServices ui;
+    Page page;
+    page.window.resize(400, 300);
+    page.grid->resize(300, 200);
+    page.window.show();
+    QApplication::setActiveWindow(&page.window);
+    page.panel.SetGridValues({1.0, 2.0, 3.0});
+    std::vector<double> pasted;
+    page.panel.m_onGridPaste = [&](const std::vector<double>& s) { pasted = s; };
+    page.grid->setFocus();
+    page.grid->SetActiveCell(1, 2);
+    QApplication::clipboard()->setText(QStringLiteral("7\r\n8\r\n"));
+    QTest::keyClick(page.grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasted, (std::vector<double>{1.0, 7.0, 8.0}));
+
+    // Open the editor of (2, 1), then paste a block of lines into it.
+    page.grid->SetActiveCell(2, 1);
+    QTest::keyClick(page.grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, page.grid);
+    QApplication::clipboard()->setText(QStringLiteral("4\r\n5\r\n6\r\n7\r\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasted, (std::vector<double>{4.0, 5.0, 6.0, 7.0}));
+    EXPECT_EQ(page.grid->GetMaxRows(), 4);
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST(WaveEditPanel, EnableClearAndRanges)

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "document/KestruneDoc.h"
 #include "document/Types.h"
 #include "geodata/JshisQuery.h"
@@ -135,6 +137,8 @@ void CDlgFaultExploration::SetValuesFrom(const CKestruneDoc& doc) { LoadJshisPar
 
 void CDlgFaultExploration::StoreValuesTo(CKestruneDoc& doc) const { StoreJshisParameters(doc); }
 
+bool CDlgFaultExploration::InRange(int value, int first, int last) { return value >= first && value <= last; }
+
 void CDlgFaultExploration::SelectString(QComboBox* combo, const QString& text)
 {
     // The first entry that begins with the text; an empty text therefore selects the first entry.
@@ -157,6 +161,12 @@ void CDlgFaultExploration::OnInitDialog()
     m_editParam->m_dNoValue = kNoValue;
     m_editParam->SetValue(m_dParam);
     m_editParam->m_bChanged = false;
+    // A value from a project file outside the field's range (or no number) is shown as it is and
+    // stays pending: OK checks it and keeps the dialog open until it is corrected.
+    if (m_editParam->CheckValue() != CExpEdit::CheckOk || (m_dParam != kNoValue && !std::isfinite(m_dParam))) {
+        m_editParam->m_strSaved = m_editParam->text();
+        m_editParam->m_bChanged = true;
+    }
 
     m_comboDamage->clear();
     m_comboModel->clear();
@@ -169,8 +179,11 @@ void CDlgFaultExploration::OnInitDialog()
     // A freshly filled list has no selection; a label that no entry begins with leaves it so.
     m_comboDamage->setCurrentIndex(-1);
     m_comboModel->setCurrentIndex(-1);
-    SelectString(m_comboDamage, ToQString(GetMapVersionLabel(m_nDamageVersion)));
-    SelectString(m_comboModel, ToQString(GetMapVersionLabel(m_nModelVersion)));
+    // A version outside its list shows no entry (an empty label would select the first one).
+    if (InRange(m_nDamageVersion, 0, kMaxDamageVersion))
+        SelectString(m_comboDamage, ToQString(GetMapVersionLabel(m_nDamageVersion)));
+    if (InRange(m_nModelVersion, 0, kMaxModelVersion))
+        SelectString(m_comboModel, ToQString(GetMapVersionLabel(m_nModelVersion)));
 
     m_nRadioThreshold = m_nThreshold;
     m_nRadioScenario = m_nScenario;
@@ -267,15 +280,40 @@ void CDlgFaultExploration::OnDefaults()
     SelectString(m_comboModel, ToQString(GetMapVersionLabel(m_nModelVersion)));
 }
 
+bool CDlgFaultExploration::CheckChoices()
+{
+    const struct {
+        int value, last;
+        const char16_t* name;
+    } choices[] = {
+        {m_nThreshold, 3, u"超過確率しきい震度"},
+        {m_nScenario, 1, u"想定地震コード"},
+        {m_nDamageVersion, kMaxDamageVersion, u"地図バージョン(被害地検索)"},
+        {m_nModelVersion, kMaxModelVersion, u"地図バージョン(地震活動モデル)"},
+        {m_nCase, 1, u"確率ケース"},
+        {m_nPeriod, 1, u"発生確率評価期間"},
+    };
+    for (const auto& c : choices) {
+        if (!InRange(c.value, 0, c.last)) {
+            torva::MessageBox(QStringLiteral(u"%1を選択してください。").arg(QString::fromUtf16(c.name)),
+                              torva::MessageIcon::Warning);
+            return false;
+        }
+    }
+    return true;
+}
+
 void CDlgFaultExploration::OnOK()
 {
-    // A typed value whose field has not been checked yet is checked now; a refused value keeps the
-    // dialog open.
+    // A typed value whose field has not been checked yet is checked now (so is a value from the
+    // project that is out of range); a refused value keeps the dialog open.
     if (m_editParam->m_bChanged) {
         m_bParamRefused = false;
         if (!m_editParam->OnEnKillfocus(m_btnOk) || m_bParamRefused)
             return;
     }
+    if (!CheckChoices())
+        return;
     UpdateData(true);
     m_bClosing = true;
     done(QDialog::Accepted);

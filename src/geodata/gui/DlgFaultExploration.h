@@ -75,6 +75,13 @@ protected:
 
 private:
     static void SelectString(QComboBox* combo, const QString& text);
+    static bool InRange(int value, int first, int last);
+    // The six choices lie within their lists; otherwise the first one that does not is named in a
+    // warning (false).
+    bool CheckChoices();
+    // The last indexes of the two version lists (damage-site search, activity model).
+    static constexpr int kMaxDamageVersion = 13;
+    static constexpr int kMaxModelVersion = 15;
 
     QButtonGroup* m_groupThreshold = nullptr;
     QButtonGroup* m_groupScenario = nullptr;

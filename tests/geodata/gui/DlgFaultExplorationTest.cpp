@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "document/KestruneDoc.h"
 #include "document/Types.h"
 #include "geodata/gui/DlgFaultExploration.h"
@@ -82,8 +84,8 @@ TEST(DlgFaultExploration, VersionOutsideTheTableSelectsTheFirstEntryUntilOneIsPi
     dlg.m_nDamageVersion = 14;  // valid for the activity model only
     dlg.m_nModelVersion = 40;
     dlg.OnInitDialog();
-    // No label: the empty text selects the first entry.
-    EXPECT_EQ(dlg.m_comboModel->currentIndex(), 0);
+    // No entry of the list: none is shown.
+    EXPECT_EQ(dlg.m_comboModel->currentIndex(), -1);
     EXPECT_EQ(dlg.m_nModelVersion, 40);
     // "2020年版" is no damage-search entry: the damage combo shows no entry rather than one that
     // is not the working value.
@@ -281,3 +283,63 @@ TEST(DlgFaultExploration, EscapeKeepsTheDialogAndEnterOnOkConfirms)
 }
 
 }  // namespace
+
+// Values a project file brought in are checked when the dialog opens: one out of range is shown as
+// it is, and OK refuses until it is corrected.
+TEST(DlgFaultExploration, ValuesFromTheProjectAreCheckedBeforeOk)
+{
+    const double nan = std::nan("");
+    const struct {
+        double param;
+        const char16_t* shown;    // nullptr: not checked
+        const char16_t* message;
+    } cases[] = {
+        {1.5, u"1.5000000", u"数値が範囲外です。"},
+        {-3.0, u"-3.0000000", u"数値が範囲外です。"},
+        {1e300, nullptr, u"数値が範囲外です。"},
+        {nan, nullptr, u"値が正しくありません。"},
+    };
+    for (const auto& c : cases) {
+        torva::ScriptedUiServices ui;
+        CDlgFaultExploration dlg;
+        dlg.m_dParam = c.param;
+        dlg.OnInitDialog();
+        if (c.shown)
+            EXPECT_EQ(dlg.m_editParam->text(), QString::fromUtf16(c.shown));
+        ui.ExpectMessage(torva::MessageAnswer::Ok, QString::fromUtf16(c.message));
+        dlg.OnOK();
+        EXPECT_TRUE(ui.AllConsumed()) << c.param;
+        EXPECT_NE(dlg.result(), QDialog::Accepted) << c.param;
+        // Corrected, the value is taken.
+        dlg.m_editParam->setText(QStringLiteral("0.25"));
+        dlg.OnOK();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted) << c.param;
+        EXPECT_DOUBLE_EQ(dlg.m_dParam, 0.25);
+    }
+}
+
+TEST(DlgFaultExploration, ChoicesFromTheProjectOutsideTheirListsMustBePicked)
+{
+    torva::ScriptedUiServices ui;
+    CDlgFaultExploration dlg;
+    dlg.m_nThreshold = 7;
+    dlg.m_nModelVersion = -2;
+    dlg.OnInitDialog();
+    for (QRadioButton* radio : dlg.m_radioThreshold)
+        EXPECT_FALSE(radio->isChecked());
+    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"超過確率しきい震度を選択してください。"),
+                     torva::MessageIcon::Warning);
+    dlg.OnOK();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    dlg.m_radioThreshold[1]->click();
+    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"地図バージョン(地震活動モデル)を選択してください。"),
+                     torva::MessageIcon::Warning);
+    dlg.OnOK();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    Choose(dlg.m_comboModel, QStringLiteral(u"2020年版"));
+    dlg.OnOK();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_nThreshold, 1);
+    EXPECT_EQ(dlg.m_nModelVersion, 14);
+}

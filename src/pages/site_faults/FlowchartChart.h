@@ -1,0 +1,32 @@
+#pragma once
+// The work-procedure flowchart shared by the three chart pages: one table of boxes (rectangle and
+// text), the labels and the connector lines, painted in page coordinates (pixels).
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+#include "document/WorkPath.h"
+
+class QPainter;
+
+namespace torva::flowchart {
+
+struct BoxSpec {
+    FlowBox box;
+    QRect rect;
+    const char16_t* text;
+};
+
+// The nine boxes, in the order of FlowBox.
+const BoxSpec& Box(FlowBox box);
+// The box under a point of the page; none outside every box.
+std::optional<FlowBox> BoxAt(const QPoint& point);
+// Where the clickable chart puts its confirm button (the two extra arrows end at it).
+QRect ConfirmButtonRect();
+
+// Paints labels, connector lines and boxes in their states. `confirmArrows` adds the two arrows of
+// the clickable chart that lead to its confirm button.
+void PaintChart(QPainter& painter, const FlowBoxStates& states, bool confirmArrows);
+
+}  // namespace torva::flowchart

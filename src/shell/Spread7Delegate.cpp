@@ -1,0 +1,79 @@
+#include "shell/Spread7Delegate.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include <optional>
+
+#include "shell/Spread7Model.h"
+
+QWidget* CSpread7Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const CellAttr a = m_model->Attr(index.column(), index.row());
+    const int type = a.type.value_or(Spread7Cells::TypeText);
+    QWidget* editor = nullptr;
+    if (type == Spread7Cells::TypeComboBox) {
+        auto* combo = new QComboBox(parent);
+        if (a.combo)
+            combo->addItems(*a.combo);
+        editor = combo;
+    } else {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        if (type == Spread7Cells::TypeNumber)
+            line->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?")), line));
+        editor = line;
+    }
+    Q_UNUSED(option);
+    const_cast<CSpread7Delegate*>(this)->m_active = editor;
+    return editor;
+}
+
+void CSpread7Delegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = m_model->Text(index.column(), index.row());
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        combo->setCurrentIndex(combo->findText(text));
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(text);
+}
+
+void CSpread7Delegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    QString text;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        text = combo->currentText();
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        text = line->text();
+        if (m_model->Type(index.column(), index.row()) == Spread7Cells::TypeNumber) {
+            const std::optional<QString> number = m_model->NumberCellText(index.column(), index.row(), text);
+            if (!number)
+                return;  // not a number within the bounds: the cell keeps its text
+            text = *number;
+        }
+    }
+    model->setData(index, text, Qt::EditRole);
+}
+
+bool CSpread7Delegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* line = qobject_cast<QLineEdit*>(object);
+    if (line && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        QString text = QApplication::clipboard()->text();
+        while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+            text.chop(1);
+        if (text.contains(u'\n') || text.contains(u'\r') || text.contains(u'\t')) {
+            if (m_onBlockPaste)
+                m_onBlockPaste();
+        } else {
+            line->insert(text);
+        }
+        return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
