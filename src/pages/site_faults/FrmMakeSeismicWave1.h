@@ -25,6 +25,8 @@ public:
     bool PrepareForSwitch() override;
     void UpdateForm();
     void RefreshFaultGrids() override;
+    // After New and Open: the grids of the document read.
+    void RefreshFromDocument() override { RefreshFaultGrids(); }
     void OnEditCopy() override { OnCopyGrid(); }
 
     // The number in the search-range edit, or -9e32 when it is empty.

@@ -244,7 +244,7 @@ TEST_F(FaultPage, OpenOfADocumentOfTheOtherModeThenASwitch)
     // Open: the application refreshes the grids from the document read, then shows the page.
     doc.m_nFaultMode = 1;
     doc.m_vecFaults = {Fault(u"丙", 3)};
-    page.RefreshFaultGrids();
+    page.RefreshFromDocument();
     page.UpdateForm();
     EXPECT_TRUE(page.RangeRadio()->isChecked());
     EXPECT_EQ(page.RankingGrid()->GetMaxRows(), 0);
