@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "FlowchartPictures.h"
+#include "GeodataPictures.h"
 #include "pages/site_faults/FrmFlowCheck.h"
 #include "pages/site_faults/PropertyQa.h"
 #include "shell/AboutDlg.h"
@@ -319,8 +320,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SYSTEMDATA_FOLDER]\n", argv[0]);
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -349,5 +350,7 @@ int main(int argc, char** argv)
     ok &= Save(QaFigurePicture(CPropertyQa::PictureRect().size()), folder, 337);
     ok &= Save(QuestionWayPicture(CFrmFlowCheck::QaPictureRect().size()), folder, 440);
     ok &= Save(ClickWayPicture(CFrmFlowCheck::MousePictureRect().size()), folder, 441);
+    const QDir systemData(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    ok &= PaintGeodataPictures(folder, argc == 3 ? &systemData : nullptr);
     return ok ? 0 : 1;
 }

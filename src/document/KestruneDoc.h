@@ -287,6 +287,19 @@ public:
     // Sets the mark; clearing is ClearBaseSpectrumFlags.
     void SetFaultEquivalentSelected(int i, int j);
 
+    // The reference page's choices of segment j, per distance kind (false, 0 or 0.0 for an index
+    // outside the lists); the setters mark the document modified when they change a stored element.
+    bool IsFaultAttenuationUsed(int i, int j) const;
+    bool IsFaultShortestShown(int i, int j) const;
+    bool IsFaultEquivalentShown(int i, int j) const;
+    bool IsFaultShortestSelected(int i, int j) const;
+    COLORREF GetFaultShortestColor(int i, int j) const;
+    void SetFaultShortestColor(int i, int j, COLORREF color);
+    void SetFaultEquivalentColor(int i, int j, COLORREF color);
+    void SetFaultShortestSelected(int i, int j);
+    void SetFaultShortestArea(int i, int j, double area);
+    void SetFaultEquivalentArea(int i, int j, double area);
+
     // Appenders used while a fault is built: shown, used and shown-on-adjust append true,
     // selected appends false, areas append 0.0.
     void AddFaultAttenuationShown(int i);

@@ -85,3 +85,9 @@ std::u16string GetWritableProgramFolder()
         folder += u'/';
     return folder;
 }
+
+std::u16string GetMapCacheFolder()
+{
+    const std::u16string folder = GetWritableProgramFolder();
+    return folder.empty() ? std::u16string() : folder + u"_cache";
+}

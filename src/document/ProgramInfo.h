@@ -25,3 +25,6 @@ std::u16string GetFileNameFromPath(const std::u16string& path);
 // cache folder ($XDG_CACHE_HOME/torva or ~/.cache/torva, created on demand). Ends in "/"; the empty
 // text when neither can be had. Every writer of those files and the cache command use this one.
 std::u16string GetWritableProgramFolder();
+// The map tile cache: GetWritableProgramFolder() + "_cache" (no "/" at the end); the empty text when
+// there is no writable folder. The map view and the cache command both use this.
+std::u16string GetMapCacheFolder();

@@ -13,7 +13,7 @@
 #include "document/NumberText.h"
 #include "document/Types.h"
 #include "geodata/JshisClient.h"
-#include "geodata/PlaneRectStub.h"
+#include "geodata/PlaneRect.h"
 #include "geodata/PlaneZoneName.h"
 
 namespace torva {
@@ -42,7 +42,7 @@ std::u16string DegreesText(double lat, double lon)
 std::optional<PlanePoint> ToPlane(double lat, double lon, int zone)
 {
     double x = 0.0, y = 0.0;
-    if (!LatLonToPlaneRect(lat, lon, zone, x, y) || !std::isfinite(x) || !std::isfinite(y)) {
+    if (!LatLonToPlaneRect(x, y, zone, lat, lon) || !std::isfinite(x) || !std::isfinite(y)) {
         ShowMessage(kConversionFailed + DegreesText(lat, lon), MessageIcon::Error);
         return std::nullopt;
     }

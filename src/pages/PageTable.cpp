@@ -1,10 +1,14 @@
 #include "pages/PageTable.h"
 
+#include "pages/site_faults/FrmField.h"
 #include "pages/site_faults/FrmFlowCheck.h"
 #include "pages/site_faults/FrmFlowchart1.h"
 #include "pages/site_faults/FrmFlowchart2.h"
 #include "pages/site_faults/FrmFlowchart3.h"
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
+#include "pages/waves_spectra/FrmBaseSpectrum.h"
+#include "pages/waves_spectra/FrmDamsiteWave.h"
+#include "pages/waves_spectra/FrmLowerSpectrum.h"
 #include "shell/FormPage.h"
 #include "shell/PageIds.h"
 
@@ -15,11 +19,15 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     CFormPage* page = nullptr;
     switch (pageId) {
     // Each built page replaces its placeholder here: case PageId::X: page = new CFrmX(doc, parent); break;
+    case PageId::Field: page = new CFrmField(doc, parent); break;
     case PageId::FlowCheck: page = new CFrmFlowCheck(doc, parent); break;
     case PageId::Flowchart1: page = new CFrmFlowchart1(doc, parent); break;
     case PageId::Flowchart2: page = new CFrmFlowchart2(doc, parent); break;
     case PageId::Flowchart3: page = new CFrmFlowchart3(doc, parent); break;
     case PageId::MakeSeismicWave1: page = new CFrmMakeSeismicWave1(doc, parent); break;
+    case PageId::DamsiteWave: page = new CFrmDamsiteWave(doc, parent); break;
+    case PageId::LowerSpectrum: page = new CFrmLowerSpectrum(doc, parent); break;
+    case PageId::BaseSpectrum: page = new CFrmBaseSpectrum(doc, parent); break;
     default:
         if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)
             page = new CFormPage(doc, pageId, parent);  // placeholder of a page not built yet

@@ -19,7 +19,7 @@
 #include "document/Types.h"
 #include "geodata/FaultRetrieval.h"
 #include "geodata/JshisClient.h"
-#include "geodata/PlaneRectStub.h"
+#include "geodata/PlaneRect.h"
 #include "geodata/PlaneZoneName.h"
 
 namespace fs = std::filesystem;
@@ -92,12 +92,12 @@ CFaultTableRow Row(const std::u16string& code, int segment, double lat, double l
 double LatitudeKmNorth(double km)
 {
     double sx = 0, sy = 0;
-    LatLonToPlaneRect(kSiteLat, kSiteLon, 7, sx, sy);
+    LatLonToPlaneRect(sx, sy, 7, kSiteLat, kSiteLon);
     double lo = kSiteLat - 1.0, hi = kSiteLat + 1.0;
     for (int i = 0; i < 80; ++i) {
         const double mid = (lo + hi) / 2;
         double x = 0, y = 0;
-        LatLonToPlaneRect(mid, kSiteLon, 7, x, y);
+        LatLonToPlaneRect(x, y, 7, mid, kSiteLon);
         (std::hypot(x - sx, y - sy) / 1000.0 * (mid < kSiteLat ? -1 : 1) < km ? lo : hi) = mid;
     }
     return (lo + hi) / 2;

@@ -19,7 +19,7 @@
 #include "geodata/FaultRetrieval.h"
 #include "geodata/FaultRows.h"
 #include "geodata/JshisClient.h"
-#include "geodata/PlaneRectStub.h"
+#include "geodata/PlaneRect.h"
 #include "geodata/PlaneZoneName.h"
 #include "shell/AppSettings.h"
 #include "shell/DialogUnits.h"
@@ -117,11 +117,15 @@ void EmptyGrid(CSpread7& grid)
 
 }  // namespace
 
-CFrmMakeSeismicWave1::CFrmMakeSeismicWave1(CKestruneDoc& doc, QWidget* parent)
-    : CFormPage(doc, torva::PageId::MakeSeismicWave1, parent)
+CFrmMakeSeismicWave1::CFrmMakeSeismicWave1(CKestruneDoc& doc, QWidget* parent, std::unique_ptr<CMapTileView> map)
+    : CFormPage(doc, torva::PageId::MakeSeismicWave1, parent),
+      m_map(map ? std::move(map) : std::make_unique<CMapTileView>())
 {
     CreateControls();
+    m_map->SetRepaintTarget(m_mapFrame);
 }
+
+CFrmMakeSeismicWave1::~CFrmMakeSeismicWave1() = default;
 
 void CFrmMakeSeismicWave1::CreateControls()
 {
@@ -275,14 +279,14 @@ void CFrmMakeSeismicWave1::UpdateForm()
 
     m_dSiteLat = doc.m_dLatDeg + doc.m_dLatMin / 60.0 + doc.m_dLatSec / 3600.0;
     m_dSiteLon = doc.m_dLonDeg + doc.m_dLonMin / 60.0 + doc.m_dLonSec / 3600.0;
-    m_map.m_dLat = m_dSiteLat;
-    m_map.m_dLon = m_dSiteLon;
-    m_map.m_nZoom = doc.m_nMapZoom;
-    m_map.m_dScale = doc.m_dMapScale;
+    m_map->m_dLat = m_dSiteLat;
+    m_map->m_dLon = m_dSiteLon;
+    m_map->m_nZoom = doc.m_nMapZoom;
+    m_map->m_dScale = doc.m_dMapScale;
     m_mapFrame->update();
 
     double x = 0.0, y = 0.0;
-    if (LatLonToPlaneRect(m_dSiteLat, m_dSiteLon, torva::ZoneNumberFromName(doc.m_strPlaneZone), x, y)) {
+    if (LatLonToPlaneRect(x, y, torva::ZoneNumberFromName(doc.m_strPlaneZone), m_dSiteLat, m_dSiteLon)) {
         SpreadSetDouble(*m_gridPlane, 1, 1, 4, QString(), y / 1000.0);  // "X座標": the easting
         SpreadSetDouble(*m_gridPlane, 1, 2, 4, QString(), x / 1000.0);  // "Y座標": the northing
     } else {
@@ -495,18 +499,18 @@ void CFrmMakeSeismicWave1::OnGridChange(CSpread7& grid, int column, int row)
 void CFrmMakeSeismicWave1::PaintMap(QPainter& painter, const QRect& rect)
 {
     const bool online = torva::PageHost() && torva::PageHost()->IsOnline();
-    m_map.m_bOnline = online;
+    m_map->m_bOnline = online;
     if (m_pDoc) {
-        m_map.m_nZoom = m_pDoc->m_nMapZoom;
-        m_map.m_dScale = m_pDoc->m_dMapScale;
+        m_map->m_nZoom = m_pDoc->m_nMapZoom;
+        m_map->m_dScale = m_pDoc->m_dMapScale;
     }
     if (m_bFetching || !m_pDoc) {
-        m_map.Draw(painter, rect, false);
+        m_map->Draw(painter, rect, false);
         return;
     }
     for (int i = 0; i < m_pDoc->GetFaultCount(); ++i) {
         for (int j = 0; j < std::max(0, m_pDoc->GetFaultSegmentCount(i)); ++j) {
-            std::array<MapLonLat, 5> outline;
+            torva::LonLat outline[5];
             double depth = 0.0;
             const bool ok = m_pDoc->GetFaultCorner1(i, j, outline[0].lon, outline[0].lat, depth) &&
                             m_pDoc->GetFaultCorner2(i, j, outline[1].lon, outline[1].lat, depth) &&
@@ -515,23 +519,24 @@ void CFrmMakeSeismicWave1::PaintMap(QPainter& painter, const QRect& rect)
             if (!ok)
                 continue;
             outline[4] = outline[0];
-            m_map.AddOverlayPolygon(outline);
+            m_map->AddOverlayPolygon(outline);
         }
     }
-    m_map.Draw(painter, rect, true);
-    m_map.ClearOverlays();
+    m_map->Draw(painter, rect, true);
+    m_map->m_vecOverlays.clear();
 }
 
 void CFrmMakeSeismicWave1::OnMapWheel(int delta)
 {
-    m_map.m_nZoom = m_pDoc->m_nMapZoom;
-    m_map.m_dScale = m_pDoc->m_dMapScale;
-    const QPoint centre = m_mapFrame->rect().center();
-    m_map.OnMouseWheel(delta, centre.x(), centre.y());
-    if (m_map.m_nZoom >= 4 && m_map.m_nZoom <= 16) {
-        m_pDoc->m_nMapZoom = m_map.m_nZoom;
+    m_map->m_nZoom = m_pDoc->m_nMapZoom;
+    m_map->m_dScale = m_pDoc->m_dMapScale;
+    m_map->m_rcLast = m_mapFrame->rect();
+    const QPoint centre(m_mapFrame->width() / 2, m_mapFrame->height() / 2);
+    m_map->OnMouseWheel(delta, centre.x(), centre.y());
+    if (m_map->m_nZoom >= 4 && m_map->m_nZoom <= 16) {
+        m_pDoc->m_nMapZoom = m_map->m_nZoom;
         m_pDoc->SetModifiedFlag(true);
-        m_pDoc->m_dMapScale = m_map.m_dScale;
+        m_pDoc->m_dMapScale = m_map->m_dScale;
         m_pDoc->SetModifiedFlag(true);
     }
     m_mapFrame->update();

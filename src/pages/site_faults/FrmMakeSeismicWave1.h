@@ -5,7 +5,9 @@
 // progress dialog) and the grids of the faults, whose equivalent hypocentral distances may be edited.
 #include <QWidget>
 
-#include "pages/site_faults/MapTileViewStub.h"
+#include <memory>
+
+#include "geodata/gui/MapTileView.h"
 #include "shell/FormPage.h"
 
 class CExpButton;
@@ -18,7 +20,10 @@ class QRadioButton;
 class CFrmMakeSeismicWave1 : public CFormPage {
     Q_OBJECT
 public:
-    explicit CFrmMakeSeismicWave1(CKestruneDoc& doc, QWidget* parent = nullptr);
+    // The map view of the program's tile cache and server, or the given one (tests).
+    explicit CFrmMakeSeismicWave1(CKestruneDoc& doc, QWidget* parent = nullptr,
+                                  std::unique_ptr<CMapTileView> map = nullptr);
+    ~CFrmMakeSeismicWave1() override;
 
     void InitForm() override;
     // The preparation before the page is shown (it never refuses).
@@ -60,7 +65,7 @@ public:
     double SiteLat() const { return m_dSiteLat; }
     double SiteLon() const { return m_dSiteLon; }
     bool IsFetching() const { return m_bFetching; }
-    const CMapTileView& Map() const { return m_map; }
+    const CMapTileView& Map() const { return *m_map; }
 
     // Paints the map into the map frame (called by the frame's paint).
     void PaintMap(QPainter& painter, const QRect& rect);
@@ -90,7 +95,7 @@ private:
     QWidget* m_mapFrame = nullptr;
     CSpread7* m_gridSite = nullptr;
     CSpread7* m_gridPlane = nullptr;
-    CMapTileView m_map;
+    std::unique_ptr<CMapTileView> m_map;
     CSpread7* m_gridRanking = nullptr;
     CSpread7* m_gridRange = nullptr;
     CExpEdit* m_editRange = nullptr;

@@ -17,7 +17,8 @@
 #include "document/Types.h"
 #include "geodata/FaultRows.h"
 #include "geodata/JshisServerTest.h"
-#include "geodata/PlaneRectStub.h"
+#include "geodata/gui/TileStore.h"
+#include "geodata/PlaneRect.h"
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
 #include "shell/AppSettings.h"
 #include "shell/ExpEdit.h"
@@ -150,7 +151,9 @@ protected:
     torva::ScriptedUiServices ui;
     torva::FakePageHost host;
     CKestruneDoc doc;
-    CFrmMakeSeismicWave1 page{doc};
+    // A map without tile server: nothing is fetched.
+    CFrmMakeSeismicWave1 page{doc, nullptr,
+                              std::make_unique<CMapTileView>(std::make_unique<CTileStore>(u"", "", torva::TileFetchLimits{}))};
 };
 
 TEST_F(FaultPage, PreparationShowsTheSiteAndMarksTheDocument)
@@ -165,7 +168,7 @@ TEST_F(FaultPage, PreparationShowsTheSiteAndMarksTheDocument)
     EXPECT_NEAR(page.SiteLat(), 38.0 + 15.0 / 60 + 20.66 / 3600, 1e-12);
     // An unknown zone converts in zone 1; "X座標" is the easting.
     double x = 0, y = 0;
-    ASSERT_TRUE(LatLonToPlaneRect(page.SiteLat(), page.SiteLon(), 1, x, y));
+    ASSERT_TRUE(LatLonToPlaneRect(x, y, 1, page.SiteLat(), page.SiteLon()));
     EXPECT_EQ(Cell(page.PlaneGrid(), 1, 1), QString::number(y / 1000.0, 'f', 4));
     EXPECT_EQ(Cell(page.PlaneGrid(), 1, 2), QString::number(x / 1000.0, 'f', 4));
     EXPECT_EQ(page.SearchRangeEdit()->text(), "50.000");
@@ -372,16 +375,15 @@ TEST_F(FaultPage, ButtonsSwitchAskTheHostAndHelp)
 
 TEST_F(FaultPage, MapWheelKeepsTheZoomWithinItsRange)
 {
-    doc.m_nMapZoom = 16;
+    doc.m_nMapZoom = 15;
     Show(0, {});
-    page.OnMapWheel(120);
-    EXPECT_EQ(doc.m_nMapZoom, 16);
-    EXPECT_FALSE(doc.IsModified());
-    page.OnMapWheel(-120);
-    EXPECT_EQ(doc.m_nMapZoom, 15);
+    for (int i = 0; i < 20; ++i)
+        page.OnMapWheel(120);
+    EXPECT_EQ(doc.m_nMapZoom, 16);  // a zoom of 17 is not taken
     EXPECT_TRUE(doc.IsModified());
-    doc.m_nMapZoom = 4;
-    page.OnMapWheel(-120);
+    doc.m_nMapZoom = 5;
+    for (int i = 0; i < 20; ++i)
+        page.OnMapWheel(-120);
     EXPECT_EQ(doc.m_nMapZoom, 4);
 }
 

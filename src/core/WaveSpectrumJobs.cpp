@@ -1,0 +1,54 @@
+#include "core/WaveSpectrumJobs.h"
+
+#include <cmath>
+
+#include "core/ResponseSpectrum.h"
+#include "document/BlankSamples.h"
+#include "document/KestruneDoc.h"
+
+namespace torva {
+
+std::vector<WaveSpectrumJob> MissingWaveSpectra(const CWaveList& waves, bool usedOnly)
+{
+    std::vector<WaveSpectrumJob> jobs;
+    for (int i = 0; i < waves.GetCount(); ++i) {
+        const CWaveRecord& wave = *waves.GetRecordAt(i);
+        if (wave.m_bSpectrumComputed || (usedOnly && !wave.m_bDamsiteUsed))
+            continue;
+        jobs.push_back(WaveSpectrumJob{i, wave.m_strName, wave.m_dTimeStep, wave.m_vecSamples});
+    }
+    return jobs;
+}
+
+std::vector<WaveSpectrumResult> ComputeWaveSpectra(const std::vector<WaveSpectrumJob>& jobs)
+{
+    std::vector<WaveSpectrumResult> results;
+    results.reserve(jobs.size());
+    for (const WaveSpectrumJob& job : jobs) {
+        WaveSpectrumResult result{job.index, job.name, {}, {}};
+        if (!job.samples.empty() && std::isfinite(job.timeStep) && job.timeStep > 0.0)
+            CalcAccResponseSpectrum(BlankSamplesAsZero(job.samples), result.periods, result.values, job.timeStep);
+        results.push_back(std::move(result));
+    }
+    return results;
+}
+
+int StoreWaveSpectra(CKestruneDoc& doc, const std::vector<WaveSpectrumResult>& results)
+{
+    int stored = 0;
+    for (const WaveSpectrumResult& result : results) {
+        CWaveRecord* wave = doc.m_listWaves.GetRecordAt(result.index);
+        if (!wave || wave->m_strName != result.name)
+            continue;
+        wave->m_vecSpectrumPeriods = result.periods;
+        doc.SetModifiedFlag(true);
+        wave->m_vecSpectrumValues = result.values;
+        doc.SetModifiedFlag(true);
+        wave->m_bSpectrumComputed = true;
+        doc.SetModifiedFlag(true);
+        ++stored;
+    }
+    return stored;
+}
+
+}  // namespace torva

@@ -1,0 +1,174 @@
+#include "pages/waves_spectra/FrmLowerSpectrum.h"
+
+#include <QPainter>
+#include <QPushButton>
+
+#include "document/KestruneDoc.h"
+#include "shell/ExpButton.h"
+#include "shell/GraphSettingsDialog.h"
+#include "shell/PageIds.h"
+#include "shell/Spread7.h"
+#include "shell/SpreadHelpers.h"
+#include "shell/UiServices.h"
+
+using torva::ToQString;
+using torva::ToU16;
+
+namespace {
+
+enum Column { ColNumber = 1, ColName, ColSelect };
+
+}  // namespace
+
+CFrmLowerSpectrum::CFrmLowerSpectrum(CKestruneDoc& doc, QWidget* parent)
+    : CSpectrumPage(doc, torva::PageId::LowerSpectrum, parent, 380,
+                    {QStringLiteral("No."), ToQString(u"下限スペクトル一覧"), ToQString(u"選択")}, {36, 480, 50})
+{
+    SetCheckColumn(ColSelect);
+    LockColumns(ColNumber, ColName);
+}
+
+void CFrmLowerSpectrum::InitForm()
+{
+    CSpectrumPage::InitForm();
+    FillRows();
+}
+
+void CFrmLowerSpectrum::FillRows()
+{
+    const CKestruneDoc& doc = GetDocument();
+    const int count = doc.m_listLowerSpectrum.GetCount();
+    m_bGridReady = false;
+    m_grid->SetMaxRows(0);
+    m_grid->SetMaxRows(count);
+    for (int i = 0; i < count; ++i) {
+        SpreadSetInt(*m_grid, i + 1, i + 1, QString());
+        SpreadSetCellText(*m_grid, ColName, i + 1, ToQString(doc.GetLowerSpectrumNameAt(i)));
+    }
+    m_bGridReady = true;
+}
+
+void CFrmLowerSpectrum::UpdateForm()
+{
+    // Open replaces the list, so the rows follow it before the mark does.
+    FillRows();
+    m_strSelectedName = GetDocument().GetLowerSpectrumName();
+    for (int row = 1; row <= m_grid->GetMaxRows(); ++row)
+        WriteCheck(ColSelect, row, RowName(row) == m_strSelectedName);
+    update();
+}
+
+std::u16string CFrmLowerSpectrum::RowName(int row) const { return ToU16(m_grid->CellText(ColName, row)); }
+
+int CFrmLowerSpectrum::GetSelectedIndex() const
+{
+    const int rows = m_grid->GetMaxRows();
+    for (int row = 1; row <= rows; ++row)
+        if (RowName(row) == m_strSelectedName)
+            return row - 1;
+    return GetDocument().m_listLowerSpectrum.GetCount();
+}
+
+CWaveRecord* CFrmLowerSpectrum::SelectedRecord()
+{
+    // The "none" index is the record count; a grid that no longer matches the list gives none too.
+    CWaveRecord* record = GetDocument().m_listLowerSpectrum.GetRecordAt(GetSelectedIndex());
+    return record && record->m_strName == m_strSelectedName ? record : nullptr;
+}
+
+void CFrmLowerSpectrum::SelectSpectrum(int row)
+{
+    if (row < 1 || row > m_grid->GetMaxRows())
+        return;
+    for (int i = 1; i <= m_grid->GetMaxRows(); ++i)
+        WriteCheck(ColSelect, i, i == row);
+    m_strSelectedName = RowName(row);
+    CKestruneDoc& doc = GetDocument();
+    const int selected = GetSelectedIndex();
+    for (int i = 0; i < doc.m_listLowerSpectrum.GetCount(); ++i)
+        doc.m_listLowerSpectrum.GetRecordAt(i)->m_bActive = i == selected;
+    doc.SetModifiedFlag(true);
+    RepaintGraph();
+}
+
+void CFrmLowerSpectrum::OnGridCheck(int column, int row, short)
+{
+    if (column != ColSelect || row < 1 || row > m_grid->GetMaxRows() || !m_bGridReady)
+        return;
+    CKestruneDoc& doc = GetDocument();
+    const std::u16string reference = doc.GetBaseSpectrumName();
+    bool referenceListed = false;
+    for (int i = 1; i <= m_grid->GetMaxRows() && !reference.empty(); ++i)
+        referenceListed = referenceListed || RowName(i) == reference;
+    if (!referenceListed) {
+        SelectSpectrum(row);
+        return;
+    }
+    if (RowName(row) == reference) {
+        WriteCheck(ColSelect, row, true);
+        return;
+    }
+    if (torva::MessageBox(ToQString(doc.GetBaseSpectrumWarning()), torva::MessageIcon::Warning,
+                          torva::MessageButtons::YesNo) != torva::MessageAnswer::Yes) {
+        WriteCheck(ColSelect, row, false);
+        return;
+    }
+    doc.ClearBaseSpectrum();
+    SelectSpectrum(row);
+}
+
+void CFrmLowerSpectrum::OnBnClickedHelp()
+{
+    ShowHelp(ToQString(u"下限スペクトルを設定します。\n\n照査下限スペクトルとは、加速度応答スペクトルの内でもっとも小さいものを"
+                       u"意味します。現場近隣地震波形や距離減衰式から得られた加速度応答スペクトルが下限スペクトルを"
+                       u"下回る場合には、下限スペクトルを基準スペクトルとして設定する必要があります。"));
+}
+
+void CFrmLowerSpectrum::OnBnClickedGraphSettings()
+{
+    CDlgGraphEditAccSpec dlg(this);
+    dlg.m_notify.apply = [this](const GraphSettings& s) { OnGraphSettingsApply(s); };
+    dlg.m_notify.resetRange = [this] { OnGraphSettingsReset(); };
+    dlg.m_notify.resetColor = [this] { OnGraphColorsReset(); };
+    dlg.m_pSettings = &m_panel.m_settings;
+    dlg.DoModal();
+}
+
+void CFrmLowerSpectrum::OnGraphSettingsApply(const GraphSettings& settings)
+{
+    if (CWaveRecord* record = SelectedRecord()) {
+        record->m_graphSettings2 = settings;
+        GetDocument().SetModifiedFlag(true);
+        m_panel.Refresh();
+    }
+}
+
+void CFrmLowerSpectrum::OnGraphSettingsReset()
+{
+    if (CWaveRecord* record = SelectedRecord()) {
+        record->SetDefaultGraphSettings2();
+        GetDocument().SetModifiedFlag(true);
+        m_panel.Refresh();
+    }
+}
+
+void CFrmLowerSpectrum::OnGraphColorsReset()
+{
+    if (CWaveRecord* record = SelectedRecord()) {
+        record->m_graphSettings2.m_clrTimeCurve = kDefaultCurveColor;
+        record->m_graphSettings2.m_clrSpecCurve = kDefaultCurveColor;
+        record->m_graphSettings2.m_clrFourierCurve = kDefaultCurveColor;
+        GetDocument().SetModifiedFlag(true);
+        m_panel.Refresh();
+    }
+}
+
+void CFrmLowerSpectrum::paintEvent(QPaintEvent*)
+{
+    const CWaveRecord* record = SelectedRecord();
+    m_panel.m_drawSpectrum.m_periods = record ? record->m_vecSpectrumPeriods : std::vector<double>();
+    m_panel.m_drawSpectrum.m_values = record ? record->m_vecSpectrumValues : std::vector<double>();
+    m_panel.SetGraphSettings(record ? record->m_graphSettings2 : GraphSettings());
+    QPainter painter(this);
+    m_panel.DrawSpectrum(painter);
+}
