@@ -1,16 +1,24 @@
-// Entry point. Until the main window exists the program opens a window with its shared controls.
+// Entry point: the application object runs the start-up, the main loop and the shutdown.
 #include <QApplication>
 
-#include "shell/TestWindow.h"
+#include "pages/PageTable.h"
+#include "shell/KestruneApp.h"
 #include "shell/UiServices.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication app(argc, argv);  // takes Qt's own options out of argv
+    QApplication::setApplicationName(QStringLiteral("TORVA"));
     torva::InstallLibraryHooks();
-    torva::TestWindow window;
-    window.show();
-    const int code = app.exec();
+    int code = 0;
+    {
+        KestruneAppOptions options;
+        options.pageFactory = torva::CreatePage;
+        for (int i = 0; i < argc; ++i)
+            options.arguments << QString::fromLocal8Bit(argv[i]);
+        CKestruneApp kestrune(std::move(options));
+        code = kestrune.Run();
+    }
     torva::RemoveLibraryHooks();
     return code;
 }

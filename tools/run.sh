@@ -5,4 +5,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TORVA_BUILD_DIR:-$root/build}
 bash "$root/tools/setup.sh"
 bash "$root/tools/build.sh" torva
+bash "$root/tools/install-desktop.sh" "$build/torva"
 exec "$build/torva" "$@"

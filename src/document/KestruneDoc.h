@@ -58,6 +58,16 @@ public:
     const std::u16string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::u16string& title) { m_strTitle = title; }
 
+    // ---- New and Save (Open is torva::OpenProjectFile) ----
+    // New: resets the project, captions the main window "無題", disables the later step buttons
+    // and, after start-up, shows the top screen and the chosen path's pages. False when the new
+    // document is abandoned (the top screen failed or was cancelled: then the end is requested).
+    bool OnNewDocument();
+    // Writes the project. `path` empty: the save dialog proposes the path or the title (Save As);
+    // `replace` false saves a copy and keeps the document's own path. True when the file was
+    // written; the caption, path and recent-file list change only then.
+    bool DoSave(const std::u16string& path, bool replace);
+
     // Writes the project file when the archive is storing, reads it when it is loading.
     void Serialize(CArchive& ar);
 

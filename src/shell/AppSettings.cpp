@@ -46,5 +46,30 @@ QString SettingSupportPage() { return Text(kKeySupportPage, ""); }
 QString SettingWebService() { return Text(kKeyWebService, ""); }
 int SettingSplashMs() { return Number(kKeySplashMs, 3000); }
 int SettingWorkerPauseMs() { return Number(kKeyWorkerPauseMs, 1000); }
+int SettingOnlinePauseMs() { return Number(kKeyOnlinePauseMs, 500); }
+
+QStringList RecentFiles()
+{
+    QStringList files = AppSettings().value(QString::fromLatin1(kKeyRecentFiles)).toStringList();
+    files.removeAll(QString());
+    while (files.size() > kRecentFileCount)
+        files.removeLast();
+    return files;
+}
+
+void SetRecentFiles(const QStringList& files)
+{
+    AppSettings().setValue(QString::fromLatin1(kKeyRecentFiles), files);
+    AppSettings().sync();
+}
+
+QStringList WithRecentFile(QStringList files, const QString& path)
+{
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kRecentFileCount)
+        files.removeLast();
+    return files;
+}
 
 }  // namespace torva

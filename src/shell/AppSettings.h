@@ -3,6 +3,7 @@
 // list. Tests point the settings at a temporary file before anything reads them.
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 namespace torva {
 
@@ -19,6 +20,8 @@ inline constexpr char kKeySupportPage[] = "Servers/SupportPage";  // support pag
 inline constexpr char kKeyWebService[] = "Servers/WebService";    // web service of the help menu
 inline constexpr char kKeySplashMs[] = "Startup/SplashMs";
 inline constexpr char kKeyWorkerPauseMs[] = "Workers/PauseAfterSuccessMs";
+inline constexpr char kKeyOnlinePauseMs[] = "Startup/OnlineTestPauseMs";  // between the two test transfers
+inline constexpr char kKeyRecentFiles[] = "RecentFileList/Files";
 
 QString SettingTileServer();   // default "https://cyberjapandata.gsi.go.jp"
 QString SettingTileTerms();    // default "https://maps.gsi.go.jp/development/ichiran.html"
@@ -27,5 +30,13 @@ QString SettingSupportPage();  // default empty: no address set
 QString SettingWebService();   // default empty: no address set
 int SettingSplashMs();         // default 3000
 int SettingWorkerPauseMs();    // default 1000
+int SettingOnlinePauseMs();    // default 500
+
+// The recent-file list, newest first, at most kRecentFileCount entries.
+inline constexpr int kRecentFileCount = 10;
+QStringList RecentFiles();
+void SetRecentFiles(const QStringList& files);
+// The list with `path` moved (or added) to the front and cut to kRecentFileCount entries.
+QStringList WithRecentFile(QStringList files, const QString& path);
 
 }  // namespace torva

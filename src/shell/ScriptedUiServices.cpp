@@ -93,6 +93,7 @@ void ScriptedUiServices::Reset()
     m_messages.clear();
     m_fileDialogs.clear();
     m_exits.clear();
+    m_urls.clear();
 }
 
 std::optional<ScriptedUiServices::Expected> ScriptedUiServices::Take(Kind kind, const std::string& call)
@@ -156,5 +157,11 @@ bool ScriptedUiServices::ChooseColor(QWidget*, COLORREF& colour)
 }
 
 void ScriptedUiServices::ExitProgram(int exitCode) { m_exits.push_back(exitCode); }
+
+bool ScriptedUiServices::OpenUrl(const QUrl& url)
+{
+    m_urls.push_back(url);
+    return true;
+}
 
 }  // namespace torva

@@ -42,6 +42,8 @@ public:
     const std::vector<FileDialogRequest>& FileDialogs() const { return m_fileDialogs; }
     // Exit requests are recorded, not scripted.
     const std::vector<int>& ExitRequests() const { return m_exits; }
+    // Addresses and files handed to the desktop are recorded, not scripted (nothing is opened).
+    const std::vector<QUrl>& OpenedUrls() const { return m_urls; }
     bool AllConsumed() const { return m_queue.empty(); }
     // Forgets the recorded calls and any expectation still waiting (without a failure).
     void Reset();
@@ -51,6 +53,7 @@ public:
     QString SaveFileName(const FileDialogRequest& request) override;
     bool ChooseColor(QWidget* parent, COLORREF& colour) override;
     void ExitProgram(int exitCode) override;
+    bool OpenUrl(const QUrl& url) override;
 
     static void SetFailureReporter(std::function<void(const std::string&)> reporter);
 
@@ -73,6 +76,7 @@ private:
     std::vector<MessageRequest> m_messages;
     std::vector<FileDialogRequest> m_fileDialogs;
     std::vector<int> m_exits;
+    std::vector<QUrl> m_urls;
     UiServices* m_previous = nullptr;
 };
 

@@ -1,12 +1,16 @@
 #include "shell/UiServices.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
 #include <QVariant>
+
+#include <cstdio>
 
 namespace torva {
 namespace {
@@ -47,6 +51,13 @@ constexpr char kControlIdProperty[] = "torvaControlId";
 
 MessageAnswer QtUiServices::Message(const MessageRequest& request)
 {
+    // Without a display nobody can answer a box: its text goes to the standard error and the box
+    // takes its default answer.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        std::fprintf(stderr, "%s\n", ToQString(request.text).toLocal8Bit().constData());
+        return DefaultAnswer(request.buttons);
+    }
     QWidget* parent = request.plain ? nullptr : QApplication::activeWindow();
     QMessageBox box(parent);
     box.setWindowTitle(request.plain ? QString() : ToQString(request.caption));
@@ -109,6 +120,8 @@ void QtUiServices::ExitProgram(int exitCode)
     QCoreApplication::exit(exitCode);
     QMetaObject::invokeMethod(app, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
+
+bool UiServices::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 UiServices& Ui() { return *g_services; }
 

@@ -4,6 +4,7 @@
 // a scripted responder in their place (see ScriptedUiServices.h).
 #include <QColor>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -39,6 +40,9 @@ public:
     virtual bool ChooseColor(QWidget* parent, COLORREF& colour) = 0;
     // Ends the program with the exit code (returns to the caller, who unwinds).
     virtual void ExitProgram(int exitCode) = 0;
+    // Opens a web address in the browser or a local file with the desktop's program for it;
+    // false when the desktop refused. The Qt services use QDesktopServices.
+    virtual bool OpenUrl(const QUrl& url);
 };
 
 // The real dialogs of Qt.

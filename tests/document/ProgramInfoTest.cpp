@@ -42,3 +42,10 @@ TEST(ProgramInfo, FileNameFromPath)
 }
 
 }  // namespace
+
+TEST(ProgramInfo, MapCacheFolderLiesInTheWritableFolder)
+{
+    const std::u16string writable = GetWritableProgramFolder();
+    ASSERT_FALSE(writable.empty());
+    EXPECT_EQ(GetMapCacheFolder(), writable + u"_cache");
+}

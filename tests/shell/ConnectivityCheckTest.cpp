@@ -1,0 +1,123 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "geodata/LocalHttpServer.h"
+#include "shell/ConnectivityCheck.h"
+#include "shell/ScriptedUiServices.h"
+
+using torva::MessageAnswer;
+using torva::MessageIcon;
+using torva::test::LocalHttpServer;
+using torva::test::Reply;
+
+namespace {
+
+constexpr char kClosed[] = "http://127.0.0.1:1";
+
+std::string Address(const LocalHttpServer& server) { return "http://127.0.0.1:" + std::to_string(server.Port()); }
+
+class ConnectivityTest : public ::testing::Test {
+protected:
+    torva::ConnectivityTargets Targets(const std::string& tile, const std::string& jshis)
+    {
+        torva::ConnectivityTargets targets;
+        targets.tileServer = tile;
+        targets.jshisServer = jshis;
+        targets.scratchFile = dir.filePath(QStringLiteral("RecvTemp")).toStdString();
+        targets.pauseMs = 0;
+        targets.limits.connectRetries = 0;
+        targets.limits.connectTimeoutMs = 1000;
+        targets.limits.stallTimeoutMs = 300;
+        targets.limits.totalTimeoutMs = 1500;
+        return targets;
+    }
+    QByteArray Scratch()
+    {
+        QFile file(dir.filePath(QStringLiteral("RecvTemp")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    torva::ScriptedUiServices ui;
+};
+
+}  // namespace
+
+TEST_F(ConnectivityTest, BothAnsweringIsOnlineAndTheLastAnswerStaysInTheScratchFile)
+{
+    LocalHttpServer tiles, jshis;
+    tiles.Set("/xyz/std/15/28817/12802.png", Reply{200, "PNG", "image/png"});
+    jshis.Set("/map/api/fltsearch", Reply{200, "{\"status\":\"Success\"}"});
+    EXPECT_TRUE(torva::CheckOnline(Targets(Address(tiles) + "/", Address(jshis))));
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(Scratch(), QByteArray("{\"status\":\"Success\"}"));
+    ASSERT_EQ(jshis.Targets().size(), 1u);
+    EXPECT_EQ(jshis.Targets()[0], torva::kTestFaultSearchPath);
+    EXPECT_EQ(tiles.Targets(), std::vector<std::string>{torva::kTestTilePath});
+}
+
+TEST_F(ConnectivityTest, ErrorStatusCountsAsReachable)
+{
+    LocalHttpServer server;  // 404 for every path
+    EXPECT_TRUE(torva::CheckOnline(Targets(Address(server), Address(server))));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(ConnectivityTest, WarningsNameTheServicesThatFailed)
+{
+    LocalHttpServer server;
+    struct Case {
+        std::string tile, jshis;
+        std::vector<std::u16string> warnings;
+    };
+    const Case cases[] = {
+        {kClosed, kClosed, {u"国土地理院 OffLine", u"J-SHIS OffLine"}},
+        {Address(server), kClosed, {u"J-SHIS OffLine"}},
+        {kClosed, Address(server), {u"国土地理院 OffLine"}},
+    };
+    for (const Case& c : cases) {
+        ui.Reset();
+        for (const auto& text : c.warnings)
+            ui.ExpectMessage(MessageAnswer::Ok, torva::ToQString(text), MessageIcon::Warning, QStringLiteral("TORVA"));
+        EXPECT_FALSE(torva::CheckOnline(Targets(c.tile, c.jshis)));
+        EXPECT_EQ(ui.Messages().size(), c.warnings.size());
+    }
+}
+
+TEST_F(ConnectivityTest, StallingServersEndWithinTheBound)
+{
+    LocalHttpServer server;
+    Reply stall{200, std::string(100, 'x')};
+    stall.stallAfterPart = true;
+    stall.partBytes = 10;
+    server.Set("/xyz/std/15/28817/12802.png", stall);
+    server.Set("/map/api/fltsearch", stall);
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("国土地理院 OffLine"));
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("J-SHIS OffLine"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(torva::CheckOnline(Targets(Address(server), Address(server))));
+    EXPECT_LT(timer.elapsed(), 2 * 1500 + 1000);
+}
+
+TEST_F(ConnectivityTest, AnswerLargerThanTheLimitFails)
+{
+    LocalHttpServer server;
+    server.Set("/xyz/std/15/28817/12802.png", Reply{200, std::string(4096, 'x'), "image/png"});
+    auto targets = Targets(Address(server), Address(server));
+    targets.limits.maxAnswerBytes = 1024;
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("国土地理院 OffLine"));
+    EXPECT_FALSE(torva::CheckOnline(targets));
+}
+
+TEST(ConnectivityLimits, EachTransferIsBoundedAsAWhole)
+{
+    const torva::JshisTransferLimits limits = torva::ConnectivityTargets::DefaultConnectivityLimits();
+    // Every connection attempt with its pause fits in the overall bound.
+    EXPECT_LE((limits.connectRetries + 1) * limits.connectTimeoutMs + limits.connectRetries * limits.connectBackoffMs,
+              limits.totalTimeoutMs);
+    EXPECT_EQ(limits.totalTimeoutMs, 15000);
+    EXPECT_LE(limits.maxAnswerBytes, 8u * 1024u * 1024u);
+}
