@@ -114,31 +114,6 @@ std::string JshisServer::BaseUrl() const
     return url;
 }
 
-bool ParseJshisServer(const std::string& address, JshisServer& server)
-{
-    const std::string scheme = SchemeOf(address);
-    if (scheme != "http" && scheme != "https")
-        return false;
-    std::string rest = address.substr(address.find("://") + 3);
-    if (!rest.empty() && rest.back() == '/')
-        rest.pop_back();
-    std::string host = rest;
-    int port = 0;
-    if (const auto colon = rest.rfind(':'); colon != std::string::npos) {
-        host = rest.substr(0, colon);
-        const std::string digits = rest.substr(colon + 1);
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-        port = std::stoi(digits);
-        if (port < 1 || port > 65535)
-            return false;
-    }
-    if (host.empty() || host.find_first_of("/?#@ \t") != std::string::npos)
-        return false;
-    server = {scheme, host, port};
-    return true;
-}
-
 JshisClientSettings GetJshisClientSettings()
 {
     std::lock_guard lock(g_settingsMutex);

@@ -33,11 +33,6 @@ struct JshisTransferLimits {
     bool useEnvironmentProxy = true;  // honour http_proxy / https_proxy of the environment
 };
 
-// The server of an address "scheme://host[:port]" (an optional "/" at the end); false, and the
-// server unchanged, for any other text, another scheme than http or https, or a port outside
-// 1..65535.
-bool ParseJshisServer(const std::string& address, JshisServer& server);
-
 struct JshisClientSettings {
     JshisServer server;
     JshisTransferLimits limits;

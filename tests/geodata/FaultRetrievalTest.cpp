@@ -212,34 +212,6 @@ TEST(ZoneNumberFromName, NamesTheNineteenZonesExactly)
         EXPECT_EQ(torva::ZoneNumberFromName(other), -1) << torva::Utf16ToUtf8(other);
 }
 
-TEST(ParseJshisServer, AcceptsOnlySchemeHostAndPort)
-{
-    struct Case {
-        const char* address;
-        bool ok;
-        torva::JshisServer server;
-    };
-    const Case cases[] = {
-        {"https://www.j-shis.bosai.go.jp", true, {"https", "www.j-shis.bosai.go.jp", 0}},
-        {"http://127.0.0.1:8080/", true, {"http", "127.0.0.1", 8080}},
-        {"HTTP://host:1", true, {"http", "host", 1}},
-        {"ftp://host", false, {}},
-        {"http://host/path", false, {}},
-        {"http://host:0", false, {}},
-        {"http://host:65536", false, {}},
-        {"http://host:", false, {}},
-        {"http://user@host", false, {}},
-        {"http://", false, {}},
-        {"host:80", false, {}},
-    };
-    for (const Case& c : cases) {
-        torva::JshisServer s{"https", "kept", 7};
-        EXPECT_EQ(torva::ParseJshisServer(c.address, s), c.ok) << c.address;
-        const torva::JshisServer expected = c.ok ? c.server : torva::JshisServer{"https", "kept", 7};
-        EXPECT_EQ(s.BaseUrl(), expected.BaseUrl()) << c.address;
-    }
-}
-
 TEST(FaultTexts, MagnitudeAndExceedanceRules)
 {
     struct Case {

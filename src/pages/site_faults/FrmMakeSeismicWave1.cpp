@@ -18,7 +18,6 @@
 #include "document/Types.h"
 #include "geodata/FaultRetrieval.h"
 #include "geodata/FaultRows.h"
-#include "geodata/JshisClient.h"
 #include "geodata/PlaneRect.h"
 #include "geodata/PlaneZoneName.h"
 #include "shell/AppSettings.h"
@@ -441,10 +440,6 @@ void CFrmMakeSeismicWave1::RunGetFaultData()
 {
     EmptyGrid(*m_gridRanking);
     EmptyGrid(*m_gridRange);
-    // The J-SHIS server of the settings, as it stands now.
-    torva::JshisClientSettings client = torva::GetJshisClientSettings();
-    if (torva::ParseJshisServer(torva::SettingJshisServer().toStdString(), client.server))
-        torva::SetJshisClientSettings(client);
     const torva::FaultRetrievalInput input = torva::MakeFaultRetrievalInput(*m_pDoc, GetSearchRange());
     std::optional<torva::FaultRetrievalResult> result = torva::RunWorkerWithProgress<torva::FaultRetrievalResult>(
         this, torva::ProgressKind::Fault, [input] { return torva::RetrieveFaults(input); });

@@ -113,7 +113,6 @@ protected:
     void SetUp() override
     {
         JshisServerTest::SetUp();
-        PointSettingAt(m_server.Port());
         torva::SetMessageSink({});
         torva::InstallLibraryHooks();  // the worker's messages go to the scripted services
         doc.m_strPlaneZone = u"VII (7)";
@@ -125,11 +124,6 @@ protected:
         EXPECT_TRUE(ui.AllConsumed());
         JshisServerTest::TearDown();
         torva::InstallLibraryHooks();
-    }
-    // The J-SHIS server setting, which the page applies before every retrieval.
-    void PointSettingAt(int port)
-    {
-        settings.Set(torva::kKeyJshisServer, QStringLiteral("http://127.0.0.1:%1").arg(port));
     }
     void Show(int mode, std::vector<CFaultRecord> faults)
     {
@@ -519,7 +513,7 @@ TEST_F(FaultPageRetrieval, TransferFailuresEndTheRetrievalAndTellTheUser)
         SCOPED_TRACE(c.what);
         Show(0, {Fault(u"古い断層", 1)});
         m_server.Set("/map/api/fltsearch", c.reply);
-        PointSettingAt(c.closedPort ? closedPort : m_server.Port());
+        UseServer(c.closedPort ? closedPort : m_server.Port());
         ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf8(c.message));
         EXPECT_LT(Fetch(), 5000);
         EXPECT_TRUE(ui.AllConsumed());
