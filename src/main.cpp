@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "pages/PageTable.h"
+#include "pages/SettingsCommands.h"
 #include "shell/KestruneApp.h"
 #include "shell/UiServices.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
         for (int i = 0; i < argc; ++i)
             options.arguments << QString::fromLocal8Bit(argv[i]);
         CKestruneApp kestrune(std::move(options));
+        kestrune.SetSettingsCommands(
+            [&kestrune] { torva::RunSettingFaultApi(kestrune.MainFrame(), kestrune.Document()); },
+            [&kestrune] { torva::RunSettingWaveAdjust(kestrune.MainFrame(), kestrune.Document()); });
         code = kestrune.Run();
     }
     torva::RemoveLibraryHooks();

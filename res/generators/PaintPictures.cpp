@@ -5,6 +5,7 @@
 //   445, 448     About box (emblem, banner)
 //   128          application icon
 //   337, 440, 441  question dialogs' figure, the two ways of the work-procedure choice
+//   461          the distance-attenuation equations (PaintAttenuationHelp.cpp)
 // The sizes are those of the picture controls, so the dialogs show them unscaled.
 #include <QDir>
 #include <QGuiApplication>
@@ -23,6 +24,8 @@
 #include "shell/AboutDlg.h"
 #include "shell/DlgSplash.h"
 #include "shell/DlgTop.h"
+
+QImage PaintAttenuationHelp();
 
 namespace {
 
@@ -350,6 +353,7 @@ int main(int argc, char** argv)
     ok &= Save(QaFigurePicture(CPropertyQa::PictureRect().size()), folder, 337);
     ok &= Save(QuestionWayPicture(CFrmFlowCheck::QaPictureRect().size()), folder, 440);
     ok &= Save(ClickWayPicture(CFrmFlowCheck::MousePictureRect().size()), folder, 441);
+    ok &= Save(PaintAttenuationHelp(), folder, 461);
     const QDir systemData(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     ok &= PaintGeodataPictures(folder, argc == 3 ? &systemData : nullptr);
     return ok ? 0 : 1;

@@ -76,7 +76,7 @@ using SpectrumFn = void (*)(std::vector<double>&, const std::vector<double>&, do
 
 bool Adjust(SpectrumFn spectrum, int iterations, const std::vector<double>& seed,
             const std::vector<double>& target_periods, const std::vector<double>& target_values,
-            std::vector<double>& out, double limit, double dt)
+            std::vector<double>& out, double limit, double dt, std::vector<double>* spectrum_out = nullptr)
 {
     CSpectrumCurve curve;
     curve.AppendFrequenciesFromPeriods(target_periods);
@@ -124,6 +124,11 @@ bool Adjust(SpectrumFn spectrum, int iterations, const std::vector<double>& seed
             x[i] = y[i].real();
     }
     out = std::move(x);
+    if (spectrum_out) {
+        spectrum_out->clear();
+        if (converged)
+            *spectrum_out = std::move(computed);
+    }
     return converged;
 }
 
@@ -133,6 +138,14 @@ bool AdjustWaveToSpectrum(int iterations, const std::vector<double>& seed, const
                           const std::vector<double>& target_values, std::vector<double>& out, double limit, double dt)
 {
     return Adjust(&CalcResponseSpectrumAtFrequencies, iterations, seed, target_periods, target_values, out, limit, dt);
+}
+
+bool AdjustWaveToSpectrum(int iterations, const std::vector<double>& seed, const std::vector<double>& target_periods,
+                          const std::vector<double>& target_values, std::vector<double>& out, double limit, double dt,
+                          std::vector<double>& spectrum_out)
+{
+    return Adjust(&CalcResponseSpectrumAtFrequencies, iterations, seed, target_periods, target_values, out, limit, dt,
+                  &spectrum_out);
 }
 
 namespace torva::detail {

@@ -29,6 +29,13 @@ private:
 bool AdjustWaveToSpectrum(int iterations, const std::vector<double>& seed, const std::vector<double>& target_periods,
                           const std::vector<double>& target_values, std::vector<double>& out, double limit, double dt);
 
+// As AdjustWaveToSpectrum; on convergence spectrum_out also receives the response spectrum of out
+// at the periods N'*dt/(i+1), the one the last pass computed (CalcAccResponseSpectrum of out gives
+// the same values bit for bit), so that it need not be computed again. Emptied on failure.
+bool AdjustWaveToSpectrum(int iterations, const std::vector<double>& seed, const std::vector<double>& target_periods,
+                          const std::vector<double>& target_values, std::vector<double>& out, double limit, double dt,
+                          std::vector<double>& spectrum_out);
+
 // Replaces ratio_out with computed.size() ratios: target/computed at the frequency (i+1)*df, 0 outside
 // the target's frequency range. Returns the root-mean-square deviation of the ratios inside the range
 // from 1: NaN when no grid frequency lies inside it, infinite or NaN when a ratio divides by zero.

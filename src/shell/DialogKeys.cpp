@@ -1,5 +1,6 @@
 #include "shell/DialogKeys.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -33,6 +34,24 @@ void IgnoreEnterAndEscape(QWidget* window)
     window->installEventFilter(filter);
     for (QWidget* child : window->findChildren<QWidget*>())
         child->installEventFilter(filter);
+}
+
+bool HandleSettingsDialogKey(QWidget* dialog, QKeyEvent* event, const QWidget* okButton,
+                             const std::function<void()>& confirm)
+{
+    if (!IsEnterOrEscape(event))
+        return false;
+    event->accept();
+    if (event->key() == Qt::Key_Escape)
+        return true;
+    if (dialog->focusWidget() == okButton)
+        confirm();
+    else {
+        // As the Tab key: the next control of the focus chain.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog, &tab);
+    }
+    return true;
 }
 
 }  // namespace torva

@@ -22,6 +22,10 @@ QRect CDlgSplash::PictureRect() { return torva::DluRect(0, 0, 334, 246); }
 
 int CDlgSplash::exec()
 {
+    // A zero delay shows nothing: a timer that fires while the dialog is still being shown would
+    // close it before its event loop runs, and that loop would then never end.
+    if (torva::SettingSplashMs() <= 0)
+        return 0;
     OnInitDialog();
     QDialog::exec();
     return 0;

@@ -36,3 +36,12 @@ TEST(DlgSplash, ThePictureFillsThePopup)
     const QImage image = torva::test::GrabAndSave(splash, "dlg_splash.png");
     EXPECT_NE(torva::test::Rgb(image, 250, 200), 0xFFFFFFu);
 }
+
+TEST(DlgSplash, AZeroDelayReturnsAtOnce)
+{
+    torva::test::TempSettings settings;
+    settings.Set(torva::kKeySplashMs, 0);
+    CDlgSplash splash;
+    EXPECT_EQ(splash.exec(), 0);
+    EXPECT_FALSE(splash.isVisible());
+}

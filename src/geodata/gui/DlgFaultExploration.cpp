@@ -16,6 +16,7 @@
 #include "document/KestruneDoc.h"
 #include "document/Types.h"
 #include "geodata/JshisQuery.h"
+#include "shell/DialogKeys.h"
 #include "shell/ExpEdit.h"
 #include "shell/UiServices.h"
 
@@ -327,19 +328,6 @@ void CDlgFaultExploration::OnCancel()
 
 void CDlgFaultExploration::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();  // Escape does not close the dialog
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        if (focusWidget() == m_btnOk)
-            OnOK();
-        else
-            focusNextChild();
-        return;
-    default:
+    if (!torva::HandleSettingsDialogKey(this, event, m_btnOk, [this] { OnOK(); }))
         QDialog::keyPressEvent(event);
-    }
 }

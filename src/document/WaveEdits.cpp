@@ -1,0 +1,104 @@
+#include "document/WaveEdits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "document/KestruneDoc.h"
+
+namespace torva {
+
+namespace {
+
+bool IsTaken(const std::vector<std::u16string>& taken, const std::u16string& name)
+{
+    return std::find(taken.begin(), taken.end(), name) != taken.end();
+}
+
+std::u16string Decimal(std::size_t n)
+{
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+bool AnyAdopted(const CKestruneDoc& doc)
+{
+    const std::vector<CWaveRecord>& records = doc.m_listWaves.GetRecords();
+    return std::any_of(records.begin(), records.end(), [](const CWaveRecord& r) { return r.m_bAdopted; });
+}
+
+}  // namespace
+
+bool ConfirmWaveEdit(CKestruneDoc& doc, const std::u16string& name, const YesNoQuestion& ask)
+{
+    const bool adjusted = doc.m_listWaves.IsAdjusted(name);
+    if (name == doc.GetBaseSpectrumName()) {
+        if (!ask(doc.GetBaseSpectrumWarning())) return false;
+        if (adjusted && !ask(kAdjustedReferenceWarning)) return false;
+        doc.ClearBaseSpectrum();
+        return true;
+    }
+    if (adjusted) {
+        if (!ask(kAdjustedWaveWarning)) return false;
+        doc.ClearSeedAdjustments();
+        doc.SetModifiedFlag(true);
+    }
+    return true;
+}
+
+std::u16string FreeWaveName(const std::vector<std::u16string>& taken, const std::u16string& name)
+{
+    if (!IsTaken(taken, name)) return name;
+    // Among taken.size() + 1 candidates one is always free.
+    for (std::size_t k = 1;; ++k) {
+        std::u16string candidate = name + u"_" + Decimal(k);
+        if (!IsTaken(taken, candidate)) return candidate;
+    }
+}
+
+RenameResult RenameRegisteredWave(CKestruneDoc& doc, int index, const std::u16string& newName)
+{
+    const std::u16string oldName = doc.GetWaveName(index);
+    if (newName == oldName) return RenameResult::Unchanged;
+    if (newName.empty()) return RenameResult::Empty;
+    if (IsTaken(doc.GetSeedWaveNames(), newName)) return RenameResult::Taken;
+    doc.RenameWave(newName, index);
+    if (doc.m_strBaseSpectrumName == oldName) doc.m_strBaseSpectrumName = newName;
+    if (doc.m_strAdoptionBaseSpectrum == oldName) doc.m_strAdoptionBaseSpectrum = newName;
+    doc.SetModifiedFlag(true);
+    return RenameResult::Renamed;
+}
+
+bool DeleteRegisteredWave(CKestruneDoc& doc, const std::u16string& name, const YesNoQuestion& askWarning,
+                          const YesNoQuestion& askDelete)
+{
+    const bool reference = name == doc.GetBaseSpectrumName();
+    if (reference && !askWarning(doc.GetBaseSpectrumWarning())) return false;
+    if (!askDelete(name)) return false;
+    if (reference) doc.ClearBaseSpectrum();
+    doc.m_listWaves.Remove(name);
+    if (!AnyAdopted(doc)) {
+        doc.m_bSeedAdopted = false;
+        doc.m_strAdoptionBaseSpectrum.clear();
+    }
+    doc.SetModifiedFlag(true);
+    return true;
+}
+
+bool IsUsableTimeStep(double timeStep)
+{
+    return std::isfinite(timeStep) && timeStep > 0.0;
+}
+
+bool EnsureResponseSeed(CKestruneDoc& doc)
+{
+    if (doc.m_listWaves.GetCount() > 0) return false;
+    const bool modified = doc.IsModified();
+    doc.m_listWaves.Add(kResponseSeedName);
+    doc.m_listWaves.SetTimeStep(kResponseSeedName, kNewWaveTimeStep);
+    doc.m_listWaves.SetSamples(kResponseSeedName, {0.0});
+    doc.SetModifiedFlag(modified);
+    return true;
+}
+
+}  // namespace torva

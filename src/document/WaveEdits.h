@@ -1,0 +1,63 @@
+#pragma once
+// Decisions about editing the registered waveforms, shared by the two waveform pages: which
+// questions an edit asks and what a Yes clears, renaming, deleting and naming imported waveforms,
+// and the seed waveform of the response-spectrum path.
+#include <functional>
+#include <string>
+#include <vector>
+
+class CKestruneDoc;
+
+namespace torva {
+
+// A Yes/No question with a warning icon; true for Yes.
+using YesNoQuestion = std::function<bool(const std::u16string& text)>;
+
+// The question asked before a guarded edit of an adjusted waveform.
+inline constexpr char16_t kAdjustedWaveWarning[] =
+    u"振幅調整がされていますがよろしいですか？\n\n時間間隔を変更した場合、原種波形の選択、振幅調整が再度必要となります。";
+// The second question when the reference waveform is also adjusted.
+inline constexpr char16_t kAdjustedReferenceWarning[] = u"振幅調整がされていますがよろしいですか？";
+inline constexpr char16_t kTakenWaveName[] = u"既に登録されている地震波形名です。";
+inline constexpr char16_t kTimeStepError[] = u"時間間隔の入力エラーです。";
+// Name and time step of the response-spectrum path's first seed waveform.
+inline constexpr char16_t kResponseSeedName[] = u"地震波形";
+inline constexpr double kNewWaveTimeStep = 0.01;
+
+// The guard of every edit of a registered waveform's time step or samples. The reference waveform
+// asks the reference warning (and, when adjusted, the adjusted question); Yes clears the reference
+// choice with the adoption and every adjustment. An adjusted waveform asks the adjusted question;
+// Yes clears every adjustment. Other waveforms ask nothing. False: the edit is refused and nothing
+// has changed.
+bool ConfirmWaveEdit(CKestruneDoc& doc, const std::u16string& name, const YesNoQuestion& ask);
+
+// The name itself when no registered waveform bears it, else the first of name_1, name_2, ...
+// that none bears.
+std::u16string FreeWaveName(const std::vector<std::u16string>& taken, const std::u16string& name);
+
+enum class RenameResult {
+    Unchanged,  // the same name
+    Empty,      // refused: no name
+    Taken,      // refused: another registered waveform bears the name
+    Renamed,
+};
+// Renames the registered waveform at the index. The reference-spectrum and adoption names that
+// named the waveform follow it, so the guards keep protecting it.
+RenameResult RenameRegisteredWave(CKestruneDoc& doc, int index, const std::u16string& newName);
+
+// Deletes the registered waveform after its questions: the reference warning (askWarning with its
+// text) first when it is the reference, then the delete question (askDelete with the name). Only a waveform actually deleted clears what hangs on it:
+// the reference choice with every adjustment when it was the reference, the adoption when no
+// waveform stays adopted. True when the waveform was deleted.
+bool DeleteRegisteredWave(CKestruneDoc& doc, const std::u16string& name, const YesNoQuestion& askWarning,
+                          const YesNoQuestion& askDelete);
+
+// A time step the computations can use: finite and above 0.
+bool IsUsableTimeStep(double timeStep);
+
+// Gives the response-spectrum path its seed waveform when the list is empty: "地震波形", 0.01 s, one
+// sample 0.0. A new project is not changed by this, so the modified state stays as it was.
+// True when the waveform was created.
+bool EnsureResponseSeed(CKestruneDoc& doc);
+
+}  // namespace torva

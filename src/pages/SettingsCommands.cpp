@@ -1,0 +1,77 @@
+#include "pages/SettingsCommands.h"
+
+#include "core/SeedAdjustment.h"
+#include "document/KestruneDoc.h"
+#include "geodata/SettingsQuestions.h"
+#include "geodata/gui/DlgFaultExploration.h"
+#include "pages/waves_spectra/DlgAdjustSetting.h"
+#include "shell/PageHost.h"
+#include "shell/UiServices.h"
+
+namespace torva {
+
+namespace {
+
+bool AskYes(const std::u16string& text)
+{
+    return MessageBox(ToQString(text), MessageIcon::Warning, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+void ClearFaultsAndRefresh(CKestruneDoc& doc)
+{
+    doc.ClearFaults();
+    if (IPageHost* host = PageHost())
+        host->ResetFaultPages();
+}
+
+}  // namespace
+
+void RunFaultExplorationDialog(QWidget* parent, CKestruneDoc& doc)
+{
+    CDlgFaultExploration dlg(parent);
+    dlg.SetValuesFrom(doc);
+    if (dlg.exec() == QDialog::Accepted)
+        dlg.StoreValuesTo(doc);
+}
+
+void RunAdjustSettingDialog(QWidget* parent, CKestruneDoc& doc)
+{
+    CDlgAdjustSetting dlg(parent);
+    dlg.m_nIterations = doc.m_nMaxIterations;
+    dlg.m_dConvergence = doc.m_dConvergenceLimit;
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    doc.m_nMaxIterations = dlg.m_nIterations;
+    doc.SetModifiedFlag(true);
+    doc.m_dConvergenceLimit = dlg.m_dConvergence;
+    doc.SetModifiedFlag(true);
+}
+
+void RunSettingFaultApi(QWidget* parent, CKestruneDoc& doc)
+{
+    if (doc.GetFaultCount() > 0) {
+        if (!AskYes(FaultApiQuestion(doc)))
+            return;
+        if (AnyFaultSegmentIsReference(doc)) {
+            if (!AskYes(doc.GetBaseSpectrumWarning()))
+                return;
+            ClearFaultsAndRefresh(doc);
+            doc.ClearBaseSpectrum();
+        } else {
+            ClearFaultsAndRefresh(doc);
+        }
+    }
+    RunFaultExplorationDialog(parent, doc);
+}
+
+void RunSettingWaveAdjust(QWidget* parent, CKestruneDoc& doc)
+{
+    if (HasAdjustedSeed(doc)) {
+        if (!AskYes(u"振幅調整をしていますがよろしいですか？\n\n振幅調整の設定を変更した場合、振幅調整が再度必要になります。"))
+            return;
+        doc.ResetAllAdjustments();
+    }
+    RunAdjustSettingDialog(parent, doc);
+}
+
+}  // namespace torva

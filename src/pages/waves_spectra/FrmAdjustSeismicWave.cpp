@@ -1,0 +1,337 @@
+#include "pages/waves_spectra/FrmAdjustSeismicWave.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "document/KestruneDoc.h"
+#include "shell/DialogUnits.h"
+#include "shell/ExpButton.h"
+#include "shell/PageIds.h"
+#include "shell/Spread7.h"
+#include "shell/SpreadHelpers.h"
+#include "shell/UiServices.h"
+#include "shell/WorkerHandshake.h"
+
+using torva::DluRect;
+using torva::ToQString;
+
+namespace {
+
+constexpr int kSeedCurveTag = 59654;
+constexpr COLORREF kHeaderColor = 0xFFFFDB;
+
+void Warn(const std::u16string& text) { torva::MessageBox(ToQString(text), torva::MessageIcon::Warning); }
+
+void LockBlock(CSpread7& grid, int firstColumn, int lastColumn)
+{
+    grid.SetBlockMode(true);
+    grid.SetCol(firstColumn);
+    grid.SetCol2(lastColumn);
+    grid.SetRow(-1);
+    grid.SetRow2(-1);
+    grid.SetLock(true);
+    grid.SetBlockMode(false);
+}
+
+}  // namespace
+
+CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
+    : CSpectrumPage(doc, torva::PageId::AdjustSeismicWave, parent, 330,
+                    {QStringLiteral("No."), ToQString(u"原種波形名"), ToQString(u"面積"), ToQString(u"ピーク値"),
+                     ToQString(u"色"), ToQString(u"表示"), ToQString(u"採用"), ToQString(u"振幅調整")},
+                    {30, 160, 64, 60, 32, 36, 36, 56})
+{
+    m_grid->setGeometry(DluRect(8, 64, 330, 292));
+    SetCheckColumn(ColShown);
+    SetCheckColumn(ColAdopted);
+    SetCheckColumn(ColAdjust);
+    LockColumns(ColNumber, ColColor);
+
+    m_gridBase = new CSpread7(this);
+    m_gridBase->setGeometry(DluRect(8, 26, 330, 32));
+    m_gridBase->SetMaxCols(5);
+    m_gridBase->SetMaxRows(1);
+    m_gridBase->SetShadowColor(kHeaderColor);
+    m_gridBase->verticalHeader()->hide();
+    const std::u16string captions[5] = {u"選択した基準スペクトル", u"面積", u"ピーク値", u"色", u"表示"};
+    const int widths[5] = {250, 64, 60, 32, 36};
+    for (int c = 1; c <= 5; ++c) {
+        m_gridBase->SetCellText(c, CSpread7::kHeader, ToQString(captions[c - 1]));
+        m_gridBase->SetColWidth(c, widths[c - 1]);
+    }
+    m_gridBase->SetBlockMode(true);
+    m_gridBase->SetCol(BaseColShown);
+    m_gridBase->SetCol2(BaseColShown);
+    m_gridBase->SetRow(-1);
+    m_gridBase->SetRow2(-1);
+    m_gridBase->SetCellType(CSpread7::TypeCheckBox);
+    m_gridBase->SetBlockMode(false);
+    LockBlock(*m_gridBase, BaseColName, BaseColColor);
+    m_gridBase->installEventFilter(this);
+
+    m_btnShowAll = AddListButton(ToQString(u"全表示"), 0);
+    m_btnHideAll = AddListButton(ToQString(u"全非表示"), 76);
+    connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnBnClickedShowAll(); });
+    connect(m_btnHideAll, &QPushButton::clicked, this, [this] { OnBnClickedHideAll(); });
+    connect(m_gridBase, &CSpread7::CheckBoxClicked, this, [this](int c, int r, short s) { OnGridBaseCheck(c, r, s); });
+}
+
+// ---- preparation ----
+
+bool CFrmAdjustSeismicWave::UpdateForm()
+{
+    CKestruneDoc& doc = GetDocument();
+    m_seedNames = doc.GetSeedWaveNames();
+    if (m_seedNames.empty()) {
+        Warn(u"原種波形が設定されていません。「波形登録」で波形を設定してください。");
+        return false;
+    }
+    ComputeMissingSpectra(false);
+    FillSeedGrid();
+    m_reference = torva::FindAdjustReference(doc);
+    m_bShowReference = m_reference.shown;
+    if (m_reference.tag == 0) {
+        Warn(u"基準スペクトルが選択されていません。「基準スペクトル設定」で基準スペクトルを選択してください。");
+        return false;
+    }
+    FillBaseGrid();
+    update();
+    return true;
+}
+
+void CFrmAdjustSeismicWave::FillSeedGrid()
+{
+    const CKestruneDoc& doc = GetDocument();
+    m_bGridReady = false;
+    const int n = SeedRowCount();
+    m_grid->SetMaxRows(0);
+    m_grid->SetMaxRows(n);
+    for (int r = 1; r <= n; ++r) {
+        const std::u16string& name = m_seedNames[static_cast<std::size_t>(r - 1)];
+        SpreadSetInt(*m_grid, r, r, QString());
+        SpreadSetCellText(*m_grid, ColName, r, ToQString(name));
+        ShowSeedFigures(r, doc.m_listWaves.IsAdjustChecked(name));
+        SpreadSetCellBackColor(*m_grid, ColColor, r, doc.m_listWaves.GetAdjustColor(name));
+        SpreadSetCheck(*m_grid, ColShown, r, doc.m_listWaves.IsShownOnAdjust(name) ? 1 : 0);
+        SpreadSetCheck(*m_grid, ColAdopted, r, doc.m_listWaves.IsAdopted(name) ? 1 : 0);
+        SpreadSetCheck(*m_grid, ColAdjust, r, doc.m_listWaves.IsAdjustChecked(name) ? 1 : 0);
+    }
+    for (int r = 1; r <= n; ++r)
+        SetAdjustCellLock(r, SpreadGetCellText(*m_grid, ColAdopted, r) != QStringLiteral("1"));
+    m_bGridReady = true;
+}
+
+void CFrmAdjustSeismicWave::FillBaseGrid()
+{
+    m_bGridReady = false;
+    SpreadSetCellText(*m_gridBase, BaseColName, 1, ToQString(m_reference.name));
+    SpreadSetDouble(*m_gridBase, BaseColArea, 1, 2, QString(), m_reference.area);
+    SpreadSetDouble(*m_gridBase, BaseColPeak, 1, 2, QString(), m_reference.peak);
+    SpreadSetCellBackColor(*m_gridBase, BaseColColor, 1, kReferenceColor);
+    SpreadSetCheck(*m_gridBase, BaseColShown, 1, m_bShowReference ? 1 : 0);
+    m_bGridReady = true;
+}
+
+void CFrmAdjustSeismicWave::ShowSeedFigures(int row, bool adjusted)
+{
+    double area = 0.0;
+    double peak = 0.0;
+    torva::SeedSpectrumFigures(GetDocument(), m_seedNames[static_cast<std::size_t>(row - 1)], adjusted, area, peak);
+    SpreadSetDouble(*m_grid, ColArea, row, 2, QString(), area);
+    SpreadSetDouble(*m_grid, ColPeak, row, 2, QString(), peak);
+}
+
+void CFrmAdjustSeismicWave::SetAdjustCellLock(int row, bool locked)
+{
+    m_grid->SetCol(ColAdjust);
+    m_grid->SetRow(row);
+    m_grid->SetLock(locked);
+    m_grid->SetBackColor(locked ? kLockedColor : kUnlockedColor);
+}
+
+const std::u16string* CFrmAdjustSeismicWave::RowName(int row) const
+{
+    if (row < 1 || row > SeedRowCount())
+        return nullptr;
+    return &m_seedNames[static_cast<std::size_t>(row - 1)];
+}
+
+// ---- seed grid ----
+
+void CFrmAdjustSeismicWave::OnGridWaveCheck(int column, int row, short state)
+{
+    const std::u16string* name = RowName(row);
+    if (!name || !m_bGridReady)
+        return;
+    CKestruneDoc& doc = GetDocument();
+    switch (column) {
+    case ColShown:
+        doc.SetWaveShownOnAdjust(*name, state == 1);
+        RepaintGraph();
+        break;
+    case ColAdopted:
+        AdoptRow(row);  // a click always adopts the clicked row, whatever the new state
+        break;
+    case ColAdjust:
+        OnAdjustCheck(row, state == 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CFrmAdjustSeismicWave::AdoptRow(int row)
+{
+    m_bGridReady = false;
+    for (int r = 1; r <= SeedRowCount(); ++r) {
+        SpreadSetCheck(*m_grid, ColAdopted, r, r == row ? 1 : 0);
+        SetAdjustCellLock(r, r != row);
+    }
+    m_bGridReady = true;
+    torva::AdoptSeed(GetDocument(), m_seedNames[static_cast<std::size_t>(row - 1)],
+                     torva::ToU16(SpreadGetCellText(*m_gridBase, BaseColName, 1)));
+}
+
+void CFrmAdjustSeismicWave::OnAdjustCheck(int row, bool checked)
+{
+    CKestruneDoc& doc = GetDocument();
+    const std::u16string name = m_seedNames[static_cast<std::size_t>(row - 1)];
+    m_strSeedName = name;
+    if (!checked) {
+        ShowSeedFigures(row, false);
+        doc.SetWaveAdjustChecked(name, false);
+        RepaintGraph();
+        return;
+    }
+    if (!doc.IsWaveAdjusted(name) && !FitSeed(name)) {
+        WriteCheck(ColAdjust, row, false);
+        return;
+    }
+    ShowSeedFigures(row, true);
+    doc.SetWaveAdjustChecked(name, true);
+    RepaintGraph();
+}
+
+bool CFrmAdjustSeismicWave::FitSeed(const std::u16string& name)
+{
+    CKestruneDoc& doc = GetDocument();
+    if (m_reference.periods.empty() || m_reference.values.empty()) {
+        Warn(u"基準スペクトルとして「" + m_reference.name + u"」が選択されていますが，その波形データがありません。");
+        return false;
+    }
+    const torva::FitRequest request = torva::SeedFitRequest(doc, name, m_reference.periods, m_reference.values);
+    if (request.timeStep == 0.0 || request.seed.empty()) {
+        Warn(u"調整する「" + name + u"」の波形データがありません。");
+        return false;
+    }
+    std::optional<torva::FitOutcome> outcome;
+    // A fit that cannot start (settings or data no fit can use) fails at once, without a worker.
+    if (torva::CanFit(request))
+        outcome = torva::RunWorkerWithProgress<torva::FitOutcome>(this, torva::ProgressKind::Adjust,
+                                                                  [request] { return torva::RunFit(request); });
+    // Back on the user-interface thread: only a converged result goes into the document.
+    if (!outcome || !torva::StoreSeedFit(doc, name, *outcome)) {
+        Warn(u"地震波形調整の計算に失敗しました。");
+        return false;
+    }
+    return true;
+}
+
+void CFrmAdjustSeismicWave::OnGridWaveClick(int column, int row)
+{
+    const std::u16string* name = RowName(row);
+    if (column != ColColor || !name)
+        return;
+    m_grid->SetCol(ColColor);
+    m_grid->SetRow(row);
+    COLORREF colour = m_grid->GetBackColor();
+    if (!torva::Ui().ChooseColor(this, colour))
+        return;
+    SpreadSetCellBackColor(*m_grid, ColColor, row, colour);
+    GetDocument().SetWaveAdjustColor(*name, colour);
+    RepaintGraph();
+}
+
+// ---- reference grid and display ----
+
+void CFrmAdjustSeismicWave::OnGridBaseCheck(int column, int row, short state)
+{
+    if (column != BaseColShown || row < 1 || !m_bGridReady)
+        return;
+    m_bShowReference = state == 1;
+    torva::SetAdjustReferenceShown(GetDocument(), m_bShowReference);
+    RepaintGraph();
+}
+
+void CFrmAdjustSeismicWave::ShowAllWaves(bool show)
+{
+    CKestruneDoc& doc = GetDocument();
+    m_bGridReady = false;
+    for (int r = 1; r <= SeedRowCount(); ++r) {
+        SpreadSetCheck(*m_grid, ColShown, r, show ? 1 : 0);
+        doc.m_listWaves.SetShownOnAdjust(m_seedNames[static_cast<std::size_t>(r - 1)], show);
+        doc.SetModifiedFlag(true);
+    }
+    SpreadSetCheck(*m_gridBase, BaseColShown, 1, show ? 1 : 0);
+    m_bShowReference = show;
+    torva::SetAdjustReferenceShown(doc, show);
+    m_bGridReady = true;
+    RepaintGraph();
+}
+
+void CFrmAdjustSeismicWave::OnBnClickedHelp()
+{
+    ShowHelp(ToQString(u"原種波形のスペクトルが、基準スペクトルを下回る場合には振幅調整を行います。\n\n"
+                       u"原種波形のスペクトルが調整され、調整した地震波形を求めることができます。"));
+}
+
+std::vector<CurveData> CFrmAdjustSeismicWave::BuildCurves() const
+{
+    const CKestruneDoc& doc = GetDocument();
+    std::vector<CurveData> curves;
+    const auto add = [&curves](int tag, const std::u16string& name, int width, COLORREF colour,
+                               std::vector<double> x, std::vector<double> y) {
+        CurveData c;
+        c.m_nTag = tag;
+        c.m_strLegend = ToQString(name);
+        c.m_nPenWidth = width;
+        c.m_crColor = colour;
+        if (x.empty() || y.empty()) {
+            x = {0.0};
+            y = {0.0};
+        }
+        c.m_x = std::move(x);
+        c.m_y = std::move(y);
+        curves.push_back(std::move(c));
+    };
+    if (m_bShowReference && m_reference.tag != 0)
+        add(m_reference.tag, m_reference.name, 2, kReferenceColor, m_reference.periods, m_reference.values);
+    for (const std::u16string& name : m_seedNames) {
+        if (!doc.m_listWaves.IsShownOnAdjust(name))
+            continue;
+        const bool adjusted = doc.m_listWaves.IsAdjustChecked(name);
+        add(kSeedCurveTag, name, 1, doc.m_listWaves.GetAdjustColor(name),
+            adjusted ? doc.GetAdjustedSpectrumPeriods(name) : doc.GetWaveSpectrumPeriods(name),
+            adjusted ? doc.GetAdjustedSpectrumValues(name) : doc.GetWaveSpectrumValues(name));
+    }
+    return curves;
+}
+
+void CFrmAdjustSeismicWave::paintEvent(QPaintEvent*)
+{
+    PaintSpectra(BuildCurves(), kSeedCurveTag, GetDocument().m_recAdjustSettings.m_graphSettings);
+}
+
+CWaveRecord* CFrmAdjustSeismicWave::GraphHolder() { return &GetDocument().m_recAdjustSettings; }
+
+bool CFrmAdjustSeismicWave::eventFilter(QObject* watched, QEvent* event)
+{
+    // The reference grid's cells change only through its display check.
+    if (watched == m_gridBase && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))
+            return true;
+    }
+    return CSpectrumPage::eventFilter(watched, event);
+}

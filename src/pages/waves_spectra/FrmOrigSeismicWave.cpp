@@ -1,0 +1,248 @@
+#include "pages/waves_spectra/FrmOrigSeismicWave.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "document/KestruneDoc.h"
+#include "document/WaveEdits.h"
+#include "shell/DialogUnits.h"
+#include "shell/ExpButton.h"
+#include "shell/ExpEdit.h"
+#include "shell/PageIds.h"
+#include "shell/Spread7.h"
+#include "shell/UiServices.h"
+
+using torva::DluRect;
+using torva::ToQString;
+using torva::ToU16;
+
+namespace {
+
+// A new waveform's proposed name: this and the number of waveforms plus one.
+constexpr char16_t kNewWavePrefix[] = u"地震波形";
+
+bool AskWarning(const std::u16string& text)
+{
+    return torva::MessageBox(ToQString(text), torva::MessageIcon::Warning, torva::MessageButtons::YesNo) ==
+           torva::MessageAnswer::Yes;
+}
+
+}  // namespace
+
+CFrmOrigSeismicWave::CFrmOrigSeismicWave(CKestruneDoc& doc, QWidget* parent)
+    : CWavePage(doc, torva::PageId::OrigSeismicWave, parent)
+{
+    auto* nameLabel = new QLabel(ToQString(u"波形データ名"), this);
+    nameLabel->setGeometry(DluRect(8, 10, 50, 10));
+    m_comboWave = new QComboBox(this);
+    m_comboWave->setEditable(true);
+    m_comboWave->setInsertPolicy(QComboBox::NoInsert);
+    m_comboWave->setGeometry(DluRect(60, 8, 150, 13));
+    m_btnAdd = new QPushButton(ToQString(u"追加"), this);
+    m_btnAdd->setGeometry(DluRect(216, 8, 40, 14));
+    m_btnReadCsv->setGeometry(DluRect(260, 8, 64, 14));
+    m_btnDelete = new QPushButton(ToQString(u"削除"), this);
+    m_btnDelete->setGeometry(DluRect(328, 8, 40, 14));
+    m_btnHelp = new CExpButton(QStringLiteral("?"), this);
+    m_btnHelp->setGeometry(DluRect(640, 6, 18, 17));
+
+    connect(m_btnHelp, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnBnClickedHelp);
+    connect(m_btnAdd, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnBnClickedAddWave);
+    connect(m_btnReadCsv, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnBnClickedReadWaveCsv);
+    connect(m_btnDelete, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnBnClickedDeleteWave);
+    connect(m_comboWave, &QComboBox::activated, this, [this] { OnCbnSelchangeWaveList(); });
+    connect(m_gridData, &CSpread7::EditModeChanged, this, &CFrmOrigSeismicWave::OnGridEditMode);
+    m_comboWave->installEventFilter(this);
+    m_comboWave->lineEdit()->installEventFilter(this);
+    // Tab order along the page: name row, time step, grid.
+    setTabOrder(m_comboWave, m_btnAdd);
+    setTabOrder(m_btnAdd, m_btnReadCsv);
+    setTabOrder(m_btnReadCsv, m_btnDelete);
+    setTabOrder(m_btnDelete, m_editTimeStep);
+    setTabOrder(m_editTimeStep, m_gridData);
+}
+
+void CFrmOrigSeismicWave::InitForm()
+{
+    CWavePage::InitForm();
+    m_panel.m_pWaveCombo = m_comboWave;
+    m_panel.m_pDeleteButton = m_btnDelete;
+    m_panel.ClearGrid(&m_bWaveEnabled);
+}
+
+std::u16string CFrmOrigSeismicWave::GetSelectedWaveName() const
+{
+    const int index = m_comboWave->currentIndex();
+    return index < 0 ? std::u16string() : ToU16(m_comboWave->itemText(index));
+}
+
+bool CFrmOrigSeismicWave::CanPaintWave() const
+{
+    return !GetDocument().GetWaveSamples(GetSelectedWaveName()).empty();
+}
+
+bool CFrmOrigSeismicWave::ConfirmEdit()
+{
+    return torva::ConfirmWaveEdit(GetDocument(), GetSelectedWaveName(), AskWarning);
+}
+
+void CFrmOrigSeismicWave::UpdateForm()
+{
+    CKestruneDoc& doc = GetDocument();
+    m_comboWave->clear();
+    const std::vector<std::u16string> names = doc.GetSeedWaveNames();
+    if (names.empty()) {
+        m_strWaveName.clear();
+        m_panel.ClearGrid(&m_bWaveEnabled);
+        m_panel.Refresh();
+        return;
+    }
+    m_panel.EnableControls(1, &m_bWaveEnabled);
+    for (const std::u16string& name : names) m_comboWave->addItem(ToQString(name));
+    const std::u16string current = doc.GetCurrentWaveName();
+    int index = 0;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        if (names[static_cast<std::size_t>(i)] == current) {
+            index = i;
+            break;
+        }
+    }
+    // Without a current waveform the first one becomes current (a refresh changes no data).
+    if (current.empty() || names[static_cast<std::size_t>(index)] != current)
+        doc.m_listWaves.SetCurrent(names[static_cast<std::size_t>(index)]);
+    m_comboWave->setCurrentIndex(index);
+    m_strWaveName = names[static_cast<std::size_t>(index)];
+    ShowWave(m_strWaveName);
+    m_panel.Refresh();
+}
+
+void CFrmOrigSeismicWave::OnBnClickedHelp()
+{
+    torva::MessageBox(ToQString(u"使用する地震波形を登録します。\n\n"
+                                u"地震波形作成の種となる原種波形と、ダム基礎の観測波形、近隣で観測された波形、"
+                                u"それらの波形が無い場合には公開されている既往の地震波形を設定します。"),
+                      torva::MessageIcon::Information);
+}
+
+void CFrmOrigSeismicWave::ShowAddedWave(const std::u16string& name)
+{
+    CKestruneDoc& doc = GetDocument();
+    m_comboWave->addItem(ToQString(name));
+    m_comboWave->setCurrentIndex(m_comboWave->count() - 1);
+    m_strWaveName = name;
+    doc.m_listWaves.SetSpectrumComputed(name, false);
+    doc.SetModifiedFlag(true);
+    ShowWave(name);
+    m_panel.Refresh();
+}
+
+void CFrmOrigSeismicWave::OnBnClickedAddWave()
+{
+    CKestruneDoc& doc = GetDocument();
+    std::vector<QString> taken;
+    for (const std::u16string& n : doc.GetSeedWaveNames()) taken.push_back(ToQString(n));
+    if (m_panel.AskNewWaveName(taken, ToQString(kNewWavePrefix)) != QDialog::Accepted) return;
+    const std::u16string name = ToU16(m_panel.m_dlgAddWave->GetWaveName());
+    m_panel.EnableControls(1, &m_bWaveEnabled);
+    doc.m_listWaves.Add(name);
+    doc.SetModifiedFlag(true);
+    doc.m_listWaves.SetTimeStep(name, torva::kNewWaveTimeStep);
+    doc.SetModifiedFlag(true);
+    doc.SetWaveSamples(name, {0.0});
+    doc.m_listWaves.SetCurrent(name);
+    doc.SetModifiedFlag(true);
+    ShowAddedWave(name);
+}
+
+void CFrmOrigSeismicWave::OnBnClickedReadWaveCsv()
+{
+    std::u16string name;
+    double timeStep = 0.0;
+    std::vector<double> samples;
+    if (!ImportWaveCsv(name, timeStep, samples, this)) return;
+    CKestruneDoc& doc = GetDocument();
+    m_panel.EnableControls(1, &m_bWaveEnabled);
+    name = torva::FreeWaveName(doc.GetSeedWaveNames(), name);
+    doc.m_listWaves.Add(name);
+    doc.m_listWaves.SetTimeStep(name, timeStep);
+    doc.m_listWaves.SetSamples(name, std::move(samples));
+    doc.m_listWaves.SetCurrent(name);
+    doc.SetModifiedFlag(true);
+    ShowAddedWave(name);
+}
+
+void CFrmOrigSeismicWave::OnBnClickedDeleteWave()
+{
+    if (m_bWaveEnabled != 1) return;
+    CKestruneDoc& doc = GetDocument();
+    const std::u16string name = GetSelectedWaveName();
+    const bool deleted = torva::DeleteRegisteredWave(doc, name, AskWarning, [](const std::u16string& n) {
+        return ConfirmDeleteWave(n) == torva::MessageAnswer::Yes;
+    });
+    if (!deleted) return;
+    m_comboWave->removeItem(m_comboWave->currentIndex());
+    m_comboWave->setCurrentIndex(0);
+    if (doc.m_listWaves.GetCount() > 0) {
+        OnCbnSelchangeWaveList();
+    } else {
+        m_strWaveName.clear();
+        m_comboWave->setEditText(QString());
+        m_panel.ClearGrid(&m_bWaveEnabled);
+        m_panel.Refresh();
+    }
+}
+
+void CFrmOrigSeismicWave::OnCbnSelchangeWaveList()
+{
+    const std::u16string name = GetSelectedWaveName();
+    if (name.empty() && m_comboWave->count() == 0) return;
+    CKestruneDoc& doc = GetDocument();
+    m_strWaveName = name;
+    doc.m_listWaves.SetCurrent(name);
+    doc.SetModifiedFlag(true);
+    ShowWave(name);
+    m_panel.Refresh();
+}
+
+void CFrmOrigSeismicWave::OnCbnKillfocusWaveList()
+{
+    const std::u16string text = ToU16(m_comboWave->currentText());
+    if (text == m_strWaveName || m_bWaveEnabled != 1) return;
+    CKestruneDoc& doc = GetDocument();
+    const int index = doc.m_listWaves.IndexOf(m_strWaveName);
+    const torva::RenameResult result = torva::RenameRegisteredWave(doc, index, text);
+    if (result == torva::RenameResult::Empty || result == torva::RenameResult::Taken) {
+        const char16_t* message =
+            result == torva::RenameResult::Empty ? u"波形名の入力エラーです。" : torva::kTakenWaveName;
+        torva::MessageBox(ToQString(message), torva::MessageIcon::Warning);
+        m_comboWave->setEditText(ToQString(m_strWaveName));
+        m_comboWave->setFocus();
+        return;
+    }
+    m_comboWave->setItemText(index, ToQString(text));
+    m_comboWave->setCurrentIndex(index);
+    m_strWaveName = text;
+}
+
+void CFrmOrigSeismicWave::OnGridEditMode(int, int, short mode, bool)
+{
+    GetDocument().SetModifiedFlag(true);
+    if (mode == 1 && !ConfirmEdit()) m_gridData->SetEditMode(false);
+}
+
+bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool combo = watched == m_comboWave || watched == m_comboWave->lineEdit();
+    if (combo && event->type() == QEvent::FocusOut) {
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        QWidget* now = QApplication::focusWidget();
+        // Opening the drop-down list keeps the combo; a move inside the combo is no leave.
+        if (focus->reason() != Qt::PopupFocusReason && now != m_comboWave && now != m_comboWave->lineEdit())
+            OnCbnKillfocusWaveList();
+    }
+    return CWavePage::eventFilter(watched, event);
+}

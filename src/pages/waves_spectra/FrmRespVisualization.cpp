@@ -1,0 +1,373 @@
+#include "pages/waves_spectra/FrmRespVisualization.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/FourierSpectrum.h"
+#include "core/ResponseFit.h"
+#include "core/WaveSpectrum.h"
+#include "document/BlankSamples.h"
+#include "document/KestruneDoc.h"
+#include "document/ResultFiles.h"
+#include "document/TargetSpectrumCsv.h"
+#include "document/WaveEdits.h"
+#include "pages/waves_spectra/GridCommands.h"
+#include "shell/CurveData.h"
+#include "shell/DialogUnits.h"
+#include "shell/ExpButton.h"
+#include "shell/GraphSettingsDialog.h"
+#include "shell/PageIds.h"
+#include "shell/Spread7.h"
+#include "shell/SpreadHelpers.h"
+#include "shell/UiServices.h"
+#include "shell/WorkerHandshake.h"
+
+using torva::DluRect;
+using torva::ToQString;
+
+namespace {
+
+const char16_t* const kKindCaptions[3] = {u"グラフ (時間－加速度)", u"グラフ (周期－加速度応答スペクトル)",
+                                          u"グラフ (フーリエスペクトル)"};
+const char16_t* const kKindNames[3] = {u"時間－加速度", u"周期－加速度応答スペクトル", u"フーリエスペクトル"};
+constexpr char16_t kFitFailed[] = u"地震波形調整の計算に失敗しました。";
+constexpr int kPlaceholderTag = 59655;
+
+void Warn(const char16_t* text)
+{
+    torva::MessageBox(ToQString(text), torva::MessageIcon::Warning);
+}
+
+CSpread7* MakeLegend(QWidget* parent, const QRect& rect)
+{
+    auto* grid = new CSpread7(parent);
+    grid->setGeometry(rect);
+    grid->SetMaxCols(1);
+    grid->SetMaxRows(1);
+    grid->SetColWidth(1, rect.width() - 4);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->SetRow(1);
+    grid->SetCol(1);
+    grid->SetLock(true);
+    return grid;
+}
+
+}  // namespace
+
+CFrmRespVisualization::CFrmRespVisualization(CKestruneDoc& doc, QWidget* parent)
+    : CFrmRespVisualization(doc, torva::PageId::RespVisualization, parent)
+{
+}
+
+CFrmRespVisualization::CFrmRespVisualization(CKestruneDoc& doc, int pageId, QWidget* parent)
+    : CFormPage(doc, pageId, parent)
+{
+    resize(kPageWidth, kPageHeight);
+    m_chkShowOrig = new QCheckBox(ToQString(u"原種波形"), this);
+    m_chkShowOrig->setGeometry(DluRect(8, 10, 60, 12));
+    m_chkShowOrig->setChecked(true);
+    m_gridOrigLegend = MakeLegend(this, DluRect(70, 9, 40, 13));
+    m_chkShowAdjust = new QCheckBox(ToQString(u"調整後波形"), this);
+    m_chkShowAdjust->setGeometry(DluRect(8, 28, 60, 12));
+    m_chkShowAdjust->setChecked(true);
+    m_gridAdjustLegend = MakeLegend(this, DluRect(70, 27, 40, 13));
+    m_btnOutputOrig = new QPushButton(ToQString(u"原種波形の出力"), this);
+    m_btnOutputOrig->setGeometry(DluRect(8, 56, 102, 16));
+    m_btnOutputAdjust = new QPushButton(ToQString(u"調整後波形の出力"), this);
+    m_btnOutputAdjust->setGeometry(DluRect(8, 78, 102, 16));
+
+    for (int k = 0; k < 3; ++k) {
+        m_radioKind[k] = new QRadioButton(ToQString(kKindNames[k]), this);
+        connect(m_radioKind[k], &QRadioButton::clicked, this, [this, k] { OnBnClickedGraphKind(k); });
+    }
+    m_radioKind[0]->setGeometry(DluRect(124, 10, 70, 12));
+    m_radioKind[1]->setGeometry(DluRect(198, 10, 124, 12));
+    m_radioKind[2]->setGeometry(DluRect(326, 10, 90, 12));
+    m_radioKind[0]->setChecked(true);
+    m_labelCaption = new QLabel(ToQString(u"グラフ（時間－加速度）"), this);
+    m_labelCaption->setGeometry(DluRect(124, 32, 220, 10));
+    m_btnCopy = new CExpButton(this);
+    m_btnCopy->setGeometry(DluRect(622, 28, 16, 15));
+    m_btnSettings = new CExpButton(this);
+    m_btnSettings->setGeometry(DluRect(642, 28, 16, 15));
+    m_graphArea = new QWidget(this);
+    m_graphArea->setGeometry(DluRect(124, 46, 534, 366));
+    m_graphArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(m_chkShowOrig, &QCheckBox::clicked, this, &CFrmRespVisualization::OnBnClickedShowOrigWave);
+    connect(m_chkShowAdjust, &QCheckBox::clicked, this, &CFrmRespVisualization::OnBnClickedShowAdjustWave);
+    connect(m_gridOrigLegend, &CSpread7::CellClicked, this, &CFrmRespVisualization::OnClickOrigColor);
+    connect(m_gridAdjustLegend, &CSpread7::CellClicked, this, &CFrmRespVisualization::OnClickAdjustColor);
+    connect(m_btnOutputOrig, &QPushButton::clicked, this, &CFrmRespVisualization::OnBnClickedOutputOrigWave);
+    connect(m_btnOutputAdjust, &QPushButton::clicked, this, &CFrmRespVisualization::OnBnClickedOutputAdjustWave);
+    connect(m_btnCopy, &QPushButton::clicked, this, &CFrmRespVisualization::OnBnClickedCopyGraph);
+    connect(m_btnSettings, &QPushButton::clicked, this, &CFrmRespVisualization::OnBnClickedGraphSettings);
+}
+
+void CFrmRespVisualization::InitForm()
+{
+    m_panel.m_pOwner = this;
+    m_panel.InitCopyButton(m_btnCopy);
+    m_panel.InitSettingsButton(m_btnSettings);
+    for (int k = 0; k < 3; ++k) m_panel.m_pGraphKindRadio[k] = m_radioKind[k];
+    m_panel.m_pGraphCaption = m_labelCaption;
+    m_panel.m_pGraphWnd = m_graphArea;
+}
+
+bool CFrmRespVisualization::UpdateForm()
+{
+    CKestruneDoc& doc = GetDocument();
+    m_strOrigName.clear();
+    m_dTimeStep = 0.0;
+    m_vecOrigSamples.clear();
+    m_strSpectrumName.clear();
+    m_vecSpectrumPeriods.clear();
+    m_vecSpectrumValues.clear();
+
+    m_strOrigName = doc.GetWaveName(0);
+    m_dTimeStep = doc.m_listWaves.GetTimeStep(m_strOrigName);
+    m_vecOrigSamples = doc.GetWaveSamples(m_strOrigName);
+    if (m_dTimeStep == 0.0 || m_vecOrigSamples.empty()) {
+        Warn(u"原種波形が設定されていません。");
+        return false;
+    }
+    m_strSpectrumName = doc.GetRespSpectrumName();
+    const std::vector<double> periods = doc.GetRespSpectrumPeriods(m_strSpectrumName);
+    const std::vector<double> values = doc.GetRespSpectrumValues(m_strSpectrumName);
+    if (doc.m_listRespSpectrum.GetCount() == 0 || m_strSpectrumName.empty() || periods.empty() || values.empty()) {
+        Warn(u"調整用スペクトルのデータがありません。");
+        return false;
+    }
+    // The fitted copy descends; the document keeps the target's own order.
+    torva::TargetCopies(periods, values, m_vecSpectrumPeriods, m_vecSpectrumValues);
+    if (!doc.IsWaveAdjusted(m_strOrigName) && !FitSeed()) return false;
+    // A seed adjusted before (an opened project) may lack its own spectrum.
+    torva::EnsureWaveSpectrum(doc, m_strOrigName);
+    m_bShowOrig = doc.m_bShowSeed == 1 ? 1 : 0;
+    m_bShowAdjust = doc.m_bShowAdjusted == 1 ? 1 : 0;
+    m_chkShowOrig->setChecked(m_bShowOrig == 1);
+    m_chkShowAdjust->setChecked(m_bShowAdjust == 1);
+    ShowLegendColors();
+    m_panel.Refresh();
+    return true;
+}
+
+bool CFrmRespVisualization::FitSeed()
+{
+    CKestruneDoc& doc = GetDocument();
+    torva::FitRequest request;
+    request.seed = m_vecOrigSamples;
+    request.timeStep = m_dTimeStep;
+    request.targetPeriods = m_vecSpectrumPeriods;
+    request.targetValues = m_vecSpectrumValues;
+    request.iterations = doc.m_nMaxIterations;
+    request.limit = doc.m_dConvergenceLimit;
+    request.seedSpectrumNeeded = !doc.m_listWaves.IsSpectrumComputed(m_strOrigName);
+    // What cannot converge fails at once, without a worker.
+    if (!torva::CanFit(request)) {
+        Warn(kFitFailed);
+        return false;
+    }
+    const std::optional<torva::FitOutcome> outcome = torva::RunWorkerWithProgress<torva::FitOutcome>(
+        this, torva::ProgressKind::Adjust, [request] { return torva::RunFit(request); });
+    if (!outcome || !outcome->converged) {
+        Warn(kFitFailed);
+        return false;
+    }
+    // Back on the user-interface thread: the result goes into the document.
+    doc.SetAdjustedWave(m_strOrigName, outcome->adjusted);
+    doc.SetAdjustedSpectrumPeriods(m_strOrigName, outcome->adjustedPeriods);
+    doc.SetAdjustedSpectrumValues(m_strOrigName, outcome->adjustedValues);
+    doc.m_listWaves.SetAdjusted(m_strOrigName, true);
+    if (request.seedSpectrumNeeded) {
+        doc.SetWaveSpectrumPeriods(m_strOrigName, outcome->seedPeriods);
+        doc.SetWaveSpectrumValues(m_strOrigName, outcome->seedValues);
+        doc.m_listWaves.SetSpectrumComputed(m_strOrigName, true);
+    }
+    doc.SetModifiedFlag(true);
+    return true;
+}
+
+void CFrmRespVisualization::ShowLegendColors()
+{
+    SpreadSetCellBackColor(*m_gridOrigLegend, 1, 1, GetDocument().m_clrSeed);
+    SpreadSetCellBackColor(*m_gridAdjustLegend, 1, 1, GetDocument().m_clrAdjusted);
+}
+
+// ---- graph ----
+
+std::vector<CurveData> CFrmRespVisualization::BuildCurves() const
+{
+    const CKestruneDoc& doc = GetDocument();
+    std::vector<CurveData> curves;
+    const auto curve = [&](int tag, COLORREF colour, std::vector<double> samples, std::vector<double> x,
+                           std::vector<double> y) {
+        CurveData c;
+        c.m_nTag = tag;
+        c.m_strLegend = ToQString(m_strOrigName);
+        c.m_nPenWidth = 0;
+        c.m_crColor = colour;
+        c.m_dTimeStep = m_dTimeStep;
+        c.m_samples = torva::BlankSamplesAsZero(samples);
+        c.m_x = std::move(x);
+        c.m_y = std::move(y);
+        curves.push_back(std::move(c));
+    };
+    if (doc.m_bShowSeed == 1)
+        curve(0, doc.m_clrSeed, m_vecOrigSamples, doc.GetWaveSpectrumPeriods(m_strOrigName),
+              doc.GetWaveSpectrumValues(m_strOrigName));
+    if (doc.m_bShowAdjusted == 1)
+        curve(1, doc.m_clrAdjusted, doc.GetAdjustedWave(m_strOrigName), doc.GetAdjustedSpectrumPeriods(m_strOrigName),
+              doc.GetAdjustedSpectrumValues(m_strOrigName));
+    if (curves.empty()) {
+        CurveData c;
+        c.m_nTag = kPlaceholderTag;
+        c.m_nPenWidth = 1;
+        c.m_crColor = 0;
+        c.m_dTimeStep = 0.01;
+        c.m_samples = {0.0};
+        c.m_x = {0.0};
+        c.m_y = {1000.0};
+        curves.push_back(std::move(c));
+    }
+    return curves;
+}
+
+void CFrmRespVisualization::paintEvent(QPaintEvent*)
+{
+    QPainter dc(this);
+    m_panel.m_settings = GetDocument().m_recAdjustSettings.m_graphSettings;
+    m_panel.DrawSeries(m_nGraphKind, dc, BuildCurves());
+}
+
+void CFrmRespVisualization::OnBnClickedGraphKind(int kind)
+{
+    m_nGraphKind = kind;
+    if (!m_radioKind[kind]->isChecked()) m_radioKind[kind]->setChecked(true);
+    m_labelCaption->setText(ToQString(kKindCaptions[kind]));
+    m_panel.Refresh();
+}
+
+void CFrmRespVisualization::OnBnClickedCopyGraph()
+{
+    m_panel.CopyToClipboard();
+}
+
+void CFrmRespVisualization::OnBnClickedGraphSettings()
+{
+    CDlgGraphEditVisual dlg(this);
+    // The result graphs have no colour reset of their own.
+    dlg.m_notify = {[this](const GraphSettings& s) { OnGraphSettingsApply(s); }, [this] { OnGraphSettingsReset(); },
+                    [] {}};
+    dlg.m_pSettings = &m_panel.m_settings;
+    dlg.DoModal();
+}
+
+void CFrmRespVisualization::OnGraphSettingsApply(const GraphSettings& settings)
+{
+    GetDocument().m_recAdjustSettings.m_graphSettings = settings;
+    GetDocument().SetModifiedFlag(true);
+    m_panel.Refresh();
+}
+
+void CFrmRespVisualization::OnGraphSettingsReset()
+{
+    GetDocument().m_recAdjustSettings.SetDefaultGraphSettings();
+    GetDocument().SetModifiedFlag(true);
+    m_panel.m_settings = GetDocument().m_recAdjustSettings.m_graphSettings;
+    m_panel.Refresh();
+}
+
+void CFrmRespVisualization::OnBnClickedShowOrigWave()
+{
+    m_bShowOrig = m_chkShowOrig->isChecked() ? 1 : 0;
+    GetDocument().m_bShowSeed = m_bShowOrig;
+    GetDocument().SetModifiedFlag(true);
+    m_panel.Refresh();
+}
+
+void CFrmRespVisualization::OnBnClickedShowAdjustWave()
+{
+    m_bShowAdjust = m_chkShowAdjust->isChecked() ? 1 : 0;
+    GetDocument().m_bShowAdjusted = m_bShowAdjust;
+    GetDocument().SetModifiedFlag(true);
+    m_panel.Refresh();
+}
+
+void CFrmRespVisualization::OnClickOrigColor(int column, int row)
+{
+    if (column != 1 || row != 1 || !m_panel.ChooseCellColor(*m_gridOrigLegend)) return;
+    m_gridOrigLegend->SetRow(1);
+    m_gridOrigLegend->SetCol(1);
+    GetDocument().m_clrSeed = m_gridOrigLegend->GetBackColor();
+    GetDocument().SetModifiedFlag(true);
+    m_panel.Refresh();
+}
+
+void CFrmRespVisualization::OnClickAdjustColor(int column, int row)
+{
+    if (column != 1 || row != 1 || !m_panel.ChooseCellColor(*m_gridAdjustLegend)) return;
+    m_gridAdjustLegend->SetRow(1);
+    m_gridAdjustLegend->SetCol(1);
+    GetDocument().m_clrAdjusted = m_gridAdjustLegend->GetBackColor();
+    GetDocument().SetModifiedFlag(true);
+    m_panel.Refresh();
+}
+
+// ---- output ----
+
+void CFrmRespVisualization::WriteOutput(const std::u16string& name, const std::vector<double>& samples,
+                                        const std::vector<double>& spectrumPeriods,
+                                        const std::vector<double>& spectrumValues)
+{
+    std::u16string base, extension;
+    PromptCsvSavePathParts(base, extension, this);
+    if (base.empty() && extension.empty()) return;
+    torva::ResultSeries series;
+    series.name = name;
+    series.timeStep = m_dTimeStep;
+    series.samples = samples;
+    series.spectrumPeriods = spectrumPeriods;
+    series.spectrumValues = spectrumValues;
+    CalcFourierSpectrum(torva::BlankSamplesAsZero(samples), series.fourierPeriods, series.fourierAmplitudes,
+                        m_dTimeStep);
+    const std::vector<std::u16string> notWritten = torva::WriteResultFiles(base, extension, series);
+    if (!notWritten.empty())
+        torva::MessageBox(ToQString(torva::ResultFilesWarning(notWritten)), torva::MessageIcon::Warning);
+}
+
+void CFrmRespVisualization::OnBnClickedOutputOrigWave()
+{
+    CKestruneDoc& doc = GetDocument();
+    torva::EnsureWaveSpectrum(doc, m_strOrigName);
+    WriteOutput(m_strOrigName, m_vecOrigSamples, doc.GetWaveSpectrumPeriods(m_strOrigName),
+                doc.GetWaveSpectrumValues(m_strOrigName));
+}
+
+void CFrmRespVisualization::OnBnClickedOutputAdjustWave()
+{
+    const CKestruneDoc& doc = GetDocument();
+    WriteOutput(m_strOrigName, doc.GetAdjustedWave(m_strOrigName), doc.GetAdjustedSpectrumPeriods(m_strOrigName),
+                doc.GetAdjustedSpectrumValues(m_strOrigName));
+}
+
+QMenu* CFrmRespVisualization::CreateContextMenu(QPoint screen)
+{
+    if (!m_panel.HitTestGraph(screen)) return nullptr;
+    return torva::CreateGraphCopyMenu(this, [this] { OnBnClickedCopyGraph(); });
+}
+
+void CFrmRespVisualization::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = CreateContextMenu(event->globalPos());
+    if (!menu) return;
+    menu->exec(event->globalPos());
+    delete menu;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The result page of the response-spectrum path (可視化). Its preparation fits the seed waveform to
+// the target spectrum on a worker behind the progress dialog, unless the seed holds a result
+// already; the page draws the seed and the adjusted waveform and writes either as result files.
+#include <string>
+#include <vector>
+
+#include "document/GraphSettings.h"
+#include "shell/FormPage.h"
+#include "shell/WaveEditPanel.h"
+
+class CExpButton;
+class CSpread7;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+struct CurveData;
+
+class CFrmRespVisualization : public CFormPage {
+    Q_OBJECT
+public:
+    explicit CFrmRespVisualization(CKestruneDoc& doc, QWidget* parent = nullptr);
+
+    void InitForm() override;
+    // The guard of the switch: false (after its message) when seed or target is missing or the fit
+    // failed; the page is then not shown.
+    bool PrepareForSwitch() override { return UpdateForm(); }
+    bool UpdateForm();
+
+    void OnBnClickedGraphKind(int kind);
+    void OnBnClickedCopyGraph();
+    void OnBnClickedGraphSettings();
+    void OnBnClickedShowOrigWave();
+    void OnBnClickedShowAdjustWave();
+    void OnClickOrigColor(int column, int row);
+    void OnClickAdjustColor(int column, int row);
+    virtual void OnBnClickedOutputOrigWave();
+    virtual void OnBnClickedOutputAdjustWave();
+    void OnGraphSettingsApply(const GraphSettings& settings);
+    void OnGraphSettingsReset();
+
+    // The curves the graph draws now (the placeholder when both are off).
+    std::vector<CurveData> BuildCurves() const;
+    // The copy menu over the graph, else none; the caller owns the menu.
+    QMenu* CreateContextMenu(QPoint screen);
+
+    CSpread7* m_gridOrigLegend = nullptr;
+    CSpread7* m_gridAdjustLegend = nullptr;
+    QCheckBox* m_chkShowOrig = nullptr;
+    QCheckBox* m_chkShowAdjust = nullptr;
+    QRadioButton* m_radioKind[3] = {nullptr, nullptr, nullptr};
+    QLabel* m_labelCaption = nullptr;
+    QWidget* m_graphArea = nullptr;
+    CExpButton* m_btnCopy = nullptr;
+    CExpButton* m_btnSettings = nullptr;
+    QPushButton* m_btnOutputOrig = nullptr;
+    QPushButton* m_btnOutputAdjust = nullptr;
+    CWaveEditPanel m_panel;
+
+    int m_bShowOrig = 1;
+    int m_bShowAdjust = 1;
+    int m_nGraphKind = 0;
+    // The copies of the last preparation.
+    std::u16string m_strOrigName;
+    double m_dTimeStep = 0.0;
+    std::vector<double> m_vecOrigSamples;
+    std::u16string m_strSpectrumName;
+    std::vector<double> m_vecSpectrumPeriods;  // descending
+    std::vector<double> m_vecSpectrumValues;
+
+protected:
+    // The same controls for the main path's result page.
+    CFrmRespVisualization(CKestruneDoc& doc, int pageId, QWidget* parent);
+
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Writes the three files of the series after the save dialog; warns about files not written.
+    void WriteOutput(const std::u16string& name, const std::vector<double>& samples,
+                     const std::vector<double>& spectrumPeriods, const std::vector<double>& spectrumValues);
+    void ShowLegendColors();
+
+private:
+    // Fits on the worker and stores the result; false after the failure message.
+    bool FitSeed();
+};

@@ -1,0 +1,69 @@
+#include "pages/waves_spectra/FrmVisualization.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "core/WaveSpectrum.h"
+#include "document/KestruneDoc.h"
+#include "shell/PageIds.h"
+#include "shell/UiServices.h"
+
+using torva::ToQString;
+
+CFrmVisualization::CFrmVisualization(CKestruneDoc& doc, QWidget* parent)
+    : CFrmRespVisualization(doc, torva::PageId::Visualization, parent)
+{
+    m_btnOutputOrig->setText(ToQString(u"原種波形のCSV出力"));
+    m_btnOutputAdjust->setText(ToQString(u"調整後波形のCSV出力"));
+}
+
+bool CFrmVisualization::UpdateForm()
+{
+    CKestruneDoc& doc = GetDocument();
+    m_dTimeStep = 0.0;
+    m_vecOrigSamples.clear();
+    m_vecAdjustedSamples.clear();
+    const CWaveRecord* adopted = nullptr;
+    for (const CWaveRecord& wave : doc.m_listWaves.GetRecords()) {
+        if (wave.m_bAdopted) {
+            adopted = &wave;
+            break;
+        }
+    }
+    if (!adopted) {
+        torva::MessageBox(ToQString(u"「原種波形の振幅調整」にて採用する原種波形が選択されていません。"),
+                          torva::MessageIcon::Warning);
+        return false;
+    }
+    m_strOrigName = adopted->m_strName;
+    m_dTimeStep = adopted->m_dTimeStep;
+    m_vecOrigSamples = adopted->m_vecSamples;
+    m_vecAdjustedSamples = adopted->m_vecAdjustedSamples;
+    // A seed edited since its spectrum was computed draws the spectrum of its present samples.
+    torva::EnsureWaveSpectrum(doc, m_strOrigName);
+
+    const bool available = !m_vecAdjustedSamples.empty();
+    m_bShowAdjust = available ? 1 : 0;
+    m_chkShowAdjust->setChecked(available);
+    m_chkShowAdjust->setEnabled(available);
+    m_btnOutputAdjust->setEnabled(available);
+    doc.m_bShowAdjusted = m_bShowAdjust;
+    doc.SetModifiedFlag(true);
+    m_bShowOrig = doc.m_bShowSeed == 1 ? 1 : 0;
+    m_chkShowOrig->setChecked(m_bShowOrig == 1);
+    ShowLegendColors();
+    m_panel.Refresh();
+    return true;
+}
+
+void CFrmVisualization::WriteSamples(const std::vector<double>& samples)
+{
+    std::vector<double> periods;
+    std::vector<double> values;
+    torva::CalcWaveSpectrum(samples, m_dTimeStep, periods, values);
+    WriteOutput(m_strOrigName, samples, periods, values);
+}
+
+void CFrmVisualization::OnBnClickedOutputOrigWave() { WriteSamples(m_vecOrigSamples); }
+
+void CFrmVisualization::OnBnClickedOutputAdjustWave() { WriteSamples(m_vecAdjustedSamples); }

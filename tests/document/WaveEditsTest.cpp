@@ -1,0 +1,195 @@
+// The decisions of the waveform pages: the questions before an edit and what a Yes clears,
+// renaming, deleting, naming imported waveforms, the response path's seed.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "document/KestruneDoc.h"
+#include "document/WaveEdits.h"
+
+namespace {
+
+// A document with waveforms A and B; B is adjusted when asked, A the reference when asked.
+struct Fixture {
+    CKestruneDoc doc;
+    Fixture(bool reference, bool adjusted)
+    {
+        for (const char16_t* n : {u"A", u"B"}) {
+            doc.m_listWaves.Add(n);
+            doc.m_listWaves.SetTimeStep(n, 0.01);
+            doc.m_listWaves.SetSamples(n, {1.0, 2.0});
+        }
+        // The reference is A, or a spectrum of another list.
+        doc.m_strBaseSpectrumName = reference ? u"A" : u"X";
+        if (reference) doc.m_listWaves.SetBaseSelected(u"A", true);
+        // The adopted, adjusted seed.
+        doc.m_listWaves.SetAdopted(u"B", true);
+        doc.m_bSeedAdopted = true;
+        doc.m_strAdoptionBaseSpectrum = reference ? u"A" : u"X";
+        if (adjusted) {
+            for (const char16_t* n : {u"A", u"B"}) {
+                doc.m_listWaves.SetAdjustedSamples(n, {3.0});
+                doc.m_listWaves.SetAdjusted(n, true);
+            }
+        }
+        doc.SetModifiedFlag(false);
+    }
+};
+
+// Answers the questions from a script and records them.
+struct Asker {
+    std::vector<bool> answers;
+    std::vector<std::u16string> asked;
+    torva::YesNoQuestion Fn()
+    {
+        return [this](const std::u16string& text) {
+            asked.push_back(text);
+            const bool a = asked.size() <= answers.size() ? answers[asked.size() - 1] : false;
+            return a;
+        };
+    }
+};
+
+}  // namespace
+
+// {reference, adjusted, both, neither} x Yes/No on the edited waveform A.
+TEST(WaveEdits, ConfirmationRuleTable)
+{
+    struct Case {
+        bool reference, adjusted, yes;
+        int questions;
+        bool allowed, referenceCleared, adjustmentsCleared;
+    };
+    const Case cases[] = {
+        {true, false, true, 1, true, true, false},  {true, false, false, 1, false, false, false},
+        {false, true, true, 1, true, false, true},  {false, true, false, 1, false, false, false},
+        {true, true, true, 2, true, true, true},    {true, true, false, 1, false, false, false},
+        {false, false, true, 0, true, false, false}, {false, false, false, 0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reference " << c.reference << " adjusted " << c.adjusted << " yes "
+                                        << c.yes);
+        Fixture f(c.reference, c.adjusted);
+        Asker ask{{c.yes, c.yes}};
+        EXPECT_EQ(torva::ConfirmWaveEdit(f.doc, u"A", ask.Fn()), c.allowed);
+        ASSERT_EQ(static_cast<int>(ask.asked.size()), c.questions);
+        if (c.reference) EXPECT_NE(ask.asked[0].find(u"基準スペクトル"), std::u16string::npos);
+        if (c.questions == 2) EXPECT_EQ(ask.asked[1], torva::kAdjustedReferenceWarning);
+        if (!c.reference && c.adjusted) EXPECT_EQ(ask.asked[0], torva::kAdjustedWaveWarning);
+        EXPECT_EQ(f.doc.GetBaseSpectrumName().empty(), c.referenceCleared);
+        if (c.referenceCleared) {
+            EXPECT_FALSE(f.doc.m_bSeedAdopted);
+            EXPECT_FALSE(f.doc.m_listWaves.IsBaseSelected(u"A"));
+        }
+        const bool adjustmentGone = c.adjusted && !f.doc.m_listWaves.IsAdjusted(u"B");
+        EXPECT_EQ(adjustmentGone, c.adjusted && (c.referenceCleared || c.adjustmentsCleared));
+        if (!c.allowed) EXPECT_FALSE(f.doc.IsModified());
+    }
+}
+
+TEST(WaveEdits, ReferenceQuestionNamesTheReference)
+{
+    Fixture f(true, false);
+    Asker ask{{false}};
+    torva::ConfirmWaveEdit(f.doc, u"A", ask.Fn());
+    ASSERT_EQ(ask.asked.size(), 1u);
+    EXPECT_NE(ask.asked[0].find(u"「A」"), std::u16string::npos);
+}
+
+TEST(WaveEdits, ImportedNameTakesTheFirstFreeSuffix)
+{
+    EXPECT_EQ(torva::FreeWaveName({u"A", u"A_1"}, u"A"), u"A_2");
+    EXPECT_EQ(torva::FreeWaveName({u"A", u"A_2"}, u"A"), u"A_1");
+    EXPECT_EQ(torva::FreeWaveName({u"B"}, u"A"), u"A");
+    EXPECT_EQ(torva::FreeWaveName({}, u"A"), u"A");
+}
+
+TEST(WaveEdits, RenameRefusesEmptyAndTakenNames)
+{
+    Fixture f(false, false);
+    EXPECT_EQ(torva::RenameRegisteredWave(f.doc, 0, u"A"), torva::RenameResult::Unchanged);
+    EXPECT_EQ(torva::RenameRegisteredWave(f.doc, 0, u""), torva::RenameResult::Empty);
+    EXPECT_EQ(torva::RenameRegisteredWave(f.doc, 0, u"B"), torva::RenameResult::Taken);
+    EXPECT_EQ(f.doc.GetSeedWaveNames(), (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_EQ(torva::RenameRegisteredWave(f.doc, 0, u"C"), torva::RenameResult::Renamed);
+    EXPECT_EQ(f.doc.GetSeedWaveNames(), (std::vector<std::u16string>{u"C", u"B"}));
+    EXPECT_TRUE(f.doc.IsModified());
+}
+
+TEST(WaveEdits, RenamingTheReferenceKeepsItGuarded)
+{
+    Fixture f(true, false);
+    ASSERT_EQ(torva::RenameRegisteredWave(f.doc, 0, u"A2"), torva::RenameResult::Renamed);
+    EXPECT_EQ(f.doc.GetBaseSpectrumName(), u"A2");
+    EXPECT_EQ(f.doc.GetAdoptionBaseSpectrumName(), u"A2");
+    Asker ask{{false}};
+    EXPECT_FALSE(torva::ConfirmWaveEdit(f.doc, u"A2", ask.Fn()));
+    EXPECT_EQ(ask.asked.size(), 1u);
+    // Another waveform's rename leaves the names alone.
+    ASSERT_EQ(torva::RenameRegisteredWave(f.doc, 1, u"B2"), torva::RenameResult::Renamed);
+    EXPECT_EQ(f.doc.GetBaseSpectrumName(), u"A2");
+}
+
+TEST(WaveEdits, DeletingTheReferenceAsksFirstAndClearsOnlyWhenDeleted)
+{
+    {
+        Fixture f(true, true);
+        Asker warn{{true}}, del{{false}};
+        EXPECT_FALSE(torva::DeleteRegisteredWave(f.doc, u"A", warn.Fn(), del.Fn()));
+        EXPECT_EQ(del.asked, (std::vector<std::u16string>{u"A"}));
+        EXPECT_EQ(f.doc.GetBaseSpectrumName(), u"A");
+        EXPECT_TRUE(f.doc.m_listWaves.IsAdjusted(u"B"));
+        EXPECT_EQ(f.doc.m_listWaves.GetCount(), 2);
+    }
+    {
+        Fixture f(true, true);
+        Asker warn{{false}}, del{{true}};
+        EXPECT_FALSE(torva::DeleteRegisteredWave(f.doc, u"A", warn.Fn(), del.Fn()));
+        EXPECT_TRUE(del.asked.empty());
+        EXPECT_EQ(f.doc.GetBaseSpectrumName(), u"A");
+    }
+    {
+        Fixture f(true, true);
+        Asker warn{{true}}, del{{true}};
+        EXPECT_TRUE(torva::DeleteRegisteredWave(f.doc, u"A", warn.Fn(), del.Fn()));
+        EXPECT_TRUE(f.doc.GetBaseSpectrumName().empty());
+        EXPECT_FALSE(f.doc.m_listWaves.IsAdjusted(u"B"));
+        EXPECT_EQ(f.doc.GetSeedWaveNames(), (std::vector<std::u16string>{u"B"}));
+    }
+}
+
+TEST(WaveEdits, DeletingTheAdoptedWaveClearsTheAdoption)
+{
+    Fixture f(false, false);
+    Asker warn{{}}, del{{true, true}};
+    ASSERT_TRUE(torva::DeleteRegisteredWave(f.doc, u"A", warn.Fn(), del.Fn()));
+    EXPECT_TRUE(warn.asked.empty());
+    EXPECT_TRUE(f.doc.m_bSeedAdopted);  // B stays adopted
+    ASSERT_TRUE(torva::DeleteRegisteredWave(f.doc, u"B", warn.Fn(), del.Fn()));
+    EXPECT_FALSE(f.doc.m_bSeedAdopted);
+    EXPECT_TRUE(f.doc.GetAdoptionBaseSpectrumName().empty());
+}
+
+TEST(WaveEdits, TimeStepMustBeFiniteAndPositive)
+{
+    EXPECT_TRUE(torva::IsUsableTimeStep(0.005));
+    for (double bad : {0.0, -0.01, kNoValue, std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(torva::IsUsableTimeStep(bad)) << bad;
+}
+
+TEST(WaveEdits, ResponseSeedOfANewProjectLeavesItUnmodified)
+{
+    CKestruneDoc doc;
+    ASSERT_TRUE(torva::EnsureResponseSeed(doc));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetWaveName(0), u"地震波形");
+    EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep(u"地震波形"), 0.01);
+    EXPECT_EQ(doc.GetWaveSamples(u"地震波形"), (std::vector<double>{0.0}));
+    EXPECT_FALSE(doc.m_listWaves.IsCurrent(u"地震波形"));
+    EXPECT_FALSE(torva::EnsureResponseSeed(doc));
+    EXPECT_EQ(doc.m_listWaves.GetCount(), 1);
+}

@@ -1,0 +1,349 @@
+// The waveform registration page, headless through the scripted services.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "WavePageTestSupport.h"
+#include "core/ResponseSpectrum.h"
+#include "document/KestruneDoc.h"
+#include "document/WaveEdits.h"
+#include "pages/waves_spectra/FrmOrigSeismicWave.h"
+#include "shell/DlgSeismicWaveAdd.h"
+#include "shell/ExpEdit.h"
+#include "shell/ScriptedUiServices.h"
+#include "shell/Spread7.h"
+
+using torva::MessageAnswer;
+using torva::MessageIcon;
+
+namespace {
+
+class OrigPage : public ::testing::Test {
+protected:
+    torva::ScriptedUiServices ui;
+    CKestruneDoc doc;
+    std::unique_ptr<CFrmOrigSeismicWave> page;
+
+    // Registers waveforms A and B (A current) and shows the page.
+    void Open(bool withWaves = true)
+    {
+        if (withWaves) {
+            for (const char16_t* n : {u"A", u"B"}) {
+                doc.m_listWaves.Add(n);
+                doc.m_listWaves.SetTimeStep(n, 0.01);
+                doc.m_listWaves.SetSamples(n, {1.0, -2.0, 3.0});
+            }
+            doc.m_listWaves.SetCurrent(u"A");
+        }
+        page = std::make_unique<CFrmOrigSeismicWave>(doc);
+        page->InitForm();
+        page->UpdateForm();
+        doc.SetModifiedFlag(false);
+    }
+    void MakeReference() { doc.m_strBaseSpectrumName = u"A"; }
+    void MakeAdjusted()
+    {
+        doc.m_listWaves.SetAdjustedSamples(u"A", {5.0});
+        doc.m_listWaves.SetAdjusted(u"A", true);
+    }
+    // Leaves the time-step field after typing the text over "0.01000".
+    void EditTimeStep(const QString& text)
+    {
+        page->m_editTimeStep->m_strSaved = QStringLiteral("0.01000");
+        page->m_editTimeStep->setText(text);
+        page->OnEnKillfocusTimeStep();
+    }
+    QStringList ComboItems() const
+    {
+        QStringList items;
+        for (int i = 0; i < page->m_comboWave->count(); ++i) items << page->m_comboWave->itemText(i);
+        return items;
+    }
+};
+
+}  // namespace
+
+TEST_F(OrigPage, ShowsTheCurrentWaveform)
+{
+    doc.m_listWaves.Add(u"地震波形1");
+    doc.m_listWaves.Add(u"地震波形10");
+    doc.m_listWaves.SetCurrent(u"地震波形1");
+    doc.m_listWaves.SetTimeStep(u"地震波形1", 0.02);
+    doc.m_listWaves.SetSamples(u"地震波形1", {4.0, -6.0});
+    Open(false);
+    EXPECT_EQ(page->m_comboWave->currentText(), QStringLiteral(u"地震波形1"));
+    EXPECT_EQ(page->m_editTimeStep->text(), QStringLiteral("0.02000"));
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 2);
+    EXPECT_EQ(page->m_gridData->CellText(1, 2), QStringLiteral("0.02000"));
+    EXPECT_EQ(page->m_gridData->CellText(2, 2), QStringLiteral("-6.000000"));
+    EXPECT_EQ(page->m_gridRange->CellText(1, 1), QStringLiteral("4.00000"));
+    EXPECT_EQ(page->m_gridRange->CellText(2, 1), QStringLiteral("-6.00000"));
+    EXPECT_EQ(page->m_gridRange->CellText(2, 2), QStringLiteral("0.02000"));
+    EXPECT_EQ(page->m_bWaveEnabled, 1);
+}
+
+// {reference, adjusted, both, neither} x Yes/No on a time-step edit.
+TEST_F(OrigPage, ConfirmationRuleOnTheTimeStep)
+{
+    struct Case {
+        bool reference, adjusted, yes;
+        int boxes;
+    };
+    const Case cases[] = {{true, false, true, 1},  {true, false, false, 1}, {false, true, true, 1},
+                          {false, true, false, 1}, {true, true, true, 2},   {true, true, false, 1},
+                          {false, false, true, 0}, {false, false, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.reference << c.adjusted << c.yes);
+        doc.m_listWaves.Clear();
+        doc.m_strBaseSpectrumName = u"X";
+        Open();
+        if (c.reference) MakeReference();
+        if (c.adjusted) MakeAdjusted();
+        ui.Reset();
+        const MessageAnswer answer = c.yes ? MessageAnswer::Yes : MessageAnswer::No;
+        if (c.reference) ui.ExpectMessage(answer, QStringLiteral(u"「A」を選択済み"), MessageIcon::Warning);
+        if (c.adjusted && (!c.reference || c.yes))
+            ui.ExpectMessage(answer, QStringLiteral(u"振幅調整がされていますがよろしいですか？"), MessageIcon::Warning);
+        EditTimeStep(QStringLiteral("0.02000"));
+        EXPECT_EQ(static_cast<int>(ui.Messages().size()), c.boxes);
+        EXPECT_TRUE(ui.AllConsumed());
+        const bool allowed = c.yes || (!c.reference && !c.adjusted);
+        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep(u"A"), allowed ? 0.02 : 0.01);
+        EXPECT_EQ(page->m_editTimeStep->text(), allowed ? QStringLiteral("0.02000") : QStringLiteral("0.01000"));
+        EXPECT_EQ(doc.GetBaseSpectrumName().empty(), c.reference && c.yes);
+        EXPECT_EQ(doc.m_listWaves.IsAdjusted(u"A"), c.adjusted && !c.yes);
+    }
+}
+
+TEST_F(OrigPage, RefusedCellEditLeavesEditMode)
+{
+    Open();
+    MakeAdjusted();
+    ui.ExpectMessage(MessageAnswer::No, QStringLiteral(u"振幅調整"), MessageIcon::Warning);
+    page->m_gridData->SetEditMode(true);
+    page->OnGridEditMode(2, 1, 1, false);
+    EXPECT_FALSE(page->m_gridData->GetEditMode());
+    EXPECT_TRUE(doc.m_listWaves.IsAdjusted(u"A"));
+}
+
+TEST_F(OrigPage, RowCommandOfTheReferenceAsksAndNoChangesNothing)
+{
+    Open();
+    MakeReference();
+    ui.ExpectMessage(MessageAnswer::No, QStringLiteral(u"基準スペクトル"), MessageIcon::Warning);
+    page->m_gridData->SetActiveCell(2, 1);
+    page->OnValueDelete();
+    EXPECT_EQ(doc.GetWaveSamples(u"A").size(), 3u);
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 3);
+    EXPECT_EQ(doc.GetBaseSpectrumName(), u"A");
+}
+
+TEST_F(OrigPage, ZeroOrMissingTimeStepIsRefused)
+{
+    Open();
+    for (const QString& text : {QStringLiteral("0"), QString()}) {
+        ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"時間間隔の入力エラーです。"), MessageIcon::Warning);
+        EditTimeStep(text);
+        EXPECT_EQ(page->m_editTimeStep->text(), QStringLiteral("0.01000"));
+        EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep(u"A"), 0.01);
+    }
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
+TEST_F(OrigPage, ImportOfATakenNameGetsTheFirstFreeSuffix)
+{
+    doc.m_listWaves.Add(u"A");
+    doc.m_listWaves.Add(u"A_1");
+    Open(false);
+    QTemporaryDir dir;
+    const QString path = wavepage_test::WriteFile(dir, QStringLiteral("a.csv"), wavepage_test::WaveCsv(u"A", 0.02, {1.5, -2.0}));
+    ui.ExpectOpenFile(path);
+    page->OnBnClickedReadWaveCsv();
+    EXPECT_EQ(ComboItems(), (QStringList{QStringLiteral("A"), QStringLiteral("A_1"), QStringLiteral("A_2")}));
+    EXPECT_EQ(page->m_comboWave->currentText(), QStringLiteral("A_2"));
+    EXPECT_EQ(doc.GetCurrentWaveName(), u"A_2");
+    EXPECT_EQ(doc.GetWaveSamples(u"A_2"), (std::vector<double>{1.5, -2.0}));
+    EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep(u"A_2"), 0.02);
+    EXPECT_EQ(page->m_gridData->CellText(2, 1), QStringLiteral("1.500000"));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(OrigPage, AddProposesTheNextNumberAndRegistersOneZeroSample)
+{
+    Open();
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+        CDlgSeismicWaveAdd& dlg = *page->m_panel.m_dlgAddWave;
+        proposed = dlg.m_editName->text();
+        ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"既に登録されている地震波形名です。"), MessageIcon::Warning);
+        dlg.m_editName->setText(QStringLiteral("B"));
+        dlg.OnBnClickedOk();
+        dlg.m_editName->setText(QStringLiteral(u"観測波形"));
+        dlg.OnBnClickedOk();
+    });
+    page->OnBnClickedAddWave();
+    EXPECT_EQ(proposed, QStringLiteral(u"地震波形3"));
+    EXPECT_EQ(page->m_comboWave->currentText(), QStringLiteral(u"観測波形"));
+    EXPECT_EQ(doc.GetWaveSamples(u"観測波形"), (std::vector<double>{0.0}));
+    EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep(u"観測波形"), 0.01);
+    EXPECT_EQ(doc.GetCurrentWaveName(), u"観測波形");
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 1);
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
+TEST_F(OrigPage, BlankCellIsInfinityShownEmptyAndZeroInTheSpectrum)
+{
+    Open();
+    page->m_gridData->SetCellText(2, 2, QString());
+    page->OnGridChange(2, 2);
+    const std::vector<double> stored = doc.GetWaveSamples(u"A");
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[1], kBlankCell);
+    page->OnBnClickedGraphKind(1);
+    EXPECT_TRUE(doc.m_listWaves.IsSpectrumComputed(u"A"));
+    std::vector<double> periods, values;
+    CalcAccResponseSpectrum({1.0, 0.0, 3.0}, periods, values, 0.01);
+    EXPECT_EQ(doc.GetWaveSpectrumValues(u"A"), values);
+    page->ShowWave(u"A");
+    EXPECT_EQ(page->m_gridData->CellText(2, 2), QString());
+    // A change of the samples discards the spectrum, and the shown spectrum graph recomputes it.
+    page->m_gridData->SetCellText(2, 2, QStringLiteral("7"));
+    page->OnGridChange(2, 2);
+    CalcAccResponseSpectrum({1.0, 7.0, 3.0}, periods, values, 0.01);
+    EXPECT_EQ(doc.GetWaveSpectrumValues(u"A"), values);
+}
+
+TEST_F(OrigPage, DeletingTheLastWaveformDisablesThePage)
+{
+    doc.m_listWaves.Add(u"A");
+    doc.m_listWaves.SetSamples(u"A", {1.0});
+    Open(false);
+    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral(u"「A」を削除しますがよろしいですか？"), MessageIcon::None);
+    page->OnBnClickedDeleteWave();
+    EXPECT_EQ(doc.m_listWaves.GetCount(), 0);
+    EXPECT_EQ(page->m_bWaveEnabled, 0);
+    EXPECT_FALSE(page->m_gridData->isEnabled());
+    EXPECT_FALSE(page->m_comboWave->isEnabled());
+    EXPECT_FALSE(page->m_editTimeStep->isEnabled());
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 0);
+    page->resize(CFormPage::kPageWidth, CFormPage::kPageHeight);
+    const QPoint inGrid = page->m_gridData->mapToGlobal(QPoint(10, 10));
+    EXPECT_EQ(page->CreateContextMenu(inGrid), nullptr);
+    // Commands of a disabled page change nothing.
+    page->OnValueAppend();
+    EXPECT_EQ(doc.m_listWaves.GetCount(), 0);
+    // The grey graph area.
+    const QImage image = page->grab().toImage();
+    const QRect area = page->m_graphArea->geometry();
+    EXPECT_EQ(image.pixelColor(area.center()), QColor(0xD4, 0xD0, 0xC8));
+}
+
+TEST_F(OrigPage, DeleteAnsweredNoKeepsTheWaveform)
+{
+    Open();
+    ui.ExpectMessage(MessageAnswer::No, QStringLiteral(u"「A」を削除"), MessageIcon::None);
+    page->OnBnClickedDeleteWave();
+    EXPECT_EQ(ComboItems(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral(u"「A」を削除"), MessageIcon::None);
+    page->OnBnClickedDeleteWave();
+    EXPECT_EQ(ComboItems(), QStringList{QStringLiteral("B")});
+    EXPECT_EQ(doc.GetCurrentWaveName(), u"B");
+    EXPECT_EQ(page->m_strWaveName, u"B");
+}
+
+TEST_F(OrigPage, DuplicateRenameIsRefusedAndTheOldNameComesBack)
+{
+    Open();
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"既に登録されている地震波形名です。"), MessageIcon::Warning);
+    page->m_comboWave->setEditText(QStringLiteral("B"));
+    page->OnCbnKillfocusWaveList();
+    EXPECT_EQ(page->m_comboWave->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(doc.GetSeedWaveNames(), (std::vector<std::u16string>{u"A", u"B"}));
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"波形名の入力エラーです。"), MessageIcon::Warning);
+    page->m_comboWave->setEditText(QString());
+    page->OnCbnKillfocusWaveList();
+    EXPECT_EQ(page->m_comboWave->currentText(), QStringLiteral("A"));
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
+TEST_F(OrigPage, RenamingTheReferenceKeepsTheGuard)
+{
+    Open();
+    MakeReference();
+    page->m_comboWave->setEditText(QStringLiteral("A2"));
+    page->OnCbnKillfocusWaveList();
+    EXPECT_EQ(ComboItems(), (QStringList{QStringLiteral("A2"), QStringLiteral("B")}));
+    EXPECT_EQ(doc.GetBaseSpectrumName(), u"A2");
+    ui.ExpectMessage(MessageAnswer::No, QStringLiteral(u"「A2」を選択済み"), MessageIcon::Warning);
+    EditTimeStep(QStringLiteral("0.02000"));
+    EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep(u"A2"), 0.01);
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
+TEST_F(OrigPage, PasteOfTenThousandRows)
+{
+    Open();
+    QString text;
+    for (int i = 0; i < 10000; ++i) text += QString::number(i * 0.5) + QStringLiteral("\r\n");
+    QApplication::clipboard()->setText(text);
+    page->m_gridData->SetActiveCell(2, 1);
+    page->OnValuePaste();
+    const std::vector<double> samples = doc.GetWaveSamples(u"A");
+    ASSERT_EQ(samples.size(), 10000u);
+    EXPECT_DOUBLE_EQ(samples[9999], 4999.5);
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 10000);
+    EXPECT_EQ(page->m_gridData->CellText(1, 10000), QStringLiteral("99.99000"));
+    EXPECT_EQ(page->m_gridRange->CellText(1, 1), QStringLiteral("4999.50000"));
+    EXPECT_FALSE(doc.m_listWaves.IsSpectrumComputed(u"A"));
+}
+
+TEST_F(OrigPage, KeysOfTheDataGridGoThroughTheGuardedCommands)
+{
+    Open();
+    MakeAdjusted();
+    page->m_gridData->SetActiveCell(2, 2);
+    ui.ExpectMessage(MessageAnswer::No, QStringLiteral(u"振幅調整"), MessageIcon::Warning);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(page->m_gridData, &del);
+    EXPECT_EQ(doc.GetWaveSamples(u"A").size(), 3u);
+    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral(u"振幅調整"), MessageIcon::Warning);
+    QKeyEvent append(QEvent::KeyPress, Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::sendEvent(page->m_gridData, &append);
+    EXPECT_EQ(doc.GetWaveSamples(u"A").size(), 4u);
+    EXPECT_FALSE(doc.m_listWaves.IsAdjusted(u"A"));
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
+TEST_F(OrigPage, SelectionShowsTheChosenWaveform)
+{
+    doc.m_listWaves.Add(u"C");
+    doc.m_listWaves.SetTimeStep(u"C", 0.005);
+    doc.m_listWaves.SetSamples(u"C", {9.0});
+    Open();
+    page->m_comboWave->setCurrentIndex(page->m_comboWave->findText(QStringLiteral("C")));
+    page->OnCbnSelchangeWaveList();
+    EXPECT_EQ(doc.GetCurrentWaveName(), u"C");
+    EXPECT_EQ(page->m_editTimeStep->text(), QStringLiteral("0.00500"));
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 1);
+}
+
+TEST_F(OrigPage, PictureWithElCentro)
+{
+    if (!wavepage_test::AddElCentro(doc, u"ElCentro NS")) GTEST_SKIP() << "no test data";
+    doc.m_listWaves.SetCurrent(u"ElCentro NS");
+    Open(false);
+    page->show();
+    wavepage_test::SavePicture(*page, QStringLiteral("orig_seismic_wave_time.png"));
+    page->OnBnClickedGraphKind(1);
+    wavepage_test::SavePicture(*page, QStringLiteral("orig_seismic_wave_spectrum.png"));
+    page->OnBnClickedGraphKind(2);
+    wavepage_test::SavePicture(*page, QStringLiteral("orig_seismic_wave_fourier.png"));
+    page->hide();
+}

@@ -1,0 +1,170 @@
+// The target spectrum page of the response path, headless through the scripted services.
+#include <QApplication>
+#include <QClipboard>
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+#include "WavePageTestSupport.h"
+#include "document/KestruneDoc.h"
+#include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
+#include "shell/ExpEdit.h"
+#include "shell/ScriptedUiServices.h"
+#include "shell/Spread7.h"
+
+using torva::MessageAnswer;
+using torva::MessageIcon;
+
+namespace {
+
+class TargetPage : public ::testing::Test {
+protected:
+    torva::ScriptedUiServices ui;
+    CKestruneDoc doc;
+    std::unique_ptr<CFrmRespAdjustSpectrum> page;
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        doc.m_listWaves.Add(u"seed");
+        page = std::make_unique<CFrmRespAdjustSpectrum>(doc);
+        page->InitForm();
+    }
+    void GiveTarget(std::vector<double> periods, std::vector<double> values)
+    {
+        doc.m_listRespSpectrum.AddSpectrum(u"T", std::move(periods), std::move(values));
+        ASSERT_TRUE(page->PrepareForSwitch());
+    }
+    void Adjust()
+    {
+        doc.m_listWaves.SetAdjustedSamples(u"seed", {1.0});
+        doc.m_listWaves.SetAdjusted(u"seed", true);
+    }
+    bool Adjusted() const { return doc.m_listWaves.IsAdjusted(u"seed"); }
+    std::vector<double> Periods() const { return doc.GetRespSpectrumPeriods(doc.GetRespSpectrumName()); }
+    std::vector<double> Values() const { return doc.GetRespSpectrumValues(doc.GetRespSpectrumName()); }
+};
+
+}  // namespace
+
+TEST_F(TargetPage, FirstVisitCreatesTheDefaultTarget)
+{
+    EXPECT_TRUE(page->PrepareForSwitch());
+    EXPECT_EQ(doc.GetRespSpectrumName(), u"基準スペクトル");
+    EXPECT_EQ(page->m_editName->text(), QStringLiteral(u"基準スペクトル"));
+    EXPECT_EQ(page->m_grid->GetMaxRows(), 1);
+    EXPECT_EQ(page->m_grid->CellText(1, 1), QStringLiteral("0.000000"));
+    EXPECT_EQ(page->m_grid->CellText(2, 1), QStringLiteral("0.000000"));
+    EXPECT_EQ(Periods(), std::vector<double>{0.0});
+    EXPECT_TRUE(doc.IsModified());
+    // A second visit keeps it.
+    EXPECT_TRUE(page->PrepareForSwitch());
+    EXPECT_EQ(doc.m_listRespSpectrum.GetCount(), 1);
+}
+
+TEST_F(TargetPage, CsvReplacesTheTargetAndKeepsItsOrder)
+{
+    GiveTarget({1.0}, {2.0});
+    Adjust();
+    const std::string bytes = *torva::Utf16ToCp932(u"告示スペクトル") + ",x\r\n0.1,300\r\n0.5,800\r\n2,200\r\n";
+    ui.ExpectOpenFile(wavepage_test::WriteFile(dir, QStringLiteral("t.csv"), bytes));
+    page->OnBnClickedReadSpectrumCsv();
+    EXPECT_EQ(doc.GetRespSpectrumName(), u"告示スペクトル");
+    EXPECT_EQ(Periods(), (std::vector<double>{0.1, 0.5, 2.0}));
+    EXPECT_EQ(page->m_editName->text(), QStringLiteral(u"告示スペクトル"));
+    EXPECT_EQ(page->m_grid->GetMaxRows(), 3);
+    EXPECT_EQ(page->m_grid->CellText(1, 3), QStringLiteral("2.000000"));
+    EXPECT_FALSE(Adjusted());
+}
+
+TEST_F(TargetPage, RefusedFileLeavesTheTargetAndTheFit)
+{
+    GiveTarget({1.0}, {2.0});
+    Adjust();
+    const QString path = wavepage_test::WriteFile(dir, QStringLiteral("bad.csv"), "t\n0.1,300\n0.2,nan\n");
+    ui.ExpectOpenFile(path);
+    ui.ExpectMessage(MessageAnswer::Ok, path + QStringLiteral(u"を読み込めません。（3行目の形式が正しくありません）"),
+                     MessageIcon::None);
+    page->OnBnClickedReadSpectrumCsv();
+    EXPECT_EQ(Periods(), std::vector<double>{1.0});
+    EXPECT_TRUE(Adjusted());
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
+TEST_F(TargetPage, NumberEditsDiscardTheFitARenameKeepsIt)
+{
+    GiveTarget({0.1, 0.5, 2.0}, {300.0, 800.0, 200.0});
+    Adjust();
+    page->m_editName->setText(QStringLiteral(u"改名"));
+    page->OnEnKillfocusSpectrumName();
+    EXPECT_EQ(doc.GetRespSpectrumName(), u"改名");
+    EXPECT_TRUE(Adjusted());
+    page->OnValueCopy();
+    EXPECT_TRUE(Adjusted());
+    page->m_grid->SetCellText(2, 2, QString());
+    page->OnGridChange(2, 2);
+    EXPECT_EQ(Values()[1], std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(Adjusted());
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"地震波形名の入力エラーです。"), MessageIcon::Warning);
+    page->m_editName->m_strSaved = QStringLiteral(u"改名");
+    page->m_editName->setText(QString());
+    page->OnEnKillfocusSpectrumName();
+    EXPECT_EQ(page->m_editName->text(), QStringLiteral(u"改名"));
+}
+
+TEST_F(TargetPage, RowCommands)
+{
+    GiveTarget({0.1, 0.5, 2.0}, {300.0, 800.0, 200.0});
+    page->m_grid->SetActiveCell(1, 2);
+    Adjust();
+    page->OnValueInsert();
+    EXPECT_EQ(Periods().size(), 4u);
+    EXPECT_EQ(Periods()[1], std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(Adjusted());
+    page->OnValueAppend();
+    EXPECT_EQ(Periods().size(), 5u);
+    EXPECT_EQ(page->m_grid->ActiveRow(), 5);
+    // Deleting every row leaves the single point 0 / 0.
+    page->m_grid->selectAll();
+    page->OnValueDelete();
+    EXPECT_EQ(Periods(), std::vector<double>{0.0});
+    EXPECT_EQ(Values(), std::vector<double>{0.0});
+    EXPECT_EQ(page->m_grid->GetMaxRows(), 1);
+    EXPECT_EQ(page->m_grid->CellText(2, 1), QStringLiteral("0.000000"));
+}
+
+TEST_F(TargetPage, PasteExtendsTheGridToThePastedDataAndNoFurther)
+{
+    GiveTarget({0.1}, {300.0});
+    QString text;
+    for (int i = 1; i <= 250; ++i) text += QString::number(i * 0.02) + u'\t' + QString::number(100 + i) + QStringLiteral("\r\n");
+    QApplication::clipboard()->setText(text);
+    page->m_grid->SetActiveCell(1, 1);
+    page->OnValuePaste();
+    EXPECT_EQ(page->m_grid->GetMaxRows(), 250);
+    ASSERT_EQ(Periods().size(), 250u);
+    EXPECT_DOUBLE_EQ(Periods()[249], 5.0);
+    EXPECT_DOUBLE_EQ(Values()[249], 350.0);
+    EXPECT_EQ(page->m_grid->CellText(1, 250), QStringLiteral("5.000000"));
+}
+
+TEST_F(TargetPage, EmptyTargetDrawsThePlaceholder)
+{
+    doc.m_listRespSpectrum.AddSpectrum(u"T", {}, {});
+    ASSERT_TRUE(page->PrepareForSwitch());
+    EXPECT_EQ(page->m_grid->GetMaxRows(), 0);
+    page->resize(CFormPage::kPageWidth, CFormPage::kPageHeight);
+    const QImage image = page->grab().toImage();  // must not read points that do not exist
+    EXPECT_FALSE(image.isNull());
+}
+
+TEST_F(TargetPage, PictureOfAnAscendingTarget)
+{
+    GiveTarget({0.05, 0.1, 0.15, 0.3, 0.64, 1.0, 2.0, 3.0, 5.0}, {250, 330, 420, 500, 500, 330, 170, 110, 60});
+    page->show();
+    wavepage_test::SavePicture(*page, QStringLiteral("resp_adjust_spectrum.png"));
+    page->hide();
+    // Drawn descending, stored as entered.
+    EXPECT_DOUBLE_EQ(Periods().front(), 0.05);
+}

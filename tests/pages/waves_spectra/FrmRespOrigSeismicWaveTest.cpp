@@ -1,0 +1,167 @@
+// The seed waveform page of the response-spectrum path, headless through the scripted services.
+#include <QApplication>
+#include <QClipboard>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "WavePageTestSupport.h"
+#include "document/KestruneDoc.h"
+#include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
+#include "shell/ExpEdit.h"
+#include "shell/ScriptedUiServices.h"
+#include "shell/Spread7.h"
+
+using torva::MessageAnswer;
+using torva::MessageIcon;
+
+namespace {
+
+class RespOrigPage : public ::testing::Test {
+public:
+    torva::ScriptedUiServices ui;
+    CKestruneDoc doc;
+    std::unique_ptr<CFrmRespOrigSeismicWave> page;
+
+    void Open()
+    {
+        page = std::make_unique<CFrmRespOrigSeismicWave>(doc);
+        page->InitForm();
+        page->UpdateForm();
+    }
+    // Gives record 0 samples and an adjustment result.
+    void Adjust()
+    {
+        const std::u16string name = doc.GetWaveName(0);
+        doc.m_listWaves.SetSamples(name, {1.0, 2.0, 3.0});
+        page->ShowWave(name);
+        doc.m_listWaves.SetAdjustedSamples(name, {4.0, 5.0, 6.0, 7.0});
+        doc.m_listWaves.SetAdjustedValues(name, {8.0});
+        doc.m_listWaves.SetAdjusted(name, true);
+        doc.m_listWaves.SetSpectrumComputed(name, true);
+    }
+};
+
+}  // namespace
+
+TEST_F(RespOrigPage, NewProjectShowsItsSeedWithoutBeingModified)
+{
+    Open();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(page->m_editWaveName->text(), QStringLiteral(u"地震波形"));
+    EXPECT_EQ(page->m_editTimeStep->text(), QStringLiteral("0.01000"));
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 1);
+    EXPECT_EQ(page->m_gridData->CellText(2, 1), QStringLiteral("0.000000"));
+}
+
+// Which edits discard the fitting result and which keep it.
+TEST_F(RespOrigPage, EditsThatDiscardTheAdjustment)
+{
+    QTemporaryDir dir;
+    const QString csv =
+        wavepage_test::WriteFile(dir, QStringLiteral("s.csv"), wavepage_test::WaveCsv(u"seed", 0.02, {1.0, 2.0}));
+    struct Case {
+        const char* what;
+        bool clears;
+        std::function<void(RespOrigPage&)> edit;
+    };
+    const Case cases[] = {
+        {"time step", true, [](RespOrigPage& t) {
+             t.page->m_editTimeStep->setText(QStringLiteral("0.02000"));
+             t.page->OnEnKillfocusTimeStep();
+         }},
+        {"cell", true, [](RespOrigPage& t) {
+             t.page->m_gridData->SetCellText(2, 2, QStringLiteral("9"));
+             t.page->OnGridChange(2, 2);
+         }},
+        {"insert", true, [](RespOrigPage& t) { t.page->OnValueInsert(); }},
+        {"append", true, [](RespOrigPage& t) { t.page->OnValueAppend(); }},
+        {"delete", true, [](RespOrigPage& t) { t.page->OnValueDelete(); }},
+        {"cut", true, [](RespOrigPage& t) { t.page->OnValueCut(); }},
+        {"paste", true, [](RespOrigPage& t) {
+             QApplication::clipboard()->setText(QStringLiteral("5\r\n"));
+             t.page->OnValuePaste();
+         }},
+        {"csv", true, [csv](RespOrigPage& t) {
+             t.ui.ExpectOpenFile(csv);
+             t.page->OnBnClickedReadWaveCsv();
+         }},
+        {"rename", false, [](RespOrigPage& t) {
+             t.page->m_editWaveName->setText(QStringLiteral(u"新しい名前"));
+             t.page->OnEnKillfocusWaveName();
+         }},
+        {"copy", false, [](RespOrigPage& t) { t.page->OnValueCopy(); }},
+        {"graph kind", false, [](RespOrigPage& t) { t.page->OnBnClickedGraphKind(2); }},
+        {"graph settings", false, [](RespOrigPage& t) { t.page->OnGraphSettingsReset(); }},
+        {"cancelled csv", false, [](RespOrigPage& t) {
+             t.ui.ExpectOpenFile(QString());
+             t.page->OnBnClickedReadWaveCsv();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.m_listWaves.Clear();
+        Open();
+        Adjust();
+        page->m_gridData->SetActiveCell(2, 2);
+        c.edit(*this);
+        const std::u16string name = doc.GetWaveName(0);
+        EXPECT_EQ(doc.m_listWaves.IsAdjusted(name), !c.clears);
+        EXPECT_EQ(doc.m_listWaves.GetAdjustedSamples(name).empty(), c.clears);
+        EXPECT_EQ(doc.m_listWaves.GetAdjustedValues(name).empty(), c.clears);
+        if (c.clears) EXPECT_FALSE(doc.m_listWaves.IsSpectrumComputed(name));
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_TRUE(ui.Messages().empty());
+    }
+}
+
+TEST_F(RespOrigPage, CsvReplacesRecordZeroNameIncluded)
+{
+    doc.m_listWaves.Add(u"old");
+    doc.m_listWaves.SetTimeStep(u"old", 0.01);
+    doc.m_listWaves.SetSamples(u"old", {1.0, 2.0, 3.0, 4.0});
+    Open();
+    QTemporaryDir dir;
+    const QString csv =
+        wavepage_test::WriteFile(dir, QStringLiteral("s.csv"), wavepage_test::WaveCsv(u"波形B", 0.005, {7.0, 8.0}));
+    ui.ExpectOpenFile(csv);
+    page->OnBnClickedReadWaveCsv();
+    EXPECT_EQ(doc.m_listWaves.GetCount(), 1);
+    EXPECT_EQ(doc.GetWaveName(0), u"波形B");
+    EXPECT_EQ(doc.GetWaveSamples(u"波形B"), (std::vector<double>{7.0, 8.0}));
+    EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep(u"波形B"), 0.005);
+    EXPECT_EQ(page->m_editWaveName->text(), QStringLiteral(u"波形B"));
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 2);
+}
+
+TEST_F(RespOrigPage, EditsGoToRecordZeroWhateverTheNameFieldHolds)
+{
+    Open();
+    page->m_editWaveName->setText(QStringLiteral(u"まだ確定していない名前"));
+    page->m_gridData->SetCellText(2, 1, QStringLiteral("3.5"));
+    page->OnGridChange(2, 1);
+    EXPECT_EQ(doc.GetWaveSamples(u"地震波形"), (std::vector<double>{3.5}));
+}
+
+TEST_F(RespOrigPage, EmptyNameIsRefused)
+{
+    Open();
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"地震波形名の入力エラーです。"), MessageIcon::Warning);
+    page->m_editWaveName->m_strSaved = QStringLiteral(u"地震波形");
+    page->m_editWaveName->setText(QString());
+    page->OnEnKillfocusWaveName();
+    EXPECT_EQ(page->m_editWaveName->text(), QStringLiteral(u"地震波形"));
+    EXPECT_EQ(doc.GetWaveName(0), u"地震波形");
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
+TEST_F(RespOrigPage, PictureWithElCentro)
+{
+    if (!wavepage_test::AddElCentro(doc, u"ElCentro NS")) GTEST_SKIP() << "no test data";
+    Open();
+    page->OnBnClickedGraphKind(1);
+    page->show();
+    wavepage_test::SavePicture(*page, QStringLiteral("resp_orig_seismic_wave_spectrum.png"));
+    page->hide();
+}
