@@ -4,6 +4,7 @@
 #include "pages/PageTable.h"
 #include "pages/SettingsCommands.h"
 #include "shell/KestruneApp.h"
+#include "shell/MainFrame.h"
 #include "shell/UiServices.h"
 
 int main(int argc, char** argv)

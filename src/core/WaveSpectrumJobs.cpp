@@ -1,9 +1,6 @@
 #include "core/WaveSpectrumJobs.h"
 
-#include <cmath>
-
-#include "core/ResponseSpectrum.h"
-#include "document/BlankSamples.h"
+#include "core/WaveSpectrum.h"
 #include "document/KestruneDoc.h"
 
 namespace torva {
@@ -26,8 +23,7 @@ std::vector<WaveSpectrumResult> ComputeWaveSpectra(const std::vector<WaveSpectru
     results.reserve(jobs.size());
     for (const WaveSpectrumJob& job : jobs) {
         WaveSpectrumResult result{job.index, job.name, {}, {}};
-        if (!job.samples.empty() && std::isfinite(job.timeStep) && job.timeStep > 0.0)
-            CalcAccResponseSpectrum(BlankSamplesAsZero(job.samples), result.periods, result.values, job.timeStep);
+        CalcWaveSpectrum(job.samples, job.timeStep, result.periods, result.values);
         results.push_back(std::move(result));
     }
     return results;
