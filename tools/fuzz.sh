@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the project-file reader, then the waveform CSV and target spectrum readers, for a bounded
-# time: a separate clang build with libFuzzer,
+# Fuzzes the project-file reader, then the waveform CSV, target spectrum and J-SHIS answer readers,
+# for a bounded time: a separate clang build with libFuzzer,
 # AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, seeded with project files
 # stored in tests/fuzz/seeds (the golden and default project files of the round-trip tests). Exits non-zero on any crash, leak, time-out or sanitizer report.
 #   TORVA_FUZZ_SECONDS   run time (default 60)
@@ -27,7 +27,7 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DTORVA_BUILD_GUI=OFF -DTORVA_BUILD_BENCH=OFF -DTORVA_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_project_file fuzz_wave_csv fuzz_target_csv -- -j"$jobs"
+cmake --build "$build" --target fuzz_project_file fuzz_wave_csv fuzz_target_csv fuzz_jshis_answer -- -j"$jobs"
 
 corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
@@ -56,3 +56,11 @@ echo "Fuzzing the target spectrum reader for $((seconds / 3)) s"
 "$build/tests/fuzz/fuzz_target_csv" \
   -seed="$seed" -max_total_time="$((seconds / 3))" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$artifacts/" "$target_corpus"
+
+jshis_corpus=$build/fuzz/jshis-corpus
+mkdir -p "$jshis_corpus"
+cp "$root"/tests/fuzz/seeds/jshis_*.json "$jshis_corpus"/
+echo "Fuzzing the J-SHIS answer readers for $((seconds / 3)) s"
+"$build/tests/fuzz/fuzz_jshis_answer" \
+  -seed="$seed" -max_total_time="$((seconds / 3))" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+  -print_final_stats=1 -artifact_prefix="$artifacts/" "$jshis_corpus"

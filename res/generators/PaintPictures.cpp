@@ -313,6 +313,34 @@ QImage ColourClickSign(const QSize& size)
     return image;
 }
 
+// A round picture button: a "?" (help) or a slider symbol (parameters), lighter when not pressed.
+QImage RoundButton(int side, bool pressed, bool help)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = side;
+    const QColor face = pressed ? QColor(0x1f, 0x4e, 0x8c) : QColor(0x3a, 0x78, 0xc2);
+    p.setPen(QPen(QColor(0x18, 0x3c, 0x6c), 1.0));
+    p.setBrush(face);
+    p.drawEllipse(QRectF(0.5, 0.5, s - 1, s - 1));
+    p.setPen(QPen(Qt::white, std::max(1.5, s / 12)));
+    if (help) {
+        p.setFont(Font(0.72 * s, QFont::Bold));
+        p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, QStringLiteral("?"));
+        return image;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const double y = s * (0.32 + 0.18 * k);
+        p.drawLine(QPointF(0.25 * s, y), QPointF(0.75 * s, y));
+        const double x = s * (k == 1 ? 0.60 : 0.38);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(x, y), s / 14, s / 14);
+    }
+    return image;
+}
+
 bool Save(const QImage& image, const QDir& folder, int resourceId)
 {
     const QString path = folder.filePath(QStringLiteral("%1.png").arg(resourceId));
@@ -350,6 +378,11 @@ int main(int argc, char** argv)
     ok &= Save(Emblem(CAboutDlg::EmblemRect().size()), folder, CAboutDlg::kEmblemPicture);
     ok &= Save(Banner(CAboutDlg::BannerRect().size()), folder, CAboutDlg::kBannerPicture);
     ok &= Save(Icon(256, true), folder, 128);
+    // The "?" buttons (normal 378, pressed 377) and the J-SHIS parameters button (385, 384).
+    ok &= Save(RoundButton(21, false, true), folder, 378);
+    ok &= Save(RoundButton(21, true, true), folder, 377);
+    ok &= Save(RoundButton(27, false, false), folder, 385);
+    ok &= Save(RoundButton(27, true, false), folder, 384);
     ok &= Save(QaFigurePicture(CPropertyQa::PictureRect().size()), folder, 337);
     ok &= Save(QuestionWayPicture(CFrmFlowCheck::QaPictureRect().size()), folder, 440);
     ok &= Save(ClickWayPicture(CFrmFlowCheck::MousePictureRect().size()), folder, 441);

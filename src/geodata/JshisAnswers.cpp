@@ -255,16 +255,10 @@ void StoreGeometry(CKestruneDoc& doc, int i, const Geometry& g)
     doc.SetFaultCorner4(i, g.cornerLon[3], g.cornerLat[3], g.cornerDepth[3]);
 }
 
-// The fault search, with `store` called once per fault read whole.
+// The search answer, with `store` called once per fault read whole.
 template <class Store>
-bool RunSearch(CJshisQuery& q, Store&& store)
+bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store)
 {
-    if (!q.CheckSearchParameters())
-        return false;
-    const std::string url = torva::GetJshisClientSettings().server.BaseUrl() + q.BuildSearchTarget();
-    std::string text;
-    if (!FetchJson(Utf8ToWide(url), text))
-        return false;
     json root;
     if (!Parse(text, root, u"Jsonファイルの文法エラーです。(メッシュ別被害地震)"))
         return false;
@@ -274,7 +268,6 @@ bool RunSearch(CJshisQuery& q, Store&& store)
                                torva::MessageIcon::Warning);
             return false;
         }
-        const bool withProbabilities = q.m_strMode == u"C";
         for (const json& f : Array(Member(root, "Fault"))) {
             SearchEntry e;
             e.rank = Text(Member(f, "rank"));
@@ -299,22 +292,23 @@ bool RunSearch(CJshisQuery& q, Store&& store)
     return true;
 }
 
-// The geometry request; `store` is called only when the whole answer is usable.
+// The fault search, with `store` called once per fault read whole.
 template <class Store>
-bool RunGeometry(CJshisQuery& q, const std::u16string& code, bool* keep, Store&& store)
+bool RunSearch(CJshisQuery& q, Store&& store)
 {
-    if (code.find(u"ASG") != std::u16string::npos || !torva::IsSafeFaultCode(code)) {
-        if (keep)
-            *keep = false;
+    if (!q.CheckSearchParameters())
         return false;
-    }
-    if (!q.CheckGeometryParameters())
-        return false;
-    const std::u16string url =
-        Utf8ToWide(torva::GetJshisClientSettings().server.BaseUrl() + q.BuildGeometryTarget(code));
+    const std::string url = torva::GetJshisClientSettings().server.BaseUrl() + q.BuildSearchTarget();
     std::string text;
-    if (!FetchJson(url, text))
+    if (!FetchJson(Utf8ToWide(url), text))
         return false;
+    return ReadSearch(text, q.m_strMode == u"C", store);
+}
+
+// The geometry answer of the address; `store` is called only when the whole answer is usable.
+template <class Store>
+bool ReadGeometryAnswer(const std::string& text, const std::u16string& url, bool* keep, Store&& store)
+{
     json root;
     if (!Parse(text, root, u"Jsonファイルの文法エラーです。(地震活動モデル情報, " + url + u")"))
         return false;
@@ -339,6 +333,25 @@ bool RunGeometry(CJshisQuery& q, const std::u16string& code, bool* keep, Store&&
     }
     store(g);
     return true;
+}
+
+// The geometry request; `store` is called only when the whole answer is usable.
+template <class Store>
+bool RunGeometry(CJshisQuery& q, const std::u16string& code, bool* keep, Store&& store)
+{
+    if (code.find(u"ASG") != std::u16string::npos || !torva::IsSafeFaultCode(code)) {
+        if (keep)
+            *keep = false;
+        return false;
+    }
+    if (!q.CheckGeometryParameters())
+        return false;
+    const std::u16string url =
+        Utf8ToWide(torva::GetJshisClientSettings().server.BaseUrl() + q.BuildGeometryTarget(code));
+    std::string text;
+    if (!FetchJson(url, text))
+        return false;
+    return ReadGeometryAnswer(text, url, keep, store);
 }
 
 }  // namespace
@@ -367,3 +380,20 @@ bool CJshisQuery::LoadFaultGeometry(const std::u16string& faultCode, CFaultRecor
 {
     return RunGeometry(*this, faultCode, keep, [&](const Geometry& g) { StoreGeometry(fault, g); });
 }
+
+namespace torva {
+
+bool ReadFaultSearchAnswer(const std::string& text, bool withProbabilities, std::vector<CFaultRecord>& faults)
+{
+    return ReadSearch(text, withProbabilities, [&](const SearchEntry& e) {
+        faults.emplace_back();
+        StoreEntry(faults.back(), e);
+    });
+}
+
+bool ReadFaultGeometryAnswer(const std::string& text, const std::u16string& url, CFaultRecord& fault, bool* keep)
+{
+    return ReadGeometryAnswer(text, url, keep, [&](const Geometry& g) { StoreGeometry(fault, g); });
+}
+
+}  // namespace torva

@@ -28,6 +28,8 @@ JshisClientSettings& SettingsStore()
 
 std::once_flag g_curlInit;
 
+thread_local TransferResult t_lastTransfer;
+
 bool IsWritable(const std::filesystem::path& p) { return ::access(p.c_str(), W_OK) == 0; }
 
 struct TransferState {
@@ -256,6 +258,15 @@ TransferResult DownloadToFile(const std::string& url, const std::filesystem::pat
     return result;
 }
 
+TransferResult TakeLastJshisTransfer()
+{
+    TransferResult last = t_lastTransfer;
+    t_lastTransfer = TransferResult{};
+    return last;
+}
+
+void RememberJshisTransfer(const TransferResult& result) { t_lastTransfer = result; }
+
 }  // namespace torva
 
 namespace {
@@ -272,6 +283,7 @@ bool DownloadJsonFile(const std::u16string& url)
     const torva::JshisClientSettings settings = torva::GetJshisClientSettings();
     const torva::TransferResult r =
         torva::DownloadToFile(torva::Utf16ToUtf8(url), torva::JshisScratchFile(), settings.limits);
+    torva::RememberJshisTransfer(r);
     switch (r.error) {
     case torva::TransferError::None:
         return true;

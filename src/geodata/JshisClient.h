@@ -75,6 +75,10 @@ struct TransferResult {
 TransferResult DownloadToFile(const std::string& url, const std::filesystem::path& file,
                               const JshisTransferLimits& limits);
 
+// The outcome of the last transfer that DownloadJsonFile made on this thread (error None when none
+// was made since the last call), and forgets it. The retrieval tells the user what failed from it.
+TransferResult TakeLastJshisTransfer();
+
 }  // namespace torva
 
 // The answer of the address into the scratch file and back into text. Messages as described at

@@ -123,4 +123,10 @@ std::u16string ActivityMapVersionCode(int index);  // 0..15
 // not only dots.
 bool IsSafeFaultCode(const std::u16string& code);
 
+// The readers of the two answers, from the text the transfer left (the requests use them; the fuzz
+// target feeds them directly). Results and messages as SearchFaults and LoadFaultGeometry; the
+// address is used only in the messages.
+bool ReadFaultSearchAnswer(const std::string& text, bool withProbabilities, std::vector<CFaultRecord>& faults);
+bool ReadFaultGeometryAnswer(const std::string& text, const std::u16string& url, CFaultRecord& fault, bool* keep);
+
 }  // namespace torva

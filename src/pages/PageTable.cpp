@@ -5,6 +5,7 @@
 #include "pages/site_faults/FrmFlowchart1.h"
 #include "pages/site_faults/FrmFlowchart2.h"
 #include "pages/site_faults/FrmFlowchart3.h"
+#include "pages/site_faults/FrmMakeSeismicWave1.h"
 #include "pages/site_faults/FrmMakeSeismicWave2.h"
 #include "pages/waves_spectra/FrmAdjustSeismicWave.h"
 #include "pages/waves_spectra/FrmBaseSpectrum.h"
@@ -30,6 +31,7 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     case PageId::Flowchart1: page = new CFrmFlowchart1(doc, parent); break;
     case PageId::Flowchart2: page = new CFrmFlowchart2(doc, parent); break;
     case PageId::Flowchart3: page = new CFrmFlowchart3(doc, parent); break;
+    case PageId::MakeSeismicWave1: page = new CFrmMakeSeismicWave1(doc, parent); break;
     case PageId::MakeSeismicWave2: page = new CFrmMakeSeismicWave2(doc, parent); break;
     case PageId::OrigSeismicWave: page = new CFrmOrigSeismicWave(doc, parent); break;
     case PageId::RespOrigSeismicWave: page = new CFrmRespOrigSeismicWave(doc, parent); break;

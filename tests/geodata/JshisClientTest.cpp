@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "LocalHttpServer.h"
+#include "JshisServerTest.h"
 #include "document/FaultRecord.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
@@ -30,13 +30,7 @@ const std::string kSearchPath = "/map/api/fltsearch";
 const std::string kGeometryPath = "/map/api/pshm/Y2021/AVR/F000101/fltinfo.geojson";
 const std::string kGeometryUrlTail = "/map/api/pshm/Y2021/AVR/F000101/fltinfo.geojson?epsg=4612&jp";
 
-std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(TORVA_FIXTURES_DIR) + "/jshis/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string Fixture(const std::string& name) { return torva::test::JshisFixture(name); }
 
 std::string ReadAll(const fs::path& p)
 {
@@ -46,38 +40,8 @@ std::string ReadAll(const fs::path& p)
     return ss.str();
 }
 
-class JshisClient : public ::testing::Test {
+class JshisClient : public torva::test::JshisServerTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("torva-jshis-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_saved = torva::GetJshisClientSettings();
-        torva::JshisClientSettings s;
-        s.server = {"http", "127.0.0.1", m_server.Port()};
-        s.limits.connectTimeoutMs = 2000;
-        s.limits.connectRetries = 0;
-        s.limits.connectBackoffMs = 0;
-        s.limits.stallTimeoutMs = 300;
-        s.limits.totalTimeoutMs = 20000;
-        s.limits.useEnvironmentProxy = false;
-        s.scratchFile = m_dir / "j-shis.json";
-        torva::SetJshisClientSettings(s);
-        torva::SetMessageSink([this](const torva::MessageRequest& r) {
-            m_messages.push_back(r);
-            return torva::MessageAnswer::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        torva::SetMessageSink({});
-        torva::SetJshisClientSettings(m_saved);
-        fs::remove_all(m_dir);
-    }
-
     CJshisQuery Query() const
     {
         CJshisQuery q;
@@ -95,10 +59,6 @@ protected:
         doc.SetModifiedFlag(false);
     }
 
-    LocalHttpServer m_server;
-    fs::path m_dir;
-    torva::JshisClientSettings m_saved;
-    std::vector<torva::MessageRequest> m_messages;
 };
 
 TEST_F(JshisClient, SearchSendsTheExactTargetAndStoresTheFaults)

@@ -4,6 +4,7 @@
 // class names of the modal dialogs that stood while some code ran.
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <set>
 #include <string>

@@ -1,0 +1,62 @@
+#pragma once
+// The retrieval of the faults around the site: from the J-SHIS fault search (ranking) or from the
+// shipped fault table within a search range, each fault completed with its segment geometry from
+// J-SHIS and with the centre depths and the two distances of every segment.
+//
+// The fault-data page copies what the retrieval needs into a FaultRetrievalInput on the
+// user-interface thread; RetrieveFaults runs on the worker, works on that copy only and shows its
+// messages through torva::ShowMessage; the page then stores the result into the document on the
+// user-interface thread (StoreFaultRetrieval).
+#include <string>
+#include <vector>
+
+#include "document/FaultRecord.h"
+#include "document/FaultTableRow.h"
+#include "geodata/JshisQuery.h"
+
+class CKestruneDoc;
+
+namespace torva {
+
+struct FaultRetrievalInput {
+    std::u16string planeZone;  // the document's zone text, "I (1)" ...
+    double siteLat = 0.0;      // decimal degrees
+    double siteLon = 0.0;
+    JshisParameters jshis;
+    int mode = 0;                   // 0 ranking, any other value search range
+    double searchRange = -9e32;     // km; the no-value sentinel takes no row
+    std::vector<CFaultTableRow> faultTable;
+};
+
+// The input from the document (site, zone, J-SHIS parameters, mode, fault table) and the search
+// range the page holds.
+FaultRetrievalInput MakeFaultRetrievalInput(const CKestruneDoc& doc, double searchRange);
+
+struct FaultRetrievalResult {
+    // The faults replace the document's list (false after the zone or site refusal: the document's
+    // faults stay).
+    bool replaceFaults = false;
+    // The retrieval ended as a success; the page then fills the grid of the mode.
+    bool success = false;
+    std::vector<CFaultRecord> faults;
+};
+
+FaultRetrievalResult RetrieveFaults(const FaultRetrievalInput& input);
+
+// On the user-interface thread after the worker has ended: replaces the document's faults when the
+// result says so and marks the document modified.
+void StoreFaultRetrieval(CKestruneDoc& doc, FaultRetrievalResult&& result);
+
+// The magnitude rule: a negative number is a moment magnitude and becomes the JMA magnitude
+// "%.2f" of (|x| - 1.08) / 0.78; any other text is stored unchanged.
+void StoreFaultMagnitude(CFaultRecord& fault, const std::u16string& text);
+
+// An exceedance probability as a percentage: "-" stays, any other text becomes "%.1f" of its
+// number times 100.
+std::u16string ExceedancePercentText(const std::u16string& text);
+
+// Keeps the segments of the fault whose index is listed (entries outside the segment count are
+// ignored); a list of one entry, or one without a valid entry, keeps every segment.
+void SelectListedSegments(CFaultRecord& fault, const std::vector<int>& listed);
+
+}  // namespace torva
