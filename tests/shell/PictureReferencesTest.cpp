@@ -27,6 +27,9 @@ const std::map<std::string, std::set<std::string>> kNotIds = {
     {"src/shell/MainFrame.cpp", {"button.id"}},
     // The condition that chooses between two picture constants.
     {"src/shell/DlgTop.cpp", {"designMode"}},
+    // The fault-data page's button helper passes its parameters on (its definition: "int normal, int
+    // pressed"); the calls of the helper are scanned.
+    {"src/pages/site_faults/FrmMakeSeismicWave1.cpp", {"int", "normal", "pressed"}},
 };
 
 std::string ReadText(const fs::path& path)
@@ -72,6 +75,7 @@ public:
             std::regex(R"(\bPictureControl\(\s*[^,()]+,([^()]*)\))"),
             std::regex(R"(\bSetPicture\(([^()]*)\))"),
             std::regex(R"(\bDrawBitmapResource\(\s*[^,()]+,([^,()]*),)"),
+            std::regex(R"(\bPictureButton\(\s*[^,()]+,([^()]*)\))"),
         };
         for (const std::regex& call : calls)
             for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
@@ -128,7 +132,7 @@ TEST(PictureReferences, EveryPictureTheCodeAsksForIsCompiledIn)
     }
     // The scan sees every way the code names a picture: literals, constants, qualified constants,
     // enum values, member defaults and both arms of a choice.
-    for (int id : {128, 337, 343, 345, 346, 377, 378, 409, 410, 414, 436, 439, 440, 441, 445, 448, 461, 1032})
+    for (int id : {128, 337, 343, 345, 346, 377, 378, 384, 385, 409, 410, 414, 436, 439, 440, 441, 445, 448, 461, 1032})
         EXPECT_TRUE(ids.count(id)) << "the scan did not find the reference to " << id;
 }
 
