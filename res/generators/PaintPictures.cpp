@@ -6,6 +6,7 @@
 //   128          application icon
 //   337, 440, 441  question dialogs' figure, the two ways of the work-procedure choice
 //   461          the distance-attenuation equations (PaintAttenuationHelp.cpp)
+//   414          the sign beside a colour grid: click a colour cell to choose its colour
 // The sizes are those of the picture controls, so the dialogs show them unscaled.
 #include <QDir>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include "pages/site_faults/FrmFlowCheck.h"
 #include "pages/site_faults/PropertyQa.h"
 #include "shell/AboutDlg.h"
+#include "shell/DialogUnits.h"
 #include "shell/DlgSplash.h"
 #include "shell/DlgTop.h"
 
@@ -280,6 +282,37 @@ QImage Banner(const QSize& size)
     return image;
 }
 
+// Three colour swatches with a mouse pointer on the middle one: a colour cell is chosen by a click.
+QImage ColourClickSign(const QSize& size)
+{
+    QImage image = NewImage(size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width(), h = size.height();
+    const QColor swatches[] = {QColor(0xd0, 0x20, 0x20), QColor(0x20, 0x50, 0xd0), QColor(0x20, 0x99, 0x40)};
+    const double cell = h / 3.0;
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p.setBrush(swatches[i]);
+        p.drawRect(QRectF(1.5, 0.5 + i * cell, 0.55 * w, cell - 1));
+    }
+    QPainterPath arrow;
+    const QPointF tip(0.45 * w, 0.42 * h);
+    const double a = 0.5 * h;
+    arrow.moveTo(tip);
+    arrow.lineTo(tip + QPointF(0, a));
+    arrow.lineTo(tip + QPointF(0.27 * a, 0.75 * a));
+    arrow.lineTo(tip + QPointF(0.5 * a, 1.1 * a));
+    arrow.lineTo(tip + QPointF(0.65 * a, 1.02 * a));
+    arrow.lineTo(tip + QPointF(0.42 * a, 0.68 * a));
+    arrow.lineTo(tip + QPointF(0.75 * a, 0.68 * a));
+    arrow.closeSubpath();
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawPath(arrow);
+    return image;
+}
+
 // A round picture button: a "?" (help) or a slider symbol (parameters), lighter when not pressed.
 QImage RoundButton(int side, bool pressed, bool help)
 {
@@ -354,6 +387,8 @@ int main(int argc, char** argv)
     ok &= Save(QuestionWayPicture(CFrmFlowCheck::QaPictureRect().size()), folder, 440);
     ok &= Save(ClickWayPicture(CFrmFlowCheck::MousePictureRect().size()), folder, 441);
     ok &= Save(PaintAttenuationHelp(), folder, 461);
+    // The picture control beside the fault segments' grid of the distance-attenuation page.
+    ok &= Save(ColourClickSign(torva::DluRect(641, 44, 18, 14).size()), folder, 414);
     const QDir systemData(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
     ok &= PaintGeodataPictures(folder, argc == 3 ? &systemData : nullptr);
     return ok ? 0 : 1;

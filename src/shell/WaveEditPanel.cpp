@@ -413,7 +413,9 @@ void DrawFrameRect(QPainter& dc, int left, int right, COLORREF colour)
     const QPen previous = dc.pen();
     QPen pen(torva::ToQColor(colour), 2, Qt::SolidLine);
     dc.setPen(pen);
-    const QPoint points[] = {{left - 1, 14}, {right, 15}, {right, 238}, {left, 238}, {left, 15}};
+    // The top edge starts one pixel left of the frame, level with the rest, so the corner closes
+    // without a step.
+    const QPoint points[] = {{left - 1, 15}, {right, 15}, {right, 238}, {left, 238}, {left, 15}};
     dc.drawPolyline(points, 5);
     dc.setPen(previous);
 }

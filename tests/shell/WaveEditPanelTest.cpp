@@ -517,4 +517,14 @@ TEST(WaveEditPanel, FrameOfTheTopScreenPictures)
     EXPECT_EQ(image.pixel(60, 238) & 0xFFFFFF, 0xFF0000u);   // bottom
     EXPECT_EQ(image.pixel(60, 120) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image.pixel(60, 245) & 0xFFFFFF, 0xFFFFFFu);
+    // The top edge is one level line from the left corner to the right one: no step.
+    const auto redRows = [&image](int x) {
+        std::vector<int> rows;
+        for (int y = 8; y < 24; ++y)
+            if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u) rows.push_back(y);
+        return rows;
+    };
+    const std::vector<int> middle = redRows(60);
+    ASSERT_FALSE(middle.empty());
+    for (int x = 22; x <= 97; ++x) EXPECT_EQ(redRows(x), middle) << x;
 }

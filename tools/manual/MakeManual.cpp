@@ -1,8 +1,11 @@
 // Builds the user manual "SystemData/manual.pdf" from its HTML source at build time. Every
 // "@PICTURE:<page id>@" in the source becomes a picture of that work-step page, drawn headless from a
-// new project; a picture that cannot be drawn is left out.
+// project; a picture that cannot be drawn is left out. With a sample record (accelerations in g, 0.02 s,
+// values separated by blanks, lines starting with "#" are comments) the project holds it as its
+// registered waveform and the seed of the response-spectrum path, with a smooth target spectrum, so
+// the pictures show curves.
 //
-//   torva_make_manual SOURCE.html OUT.pdf PICTURE_FOLDER
+//   torva_make_manual SOURCE.html OUT.pdf PICTURE_FOLDER [SAMPLE_RECORD]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -14,9 +17,14 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "document/KestruneDoc.h"
+#include "document/WaveEdits.h"
 #include "pages/PageTable.h"
 #include "shell/FormPage.h"
 #include "shell/PageHost.h"
@@ -56,6 +64,44 @@ public:
     void OnSettingWaveAdjust() override {}
 };
 
+// The sample record in gal; empty when it cannot be read.
+std::vector<double> ReadSampleRecord(const char* path)
+{
+    std::ifstream in(path);
+    std::vector<double> gal;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream values(line);
+        double g = 0.0;
+        while (values >> g)
+            gal.push_back(g * 980.665);
+    }
+    return gal;
+}
+
+// The sample record as the project's waveform and seed, and a smooth target spectrum (periods in s,
+// accelerations in gal) for the response-spectrum path.
+void LoadSample(CKestruneDoc& doc, const std::vector<double>& gal)
+{
+    const std::u16string wave = u"El Centro NS 1940";
+    torva::EnsureResponseSeed(doc);
+    doc.RenameWave(wave, 0);
+    doc.m_listWaves.SetTimeStep(wave, 0.02);
+    doc.SetWaveSamples(wave, gal);
+    const std::u16string target = u"目標スペクトル";
+    const std::vector<double> periods = {0.02, 0.05, 0.1, 0.15, 0.3, 0.5, 0.7, 1.0, 1.5, 2.0, 3.0, 5.0};
+    std::vector<double> values;
+    for (double t : periods)
+        values.push_back(t < 0.15 ? 250.0 + (t - 0.02) / 0.13 * 250.0 : t <= 0.5 ? 500.0 : 250.0 / t);
+    doc.m_listRespSpectrum.Add(target);
+    doc.SetRespSpectrumName(target, 0);
+    doc.SetRespSpectrumPeriods(target, periods);
+    doc.SetRespSpectrumValues(target, values);
+    doc.SetModifiedFlag(false);
+}
+
 QImage DrawPage(int pageId, CKestruneDoc& doc)
 {
     std::unique_ptr<CFormPage> page(torva::CreatePage(pageId, doc, nullptr));
@@ -92,8 +138,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: torva_make_manual SOURCE.html OUT.pdf PICTURE_FOLDER\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: torva_make_manual SOURCE.html OUT.pdf PICTURE_FOLDER [SAMPLE_RECORD]\n");
         return 2;
     }
     SilentUi ui;
@@ -109,6 +155,13 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[3]);
     QDir().mkpath(folder);
     CKestruneDoc doc;
+    if (argc == 5) {
+        const std::vector<double> gal = ReadSampleRecord(argv[4]);
+        if (gal.empty())
+            std::fprintf(stderr, "no sample record in %s; the pictures show an empty project\n", argv[4]);
+        else
+            LoadSample(doc, gal);
+    }
     const QString html = InsertPictures(QString::fromUtf8(source.readAll()), folder, doc);
 
     QPdfWriter writer(QString::fromLocal8Bit(argv[2]));
