@@ -209,7 +209,7 @@ void CFrmMakeSeismicWave2::SetUpParameterGrid()
     grid.verticalHeader()->hide();
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int widths[5] = {118, 124, 40, 26, 68};
+    const int widths[5] = {132, 110, 40, 26, 68};
     for (int c = 1; c <= 5; ++c) {
         grid.SetColWidth(c, widths[c - 1]);
         ForColumn(grid, c, [&] { grid.SetLock(true); });
@@ -233,6 +233,10 @@ void CFrmMakeSeismicWave2::SetUpParameterGrid()
     }
     grid.AddCellSpan(1, 2, 1, 2);
     grid.AddCellSpan(1, 4, 1, 2);
+    // The model name and the plane coordinates need the width of the value columns.
+    grid.AddCellSpan(2, 1, 4, 1);
+    grid.AddCellSpan(3, 4, 3, 1);
+    grid.AddCellSpan(3, 5, 3, 1);
 }
 
 bool CFrmMakeSeismicWave2::UpdateForm()
