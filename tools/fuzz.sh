@@ -29,38 +29,24 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DTORVA_BUILD_GUI=OFF -DTORVA_BUILD_BENCH=OFF -DTORVA_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzz_project_file fuzz_wave_csv fuzz_target_csv fuzz_jshis_answer -- -j"$jobs"
 
-corpus=$build/fuzz/corpus
 artifacts=$build/fuzz/artifacts
-mkdir -p "$corpus" "$artifacts"
+mkdir -p "$artifacts"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cp "$root"/tests/fuzz/seeds/*.torv "$corpus"/
 
-echo "Fuzzing the project-file reader for ${seconds} s"
-"$build/tests/fuzz/fuzz_project_file" \
-  -seed="$seed" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus"
+# fuzz_one TARGET SECONDS CORPUS_NAME WHAT SEED_FILES...: one bounded run from the seed files.
+fuzz_one() {
+  local target=$1 run_seconds=$2 corpus=$build/fuzz/$3 what=$4
+  shift 4
+  mkdir -p "$corpus"
+  cp "$@" "$corpus"/
+  echo "Fuzzing the $what for ${run_seconds} s"
+  "$build/tests/fuzz/$target" \
+    -seed="$seed" -max_total_time="$run_seconds" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus"
+}
 
-csv_corpus=$build/fuzz/csv-corpus
-mkdir -p "$csv_corpus"
-cp "$root"/tests/fuzz/seeds/*.csv "$csv_corpus"/
-echo "Fuzzing the waveform CSV reader for $((seconds / 2)) s"
-"$build/tests/fuzz/fuzz_wave_csv" \
-  -seed="$seed" -max_total_time="$((seconds / 2))" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/" "$csv_corpus"
-
-target_corpus=$build/fuzz/target-corpus
-mkdir -p "$target_corpus"
-cp "$root"/tests/fuzz/seeds_target/*.csv "$target_corpus"/
-echo "Fuzzing the target spectrum reader for $((seconds / 3)) s"
-"$build/tests/fuzz/fuzz_target_csv" \
-  -seed="$seed" -max_total_time="$((seconds / 3))" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/" "$target_corpus"
-
-jshis_corpus=$build/fuzz/jshis-corpus
-mkdir -p "$jshis_corpus"
-cp "$root"/tests/fuzz/seeds/jshis_*.json "$jshis_corpus"/
-echo "Fuzzing the J-SHIS answer readers for $((seconds / 3)) s"
-"$build/tests/fuzz/fuzz_jshis_answer" \
-  -seed="$seed" -max_total_time="$((seconds / 3))" -timeout=20 -rss_limit_mb=2048 -max_len=65536 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/" "$jshis_corpus"
+fuzz_one fuzz_project_file "$seconds" corpus "project-file reader" "$root"/tests/fuzz/seeds/*.torv
+fuzz_one fuzz_wave_csv "$((seconds / 2))" csv-corpus "waveform CSV reader" "$root"/tests/fuzz/seeds/*.csv
+fuzz_one fuzz_target_csv "$((seconds / 3))" target-corpus "target spectrum reader" "$root"/tests/fuzz/seeds_target/*.csv
+fuzz_one fuzz_jshis_answer "$((seconds / 3))" jshis-corpus "J-SHIS answer readers" "$root"/tests/fuzz/seeds/jshis_*.json

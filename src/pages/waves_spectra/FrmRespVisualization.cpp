@@ -17,6 +17,7 @@
 #include "document/ResultFiles.h"
 #include "document/TargetSpectrumCsv.h"
 #include "document/WaveEdits.h"
+#include "pages/waves_spectra/GraphKindControls.h"
 #include "pages/waves_spectra/GridCommands.h"
 #include "shell/CurveData.h"
 #include "shell/DialogUnits.h"
@@ -35,7 +36,6 @@ namespace {
 
 const char16_t* const kKindCaptions[3] = {u"グラフ (時間－加速度)", u"グラフ (周期－加速度応答スペクトル)",
                                           u"グラフ (フーリエスペクトル)"};
-const char16_t* const kKindNames[3] = {u"時間－加速度", u"周期－加速度応答スペクトル", u"フーリエスペクトル"};
 constexpr char16_t kFitFailed[] = u"地震波形調整の計算に失敗しました。";
 constexpr int kPlaceholderTag = 59655;
 
@@ -83,23 +83,14 @@ CFrmRespVisualization::CFrmRespVisualization(CKestruneDoc& doc, int pageId, QWid
     m_btnOutputAdjust = new QPushButton(ToQString(u"調整後波形の出力"), this);
     m_btnOutputAdjust->setGeometry(DluRect(8, 78, 102, 16));
 
-    for (int k = 0; k < 3; ++k) {
-        m_radioKind[k] = new QRadioButton(ToQString(kKindNames[k]), this);
-        connect(m_radioKind[k], &QRadioButton::clicked, this, [this, k] { OnBnClickedGraphKind(k); });
-    }
-    m_radioKind[0]->setGeometry(DluRect(124, 10, 70, 12));
-    m_radioKind[1]->setGeometry(DluRect(198, 10, 124, 12));
-    m_radioKind[2]->setGeometry(DluRect(326, 10, 90, 12));
-    m_radioKind[0]->setChecked(true);
-    m_labelCaption = new QLabel(ToQString(u"グラフ（時間－加速度）"), this);
-    m_labelCaption->setGeometry(DluRect(124, 32, 220, 10));
-    m_btnCopy = new CExpButton(this);
-    m_btnCopy->setGeometry(DluRect(622, 28, 16, 15));
-    m_btnSettings = new CExpButton(this);
-    m_btnSettings->setGeometry(DluRect(642, 28, 16, 15));
-    m_graphArea = new QWidget(this);
-    m_graphArea->setGeometry(DluRect(124, 46, 534, 366));
-    m_graphArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const torva::GraphKindControls graph =
+        torva::CreateGraphKindControls(this, 124, 10, 32, [this](int k) { OnBnClickedGraphKind(k); });
+    for (int k = 0; k < 3; ++k)
+        m_radioKind[k] = graph.radioKind[k];
+    m_labelCaption = graph.caption;
+    m_btnCopy = graph.copy;
+    m_btnSettings = graph.settings;
+    m_graphArea = graph.area;
 
     connect(m_chkShowOrig, &QCheckBox::clicked, this, &CFrmRespVisualization::OnBnClickedShowOrigWave);
     connect(m_chkShowAdjust, &QCheckBox::clicked, this, &CFrmRespVisualization::OnBnClickedShowAdjustWave);

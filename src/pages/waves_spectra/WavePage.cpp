@@ -15,6 +15,7 @@
 #include "document/BlankSamples.h"
 #include "document/KestruneDoc.h"
 #include "document/WaveEdits.h"
+#include "pages/waves_spectra/GraphKindControls.h"
 #include "pages/waves_spectra/GridCommands.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
@@ -31,7 +32,6 @@ namespace {
 
 const char16_t* const kKindCaptions[3] = {u"グラフ (時間－加速度)", u"グラフ (周期－加速度応答スペクトル)",
                                           u"グラフ (フーリエスペクトル)"};
-const char16_t* const kKindNames[3] = {u"時間－加速度", u"周期－加速度応答スペクトル", u"フーリエスペクトル"};
 
 // The grids' colours as the page is laid out: header cells, and the cells the page writes.
 constexpr COLORREF kHeaderColor = 0xFFFFDB;
@@ -60,23 +60,14 @@ CWavePage::CWavePage(CKestruneDoc& doc, int pageId, QWidget* parent) : CFormPage
     m_gridRange = new CSpread7(this);
     m_gridRange->setGeometry(DluRect(8, 356, 164, 42));
 
-    for (int k = 0; k < 3; ++k) {
-        m_radioKind[k] = new QRadioButton(ToQString(kKindNames[k]), this);
-        connect(m_radioKind[k], &QRadioButton::clicked, this, [this, k] { OnBnClickedGraphKind(k); });
-    }
-    m_radioKind[0]->setGeometry(DluRect(182, 29, 70, 12));
-    m_radioKind[1]->setGeometry(DluRect(256, 29, 124, 12));
-    m_radioKind[2]->setGeometry(DluRect(384, 29, 90, 12));
-    m_radioKind[0]->setChecked(true);
-    m_labelCaption = new QLabel(ToQString(u"グラフ（時間－加速度）"), this);
-    m_labelCaption->setGeometry(DluRect(182, 50, 220, 10));
-    m_btnCopy = new CExpButton(this);
-    m_btnCopy->setGeometry(DluRect(622, 46, 16, 15));
-    m_btnSettings = new CExpButton(this);
-    m_btnSettings->setGeometry(DluRect(642, 46, 16, 15));
-    m_graphArea = new QWidget(this);
-    m_graphArea->setGeometry(DluRect(182, 64, 476, 348));
-    m_graphArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const torva::GraphKindControls graph =
+        torva::CreateGraphKindControls(this, 182, 29, 50, [this](int k) { OnBnClickedGraphKind(k); });
+    for (int k = 0; k < 3; ++k)
+        m_radioKind[k] = graph.radioKind[k];
+    m_labelCaption = graph.caption;
+    m_btnCopy = graph.copy;
+    m_btnSettings = graph.settings;
+    m_graphArea = graph.area;
 
     m_btnReadCsv = new QPushButton(ToQString(u"波形データ読込"), this);
 
