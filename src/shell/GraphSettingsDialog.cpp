@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "shell/Spread7.h"
@@ -17,6 +20,33 @@
 #include "shell/UiServices.h"
 
 namespace {
+
+// Sizes the grids to their captions and cells, every column at least as wide as `widestCell` and
+// the row captions of all of them equally wide, so that nothing is cut off, no scroll bar is needed
+// and the columns of grids stacked on each other line up.
+void FitGridsToContents(std::initializer_list<CSpread7*> grids, const QString& widestCell)
+{
+    int rowCaptions = 0;
+    for (CSpread7* grid : grids) rowCaptions = std::max(rowCaptions, grid->verticalHeader()->sizeHint().width());
+    for (CSpread7* grid : grids) {
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->verticalHeader()->setFixedWidth(rowCaptions);
+        const int widest = widestCell.isEmpty() ? 0 : QFontMetrics(grid->font()).horizontalAdvance(widestCell) + 10;
+        int width = 2 * grid->frameWidth() + rowCaptions;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const int fit = std::max({grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c), widest});
+            grid->setColumnWidth(c, fit);
+            width += fit;
+        }
+        int height = 2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height();
+        for (int r = 0; r < grid->model()->rowCount(); ++r) height += grid->rowHeight(r);
+        grid->setFixedSize(width, height);
+    }
+}
+
+// The widest number a range cell shows: six digits, a sign and four decimals.
+const QString kWidestRangeCell = QStringLiteral("-100000.0000");
 
 constexpr COLORREF kHeaderColor = 0xFFFFDB;
 constexpr COLORREF kRangeLockColor = 0xCFCFCF;
@@ -163,7 +193,6 @@ CSpread7* CDlgGraphEditBase::MakeRangeGrid(const QString& xCaption, const QStrin
     grid->SetCellText(CSpread7::kHeader, 2, yCaption);
     grid->SetShadowColor(kHeaderColor);
     grid->SetLockBackColor(kRangeLockColor);
-    grid->setMinimumSize(440, 80);
     return grid;
 }
 
@@ -176,7 +205,10 @@ CSpread7* CDlgGraphEditBase::MakeColorGrid(const QStringList& columns, int rows)
     grid->SetShadowColor(kHeaderColor);
     grid->SetLockBackColor(kColorGridLockColor);
     LockBlock(*grid, 1, 1, 1, rows, true);
-    grid->setMinimumSize(440, 30 + 24 * rows);
+    // The graph names change with the axes; the first column takes the longest of them.
+    grid->SetColWidth(1, QFontMetrics(grid->font()).horizontalAdvance(Tr(u"周波数-加速度応答スペクトル(対数)")) + 12);
+    grid->SetColWidth(2, 110);
+    if (columns.size() > 2) grid->SetColWidth(3, 110);
     return grid;
 }
 
@@ -386,6 +418,9 @@ CDlgGraphEdit::CDlgGraphEdit(QWidget* parent, bool visualColours) : CDlgGraphEdi
     m_gridColor->SetCellText(1, 2, Tr(u"周波数-加速度応答スペクトル(対数)"));
     m_gridColor->SetCellText(1, 3, Tr(u"フーリエスペクトル"));
 
+    FitGridsToContents({m_gridTime, m_gridSpectrum, m_gridFourier}, kWidestRangeCell);
+    FitGridsToContents({m_gridColor}, QString());
+
     auto* rangeGroup = new QGroupBox(Tr(u"グラフ表示範囲"), this);
     auto* rangeLayout = new QGridLayout(rangeGroup);
     rangeLayout->addWidget(m_gridTime, 0, 0);
@@ -398,7 +433,8 @@ CDlgGraphEdit::CDlgGraphEdit(QWidget* parent, bool visualColours) : CDlgGraphEdi
     m_groupColor = new QGroupBox(Tr(u"色の設定"), this);
     auto* colourLayout = new QGridLayout(m_groupColor);
     colourLayout->addWidget(m_gridColor, 0, 0, 2, 1);
-    colourLayout->addWidget(m_btnResetColor, 1, 1);
+    colourLayout->addWidget(m_btnResetColor, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+    colourLayout->setColumnStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -529,6 +565,7 @@ CDlgGraphEditAccSpec::CDlgGraphEditAccSpec(QWidget* parent, bool withColours) : 
     MakeNumberCell(*m_gridRange, 3, 2, 4, 0.0, 100000.0);
     m_chkLog = new QCheckBox(Tr(u"対数グラフにする"), this);
     m_btnResetRange = MakeButton(Tr(u"初期範囲に戻す"));
+    FitGridsToContents({m_gridRange}, kWidestRangeCell);
 
     auto* rangeGroup = new QGroupBox(Tr(u"グラフ表示範囲"), this);
     auto* rangeLayout = new QGridLayout(rangeGroup);
@@ -541,11 +578,13 @@ CDlgGraphEditAccSpec::CDlgGraphEditAccSpec(QWidget* parent, bool withColours) : 
     layout->addWidget(rangeGroup);
     if (withColours) {
         m_gridColor = MakeColorGrid({Tr(u"グラフ"), Tr(u"色")}, 1);
+        FitGridsToContents({m_gridColor}, QString());
         m_btnResetColor = MakeButton(Tr(u"色のリセット"));
         auto* colourGroup = new QGroupBox(Tr(u"色の設定"), this);
         auto* colourLayout = new QGridLayout(colourGroup);
         colourLayout->addWidget(m_gridColor, 0, 0);
-        colourLayout->addWidget(m_btnResetColor, 0, 1);
+        colourLayout->addWidget(m_btnResetColor, 0, 1, Qt::AlignRight | Qt::AlignBottom);
+        colourLayout->setColumnStretch(1, 1);
         layout->addWidget(colourGroup);
         connect(m_btnResetColor, &QPushButton::clicked, this, [this] { OnBnClickedResetColor(); });
         connect(m_gridColor, &CSpread7::CellClicked, this, [this](int c, int r) { OnColorGridClicked(c, r); });

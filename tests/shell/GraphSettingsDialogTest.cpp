@@ -16,6 +16,7 @@
 #include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
+#include "support/WidgetPicture.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ TEST(GraphSettingsDialog, OpeningLoadsTheSettingsAndSendsNothing)
     EXPECT_EQ(SpreadGetCellText(*dlg->m_gridColor, 1, 3), QStringLiteral(u"フーリエスペクトル"));
     EXPECT_EQ(Back(*dlg->m_gridColor, 2, 2), 0x00123456u);
     EXPECT_EQ(dlg->m_savedSettings, page.panel);
+    testsupport::SaveWidgetPicture(*dlg, QStringLiteral("dlg_graph_edit.png"));
 }
 
 TEST(GraphSettingsDialog, AutomaticRangesLockTheRangesTheDataGive)
@@ -339,6 +341,7 @@ TEST(GraphSettingsDialog, SpectrumDialogEditsTheSpectrumBlockOnly)
     torva::ScriptedUiServices ui;
     FakePage page;
     auto dlg = Open<CDlgGraphEditAccSpec>(page);
+    testsupport::SaveWidgetPicture(*dlg, QStringLiteral("dlg_graph_edit_acc_spec.png"));
     EXPECT_TRUE(Locked(*dlg->m_gridRange, 1, 2));
     EXPECT_FALSE(Locked(*dlg->m_gridRange, 3, 2));
     EXPECT_EQ(SpreadGetCellText(*dlg->m_gridColor, 1, 1), QStringLiteral(u"周期-加速度応答スペクトル(対数)"));
@@ -357,6 +360,7 @@ TEST(GraphSettingsDialog, ReferenceDialogHasNoColours)
 {
     FakePage page;
     auto dlg = Open<CDlgGraphEditBaseSpec>(page);
+    testsupport::SaveWidgetPicture(*dlg, QStringLiteral("dlg_graph_edit_base_spec.png"));
     EXPECT_EQ(dlg->m_gridColor, nullptr);
     EXPECT_EQ(dlg->m_btnResetColor, nullptr);
     dlg->m_chkLog->click();
@@ -372,6 +376,7 @@ TEST(GraphSettingsDialog, ResultDialogPicksSeedAndAdjustedColours)
     FakePage page;
     page.panel.m_clrExtra = {1, 2, 3, 4, 5, 6};
     auto dlg = Open<CDlgGraphEditVisual>(page);
+    testsupport::SaveWidgetPicture(*dlg, QStringLiteral("dlg_graph_edit_visual.png"));
     EXPECT_FALSE(dlg->m_groupColor->isVisibleTo(dlg.get()));
     EXPECT_EQ(Back(*dlg->m_gridColor, 2, 3), 3u);
     EXPECT_EQ(Back(*dlg->m_gridColor, 3, 1), 4u);

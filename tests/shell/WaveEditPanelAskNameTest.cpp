@@ -8,6 +8,7 @@
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/WaveEditPanel.h"
+#include "support/WidgetPicture.h"
 
 TEST(WaveEditPanelAskName, ProposesTheNextNumberAndRefusesEmptyOrTakenNames)
 {
@@ -18,6 +19,7 @@ TEST(WaveEditPanelAskName, ProposesTheNextNumberAndRefusesEmptyOrTakenNames)
     QTimer::singleShot(0, [&] {
         CDlgSeismicWaveAdd& dlg = *panel.m_dlgAddWave;
         proposed = dlg.m_editName->text();
+        testsupport::SaveWidgetPicture(dlg, QStringLiteral("dlg_seismic_wave_add.png"));
         ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"地震波形を入力してください。"),
                          torva::MessageIcon::Warning);
         dlg.m_editName->setText(QString());

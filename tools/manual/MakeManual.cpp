@@ -91,10 +91,10 @@ void LoadSample(CKestruneDoc& doc, const std::vector<double>& gal)
     doc.m_listWaves.SetTimeStep(wave, 0.02);
     doc.SetWaveSamples(wave, gal);
     const std::u16string target = u"目標スペクトル";
-    const std::vector<double> periods = {0.02, 0.05, 0.1, 0.15, 0.3, 0.5, 0.7, 1.0, 1.5, 2.0, 3.0, 5.0};
-    std::vector<double> values;
-    for (double t : periods)
-        values.push_back(t < 0.15 ? 250.0 + (t - 0.02) / 0.13 * 250.0 : t <= 0.5 ? 500.0 : 250.0 / t);
+    // Starts above twice the time step, where the record's own spectrum begins, so the fit converges
+    // and the result page shows the adjusted waveform too.
+    const std::vector<double> periods = {0.05, 0.1, 0.15, 0.3, 0.64, 1.0, 2.0, 3.0, 5.0};
+    const std::vector<double> values = {250, 330, 420, 500, 500, 330, 170, 110, 60};
     doc.m_listRespSpectrum.Add(target);
     doc.SetRespSpectrumName(target, 0);
     doc.SetRespSpectrumPeriods(target, periods);

@@ -1,8 +1,12 @@
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -12,6 +16,7 @@
 #include <QRadioButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 
 #include "document/KestruneDoc.h"
@@ -255,8 +260,11 @@ void CFrmMakeSeismicWave1::SetUpFaultGrid(CSpread7& grid, bool ranking)
     // The page itself refuses a distance below 0.01 with its message, so the cell takes it first.
     SetNumberColumn(grid, kDistanceColumn, 0.0, 4);
     const int widths[] = {40, 170, 110, 95, 105, 112, 112, 112, 112};
-    for (int c = 1; c <= 9; ++c)
-        grid.SetColWidth(c, widths[c - 1]);
+    const QFontMetrics header(grid.horizontalHeader()->font());
+    for (int c = 1; c <= 9; ++c) {
+        const int captionWidth = header.horizontalAdvance(grid.CellText(c, CSpread7::kHeader)) + 14;
+        grid.SetColWidth(c, std::max(widths[c - 1], captionWidth));
+    }
     grid.SetMaxRows(0);
 }
 
@@ -286,8 +294,10 @@ void CFrmMakeSeismicWave1::UpdateForm()
 
     double x = 0.0, y = 0.0;
     if (LatLonToPlaneRect(x, y, torva::ZoneNumberFromName(doc.m_strPlaneZone), m_dSiteLat, m_dSiteLon)) {
-        SpreadSetDouble(*m_gridPlane, 1, 1, 4, QString(), y / 1000.0);  // "X座標": the easting
-        SpreadSetDouble(*m_gridPlane, 1, 2, 4, QString(), x / 1000.0);  // "Y座標": the northing
+        // A site on the zone's origin line comes out a hair below zero; it shows as 0.0000, not -0.0000.
+        auto km = [](double metres) { return std::abs(metres) < 0.05 ? 0.0 : metres / 1000.0; };
+        SpreadSetDouble(*m_gridPlane, 1, 1, 4, QString(), km(y));  // "X座標": the easting
+        SpreadSetDouble(*m_gridPlane, 1, 2, 4, QString(), km(x));  // "Y座標": the northing
     } else {
         SpreadSetCellText(*m_gridPlane, 1, 1, QString());
         SpreadSetCellText(*m_gridPlane, 1, 2, QString());

@@ -13,6 +13,7 @@
 #include "geodata/gui/DlgFaultExploration.h"
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
+#include "support/WidgetPicture.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ TEST(DlgFaultExploration, SetUpShowsTheWorkingValues)
     EXPECT_TRUE(dlg.m_radioCase[0]->isChecked());
     EXPECT_TRUE(dlg.m_radioPeriod[0]->isChecked());
     EXPECT_EQ(dlg.m_radioScenario[1]->text(), QStringLiteral(u"震源断層を特定した地震動予測地図"));
+    testsupport::SaveWidgetPicture(dlg, QStringLiteral("dlg_fault_exploration.png"));
 }
 
 TEST(DlgFaultExploration, OtherStoredValuesAreShown)

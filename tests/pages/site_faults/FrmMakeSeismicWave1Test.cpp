@@ -181,6 +181,21 @@ TEST_F(FaultPage, PreparationShowsTheSiteAndMarksTheDocument)
     EXPECT_TRUE(page.Attribution()->text().contains(torva::SettingTileTerms()));
 }
 
+TEST_F(FaultPage, ASiteOnTheZoneOriginShowsZeroWithoutASign)
+{
+    // The origin of zone VII: 36°N, 137°10'E; the conversion gives a hair below zero there.
+    doc.m_strPlaneZone = u"VII (7)";
+    doc.m_dLatDeg = 36; doc.m_dLatMin = 5; doc.m_dLatSec = 0;
+    doc.m_dLonDeg = 137; doc.m_dLonMin = 10; doc.m_dLonSec = 0;
+    EXPECT_TRUE(page.PrepareForSwitch());
+    EXPECT_EQ(Cell(page.PlaneGrid(), 1, 1), "0.0000");
+    EXPECT_EQ(Cell(page.PlaneGrid(), 1, 2), "9.2457");
+    // Just west of the origin the sign stays.
+    doc.m_dLonSec = -0.01;
+    EXPECT_TRUE(page.PrepareForSwitch());
+    EXPECT_TRUE(Cell(page.PlaneGrid(), 1, 1).startsWith("-0.000"));
+}
+
 TEST_F(FaultPage, GridFillJoinsTheCellsOfMultiSegmentFaults)
 {
     Show(1, {Fault(u"甲", 3), Fault(u"乙", 0), Fault(u"丙", 1)});

@@ -16,6 +16,7 @@
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
 #include "support/FakePageHost.h"
+#include "support/WidgetPicture.h"
 
 using adjust_test::kElCentro;
 using torva::MessageAnswer;
@@ -212,6 +213,7 @@ TEST_F(AdjustSettingDialog, TheFractionIsShownInPerCent)
 {
     EXPECT_EQ(dlg.m_editIterations->text(), QStringLiteral("100"));
     EXPECT_EQ(dlg.m_editConvergence->text(), QStringLiteral("5.00"));
+    testsupport::SaveWidgetPicture(dlg, QStringLiteral("dlg_adjust_setting.png"));
     CDlgAdjustSetting other;
     other.m_nIterations = kNoInteger;
     other.m_dConvergence = 0.125;

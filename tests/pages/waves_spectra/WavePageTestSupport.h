@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/CoreTestData.h"
+#include "support/WidgetPicture.h"
 #include "document/TextConversion.h"
 
 namespace wavepage_test {
@@ -39,9 +40,7 @@ inline std::string WaveCsv(const std::u16string& name, double dt, const std::vec
 // Renders the widget into a PNG in the build folder; gives the path.
 inline QString SavePicture(QWidget& widget, const QString& fileName)
 {
-    const QString path = QDir(QStringLiteral(TORVA_BINARY_DIR)).filePath(fileName);
-    widget.grab().toImage().save(path);
-    return path;
+    return testsupport::SaveWidgetPicture(widget, fileName);
 }
 
 // Registers the El Centro N-S record (0.02 s) under the name; false when the test data are missing.
