@@ -223,23 +223,9 @@ QImage HelpPicture(const QImage& zoneMap)
     p.drawText(QRect(400, 336, 270, 20), Qt::AlignHCenter, QStringLiteral("各系の区域（概略図）"));
     p.drawText(QRect(330, 370, 340, 140), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("例：IX系の原点は 北緯36度0分0秒、東経139度50分0秒 です。\n"
-                              "原点では X = 0 m、Y = 0 m となります。"));
-    return image;
-}
-
-QImage HelpFace(bool pressed)
-{
-    QImage image(24, 24, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = pressed ? QRectF(2.5, 2.5, 20, 20) : QRectF(1.5, 1.5, 20, 20);
-    p.setPen(QPen(QColor(30, 80, 150), 1.2));
-    p.setBrush(pressed ? QColor(150, 190, 235) : QColor(210, 230, 250));
-    p.drawEllipse(r);
-    p.setPen(QColor(20, 60, 130));
-    p.setFont(Font(15, true));
-    p.drawText(r, Qt::AlignCenter, QStringLiteral("？"));
+                              "原点では X = 0 m、Y = 0 m となります。\n\n"
+                              "なお、断層データの画面と距離減衰式の画面の表では、「X座標」に東向き、"
+                              "「Y座標」に北向きの距離を km で示します。"));
     return image;
 }
 
@@ -300,8 +286,6 @@ bool PaintGeodataPictures(const QDir& bitmaps, const QDir* systemData)
     const QImage zoneMap = ZoneMap(zones);
     bool ok = Save(zoneMap, bitmaps.filePath(QStringLiteral("409.png")), "PNG");
     ok = Save(HelpPicture(zoneMap), bitmaps.filePath(QStringLiteral("410.png")), "PNG") && ok;
-    ok = Save(HelpFace(false), bitmaps.filePath(QStringLiteral("378.png")), "PNG") && ok;
-    ok = Save(HelpFace(true), bitmaps.filePath(QStringLiteral("377.png")), "PNG") && ok;
     ok = Save(BackToSiteFace(), bitmaps.filePath(QStringLiteral("436.png")), "PNG") && ok;
     if (systemData) {
         ok = WriteOutlines(systemData->filePath(QStringLiteral("keiarea.csv")), zones) && ok;

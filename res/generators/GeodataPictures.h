@@ -3,7 +3,6 @@
 //   409       the zone map (500 x 500), painted from the outline table that keiarea.csv is written from,
 //             so that a click on the map and the picture always agree
 //   410       the explanation of the zones (690 x 530)
-//   378, 377  the "？" button (normal, pressed)
 //   436       the "back to the site" button
 // and, into the SystemData folder, keiarea.csv and OffLine.bmp (the map while offline).
 #include <QDir>
