@@ -399,8 +399,44 @@ bool CSpread7::AskLeave(const QModelIndex& to)
     return !cancel;
 }
 
+namespace {
+
+// Whether the cell is the last visible one in Tab order (first, going backwards).
+bool AtTabEdge(const QTableView& view, const QModelIndex& cell, bool forward)
+{
+    const QAbstractItemModel* model = view.model();
+    auto visibleRow = [&](int r) { return !view.isRowHidden(r); };
+    auto visibleColumn = [&](int c) { return !view.isColumnHidden(c); };
+    if (forward) {
+        for (int c = cell.column() + 1; c < model->columnCount(); ++c)
+            if (visibleColumn(c)) return false;
+        for (int r = cell.row() + 1; r < model->rowCount(); ++r)
+            if (visibleRow(r)) return false;
+    } else {
+        for (int c = cell.column() - 1; c >= 0; --c)
+            if (visibleColumn(c)) return false;
+        for (int r = cell.row() - 1; r >= 0; --r)
+            if (visibleRow(r)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CSpread7::focusNextPrevChild(bool next)
+{
+    const QModelIndex cell = currentIndex();
+    if (state() != EditingState && cell.isValid() && AtTabEdge(*this, cell, next))
+        return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
 QModelIndex CSpread7::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
+    // Tab in the last cell ends there rather than starting over at the first.
+    if ((action == MoveNext || action == MovePrevious) && currentIndex().isValid() &&
+        AtTabEdge(*this, currentIndex(), action == MoveNext))
+        return QModelIndex();
     const QModelIndex next = QTableView::moveCursor(action, modifiers);
     if (next.isValid() && next != currentIndex() && !AskLeave(next))
         return currentIndex();

@@ -445,6 +445,52 @@ TEST(Spread7, TabOutOfAnEditEndsItBeforeTheNextCellIsEdited)
     EXPECT_EQ(f.grid.ActiveRow(), 2);
 }
 
+// Tab walks the cells and, past the last visible cell, goes on to the next control; Shift+Tab the
+// same backwards. It never wraps round, so a keyboard user is never caught in a grid.
+TEST(Spread7, TabLeavesTheGridAfterTheLastCellAndShiftTabBeforeTheFirst)
+{
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    auto* grid = new CSpread7(&form);
+    auto* after = new QLineEdit(&form);
+    grid->SetMaxCols(3);
+    grid->SetMaxRows(2);
+    grid->setColumnHidden(2, true);  // column 3: the last visible cell is (2, 2)
+    form.show();
+    QApplication::setActiveWindow(&form);
+    grid->setFocus();
+    grid->SetActiveCell(1, 2);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->ActiveCol(), 2);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+
+    grid->setFocus();
+    grid->SetActiveCell(2, 1);
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->ActiveCol(), 1);
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    // Tab out of an edit of the last cell ends the edit there; the next Tab leaves.
+    grid->setFocus();
+    grid->SetActiveCell(2, 2);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("9"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->GetEditMode());
+    EXPECT_EQ(grid->CellText(2, 2), QStringLiteral("9"));
+    EXPECT_EQ(grid->ActiveCol(), 2);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+}
+
 TEST(Spread7, TabRefusedByLeaveCellStaysInTheCell)
 {
     Fixture f;
