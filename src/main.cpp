@@ -5,12 +5,14 @@
 #include "pages/SettingsCommands.h"
 #include "shell/KestruneApp.h"
 #include "shell/MainFrame.h"
+#include "shell/QtTranslations.h"
 #include "shell/UiServices.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);  // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("TORVA"));
+    torva::InstallQtTranslations(app);
     torva::InstallLibraryHooks();
     int code = 0;
     {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfftw3-dev qt6-base-dev libproj-dev proj-data
+  libfftw3-dev qt6-base-dev qt6-translations-l10n libproj-dev proj-data
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   fonts-noto-cjk xvfb
 )
