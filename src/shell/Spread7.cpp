@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 #include <climits>
@@ -429,6 +433,25 @@ bool CSpread7::focusNextPrevChild(bool next)
     if (state() != EditingState && cell.isValid() && AtTabEdge(*this, cell, next))
         return QWidget::focusNextPrevChild(next);
     return QTableView::focusNextPrevChild(next);
+}
+
+bool CSpread7::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex cell = indexAt(help->pos());
+        const QString text = cell.isValid() ? cell.data(Qt::DisplayRole).toString() : QString();
+        const QRect rect = visualRect(cell);
+        const QVariant cellFont = cell.isValid() ? cell.data(Qt::FontRole) : QVariant();
+        const QFontMetrics metrics(cellFont.canConvert<QFont>() ? cellFont.value<QFont>() : font());
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        if (!text.isEmpty() && metrics.horizontalAdvance(text) + margin > rect.width())
+            QToolTip::showText(help->globalPos(), text, viewport(), rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 QModelIndex CSpread7::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -121,6 +121,8 @@ protected:
     // Tab past the last cell (Shift+Tab before the first) leaves the grid for the next control
     // instead of wrapping round.
     bool focusNextPrevChild(bool next) override;
+    // A cell whose text does not fit shows the whole text as a tool tip.
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // A press on a row or column header moves the current cell too: it asks LeaveCell first.

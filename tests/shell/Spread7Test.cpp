@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "shell/Spread7.h"
@@ -489,6 +491,26 @@ TEST(Spread7, TabLeavesTheGridAfterTheLastCellAndShiftTabBeforeTheFirst)
     EXPECT_EQ(grid->ActiveRow(), 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), after);
+}
+
+TEST(Spread7, ACellWhoseTextDoesNotFitShowsItAsAToolTip)
+{
+    Fixture f(2, 2);
+    f.grid.SetColWidth(1, 60);
+    const QString longName = QStringLiteral(u"H20大規模地震に対するダム耐震性能照査指針（案）・同解説（水平版）");
+    f.grid.SetCellText(1, 1, longName);
+    f.grid.SetCellText(1, 2, QStringLiteral("1.5"));
+    auto tipAt = [&](int col, int row) {
+        QToolTip::hideText();  // hides after a short fade
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        const QPoint at = f.CellCentre(col, row);
+        QHelpEvent help(QEvent::ToolTip, at, f.grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(f.grid.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(1, 1), longName);
+    EXPECT_EQ(tipAt(1, 2), QString());  // fits: no tip
+    EXPECT_EQ(tipAt(2, 1), QString());  // empty cell
 }
 
 TEST(Spread7, TabRefusedByLeaveCellStaysInTheCell)
