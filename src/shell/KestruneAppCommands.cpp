@@ -218,7 +218,18 @@ void CKestruneApp::OnClearMapCache()
 
 void CKestruneApp::OnHelpManual()
 {
-    torva::Ui().OpenUrl(QUrl::fromLocalFile(m_strExeFolder + QStringLiteral("SystemData/manual.pdf")));
+    // Without the file or a program that shows PDF files the command would do nothing visible; the
+    // message names the file so that the user can open it another way.
+    const QString manual = QDir::toNativeSeparators(m_strExeFolder + QStringLiteral("SystemData/manual.pdf"));
+    if (!QFileInfo(manual).isFile()) {
+        torva::MessageBox(QStringLiteral("取り扱い説明書「%1」が見つかりません。").arg(manual), MessageIcon::Warning,
+                          MessageButtons::Ok);
+        return;
+    }
+    if (!torva::Ui().OpenUrl(QUrl::fromLocalFile(manual)))
+        torva::MessageBox(QStringLiteral("取り扱い説明書を開けませんでした。\n%1\n\nPDF を表示できるプログラムで、このファイルを開いてください。")
+                              .arg(manual),
+                          MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void CKestruneApp::OnAppAbout()

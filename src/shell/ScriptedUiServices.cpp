@@ -161,7 +161,7 @@ void ScriptedUiServices::ExitProgram(int exitCode) { m_exits.push_back(exitCode)
 bool ScriptedUiServices::OpenUrl(const QUrl& url)
 {
     m_urls.push_back(url);
-    return true;
+    return m_openUrlResult;
 }
 
 }  // namespace torva

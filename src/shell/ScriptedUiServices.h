@@ -44,6 +44,8 @@ public:
     const std::vector<int>& ExitRequests() const { return m_exits; }
     // Addresses and files handed to the desktop are recorded, not scripted (nothing is opened).
     const std::vector<QUrl>& OpenedUrls() const { return m_urls; }
+    // What the desktop answers to an opening from now on (true: opened).
+    void SetOpenUrlResult(bool opened) { m_openUrlResult = opened; }
     bool AllConsumed() const { return m_queue.empty(); }
     // Forgets the recorded calls and any expectation still waiting (without a failure).
     void Reset();
@@ -77,6 +79,7 @@ private:
     std::vector<FileDialogRequest> m_fileDialogs;
     std::vector<int> m_exits;
     std::vector<QUrl> m_urls;
+    bool m_openUrlResult = true;
     UiServices* m_previous = nullptr;
 };
 

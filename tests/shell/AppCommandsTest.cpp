@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 
 #include "AppTestSupport.h"
@@ -8,7 +9,16 @@ using namespace shelltest;
 using torva::MessageAnswer;
 using torva::MessageIcon;
 
-using AppCommandsTest = AppFixture;
+struct AppCommandsTest : AppFixture {
+    // The manual as the build leaves it in the program folder.
+    void WriteManual()
+    {
+        ASSERT_TRUE(QDir().mkpath(programFolder + QStringLiteral("SystemData")));
+        QFile manual(programFolder + QStringLiteral("SystemData/manual.pdf"));
+        ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+        manual.write("%PDF-1.4\n");
+    }
+};
 
 TEST_F(AppCommandsTest, ClearMapCacheAsksAndDeletesTheCacheFolderOnYes)
 {
@@ -36,6 +46,7 @@ TEST_F(AppCommandsTest, HelpCommandsOpenTheManualAndTheWebPagesThroughTheDesktop
     SetSetting(torva::kKeySupportPage, QStringLiteral("https://support.example.jp/torva"));
     SetSetting(torva::kKeyWebService, QStringLiteral("http://service.example.jp/"));
     ASSERT_FALSE(Start().has_value());
+    WriteManual();
     Frame().Action(CMainFrame::ID_HELP_MANUAL)->trigger();
     Frame().Action(CMainFrame::ID_HELP_SUPPORT_PAGE)->trigger();
     Frame().Action(CMainFrame::ID_HELP_WEB_SERVICE)->trigger();
@@ -43,6 +54,25 @@ TEST_F(AppCommandsTest, HelpCommandsOpenTheManualAndTheWebPagesThroughTheDesktop
     EXPECT_EQ(ui.OpenedUrls()[0], QUrl::fromLocalFile(programFolder + QStringLiteral("SystemData/manual.pdf")));
     EXPECT_EQ(ui.OpenedUrls()[1], QUrl(QStringLiteral("https://support.example.jp/torva")));
     EXPECT_EQ(ui.OpenedUrls()[2], QUrl(QStringLiteral("http://service.example.jp/")));
+}
+
+TEST_F(AppCommandsTest, AManualThatIsMissingOrCannotBeShownIsReportedWithItsPath)
+{
+    ASSERT_FALSE(Start().has_value());
+    const QString manual = programFolder + QStringLiteral("SystemData/manual.pdf");
+    QFile::remove(manual);
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("取り扱い説明書「%1」が見つかりません。").arg(manual),
+                     MessageIcon::Warning);
+    Frame().Action(CMainFrame::ID_HELP_MANUAL)->trigger();
+    EXPECT_TRUE(ui.OpenedUrls().empty());
+
+    WriteManual();
+    ui.SetOpenUrlResult(false);  // no program on this machine shows PDF files
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("取り扱い説明書を開けませんでした。\n%1").arg(manual),
+                     MessageIcon::Warning);
+    Frame().Action(CMainFrame::ID_HELP_MANUAL)->trigger();
+    EXPECT_EQ(ui.OpenedUrls().size(), 1u);
+    EXPECT_TRUE(ui.AllConsumed());
 }
 
 TEST_F(AppCommandsTest, WebAddressesOtherThanHttpAreNotOpened)
