@@ -1,5 +1,7 @@
 #include "shell/Pictures.h"
 
+#include "shell/ExpButton.h"
+
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +37,14 @@ bool HasPicture(int resourceId)
 {
     InitPictureResources();
     return QFile::exists(PicturePath(resourceId));
+}
+
+void SetPictureFaces(CExpButton& button, int normalId, int pressedId)
+{
+    button.m_nStyle = 7;
+    button.m_bmpNormal = LoadPicture(normalId);
+    button.m_bmpPressed = LoadPicture(pressedId);
+    button.update();
 }
 
 PictureControl::PictureControl(QWidget* parent, int resourceId) : QWidget(parent), m_resourceId(resourceId)

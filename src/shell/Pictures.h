@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+class CExpButton;
 class QPainter;
 class QRect;
 
@@ -12,6 +13,10 @@ namespace torva {
 QPixmap LoadPicture(int resourceId);
 // True when the picture exists.
 bool HasPicture(int resourceId);
+
+// Makes the button a picture button (style 7) with the two pictures for its normal and its pressed
+// face, and repaints it.
+void SetPictureFaces(CExpButton& button, int normalId, int pressedId);
 
 // A picture control: shows one picture stretched over its whole area and reports clicks.
 // Resource id 0 shows nothing.

@@ -76,6 +76,7 @@ public:
             std::regex(R"(\bSetPicture\(([^()]*)\))"),
             std::regex(R"(\bDrawBitmapResource\(\s*[^,()]+,([^,()]*),)"),
             std::regex(R"(\bPictureButton\(\s*[^,()]+,([^()]*)\))"),
+            std::regex(R"(\bSetPictureFaces\(\s*[^,()]+,([^()]*)\))"),
         };
         for (const std::regex& call : calls)
             for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)

@@ -129,10 +129,7 @@ void CDlgSelectRectangularPlane::OnInitDialog()
     g.SetBackColor(kCellColour);
     g.SetBlockMode(false);
 
-    m_btnHelp->m_nStyle = 7;
-    m_btnHelp->m_bmpNormal = torva::LoadPicture(kHelpFace);
-    m_btnHelp->m_bmpPressed = torva::LoadPicture(kHelpFacePressed);
-    m_btnHelp->update();
+    torva::SetPictureFaces(*m_btnHelp, kHelpFace, kHelpFacePressed);
 
     if (m_nZoneIndex != -1)
         CheckSelectedZone();

@@ -207,14 +207,8 @@ void CFrmField::SetUpGrids()
 
 void CFrmField::InitForm()
 {
-    m_btnPlaneZone->m_nStyle = 7;
-    m_btnPlaneZone->m_bmpNormal = torva::LoadPicture(kHelpFace);
-    m_btnPlaneZone->m_bmpPressed = torva::LoadPicture(kHelpFacePressed);
-    m_btnBackToSite->m_nStyle = 7;
-    m_btnBackToSite->m_bmpNormal = torva::LoadPicture(kBackToSiteFace);
-    m_btnBackToSite->m_bmpPressed = torva::LoadPicture(kBackToSiteFace);
-    m_btnPlaneZone->update();
-    m_btnBackToSite->update();
+    torva::SetPictureFaces(*m_btnPlaneZone, kHelpFace, kHelpFacePressed);
+    torva::SetPictureFaces(*m_btnBackToSite, kBackToSiteFace, kBackToSiteFace);
 }
 
 void CFrmField::UpdateForm()

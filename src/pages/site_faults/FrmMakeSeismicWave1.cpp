@@ -80,10 +80,8 @@ private:
 CExpButton* PictureButton(QWidget* parent, int normal, int pressed)
 {
     auto* b = new CExpButton(parent);
-    b->m_nStyle = 7;
     b->m_bToggle = false;
-    b->m_bmpNormal = torva::LoadPicture(normal);
-    b->m_bmpPressed = torva::LoadPicture(pressed);
+    torva::SetPictureFaces(*b, normal, pressed);
     return b;
 }
 

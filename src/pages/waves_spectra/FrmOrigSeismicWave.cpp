@@ -13,6 +13,7 @@
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
 #include "shell/PageIds.h"
+#include "shell/Pictures.h"
 #include "shell/Spread7.h"
 #include "shell/UiServices.h"
 
@@ -72,6 +73,7 @@ void CFrmOrigSeismicWave::InitForm()
     m_panel.m_pWaveCombo = m_comboWave;
     m_panel.m_pDeleteButton = m_btnDelete;
     m_panel.ClearGrid(&m_bWaveEnabled);
+    torva::SetPictureFaces(*m_btnHelp, 378, 377);
 }
 
 std::u16string CFrmOrigSeismicWave::GetSelectedWaveName() const

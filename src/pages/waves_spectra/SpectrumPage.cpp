@@ -78,11 +78,8 @@ void CSpectrumPage::InitForm()
     m_panel.m_pGraphWnd = m_graphArea;
     m_panel.InitCopyButton(m_btnCopy);
     m_panel.InitSettingsButton(m_btnSettings);
-    m_btnHelp->m_nStyle = 7;
     m_btnHelp->m_bChecked = false;
-    m_btnHelp->m_bmpNormal = torva::LoadPicture(378);
-    m_btnHelp->m_bmpPressed = torva::LoadPicture(377);
-    m_btnHelp->update();
+    torva::SetPictureFaces(*m_btnHelp, 378, 377);
 }
 
 QPushButton* CSpectrumPage::AddListButton(const QString& text, int x)

@@ -16,6 +16,7 @@
 #include "document/WaveEdits.h"
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
 #include "shell/DlgSeismicWaveAdd.h"
+#include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
@@ -87,6 +88,10 @@ TEST_F(OrigPage, ShowsTheCurrentWaveform)
     EXPECT_EQ(page->m_gridRange->CellText(2, 1), QStringLiteral("-6.00000"));
     EXPECT_EQ(page->m_gridRange->CellText(2, 2), QStringLiteral("0.02000"));
     EXPECT_EQ(page->m_bWaveEnabled, 1);
+    // The help button is the round picture button of the other pages.
+    EXPECT_EQ(page->m_btnHelp->m_nStyle, 7);
+    EXPECT_FALSE(page->m_btnHelp->m_bmpNormal.isNull());
+    EXPECT_FALSE(page->m_btnHelp->m_bmpPressed.isNull());
 }
 
 // {reference, adjusted, both, neither} x Yes/No on a time-step edit.
