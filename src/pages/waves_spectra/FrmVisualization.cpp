@@ -1,20 +1,53 @@
 #include "pages/waves_spectra/FrmVisualization.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QPushButton>
+
+#include <utility>
 
 #include "core/WaveSpectrum.h"
 #include "document/KestruneDoc.h"
+#include "shell/DialogUnits.h"
 #include "shell/PageIds.h"
+#include "shell/Pictures.h"
+#include "shell/Spread7.h"
 #include "shell/UiServices.h"
 
+using torva::DluRect;
+using torva::DluX;
+using torva::DluY;
 using torva::ToQString;
+
+namespace {
+
+constexpr int kColourHintPicture = 414;
+
+// A group box drawn behind the controls it frames.
+void AddGroupBox(QWidget* page, const char16_t* title, const QRect& rect)
+{
+    auto* box = new QGroupBox(ToQString(title), page);
+    box->setGeometry(rect);
+    box->lower();
+}
+
+}  // namespace
 
 CFrmVisualization::CFrmVisualization(CKestruneDoc& doc, QWidget* parent)
     : CFrmRespVisualization(doc, torva::PageId::Visualization, parent)
 {
     m_btnOutputOrig->setText(ToQString(u"原種波形のCSV出力"));
     m_btnOutputAdjust->setText(ToQString(u"調整後波形のCSV出力"));
+    // This page frames the curve choice and the graph kinds, and shows beside each colour cell the
+    // picture that says a click on it chooses the colour.
+    AddGroupBox(this, u"グラフに表示する波形", DluRect(3, 0, 115, 46));
+    AddGroupBox(this, u"グラフ種類", DluRect(121, 0, 299, 26));
+    for (auto [legend, top] : {std::pair{m_gridOrigLegend, 9}, std::pair{m_gridAdjustLegend, 27}}) {
+        legend->setGeometry(DluRect(64, top, 32, 13));
+        legend->SetColWidth(1, legend->width() - 4);
+        auto* hint = new torva::PictureControl(this, kColourHintPicture);
+        hint->setGeometry(QRect(QPoint(DluX(99), DluY(top)), QSize(27, 22)));
+    }
 }
 
 bool CFrmVisualization::UpdateForm()

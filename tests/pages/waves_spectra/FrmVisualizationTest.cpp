@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "pages/PageTable.h"
 #include "pages/waves_spectra/FrmVisualization.h"
 #include "shell/PageIds.h"
+#include "shell/Pictures.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/ShellDialogsTestSupport.h"
 #include "support/FakePageHost.h"
@@ -239,6 +241,14 @@ TEST_F(ResultPage, GraphsPicturesAndTheCopyCommand)
         spectrum_page_test::SavePicture(*page, names[kind]);
     }
     EXPECT_EQ(page->m_labelCaption->text(), QStringLiteral("グラフ (フーリエスペクトル)"));
+    QStringList boxes;
+    for (const QGroupBox* box : page->findChildren<QGroupBox*>()) boxes << box->title();
+    boxes.sort();
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("グラフに表示する波形"), QStringLiteral("グラフ種類")}));
+    int colourHints = 0;
+    for (const torva::PictureControl* picture : page->findChildren<torva::PictureControl*>())
+        colourHints += picture->Picture() == 414 ? 1 : 0;
+    EXPECT_EQ(colourHints, 2);  // beside the seed and the adjusted colour
     page->show();
     QApplication::clipboard()->clear();
     page->OnEditCopy();
