@@ -15,11 +15,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/Pictures.h"
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
 
 namespace {
+
+constexpr int kColourHintPicture = 414;
 
 // Sizes the grids to their captions and cells, every column at least as wide as `widestCell` and
 // the row captions of all of them equally wide, so that nothing is cut off, no scroll bar is needed
@@ -43,6 +46,20 @@ void FitGridsToContents(std::initializer_list<CSpread7*> grids, const QString& w
         for (int r = 0; r < grid->model()->rowCount(); ++r) height += grid->rowHeight(r);
         grid->setFixedSize(width, height);
     }
+}
+
+// The small picture that says a click on a colour cell chooses the colour, beside the colour grid
+// (one per colour column), in the first row of the colour group's second column.
+void AddColourHints(QGridLayout& layout, int count)
+{
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i < count; ++i) {
+        auto* hint = new torva::PictureControl(layout.parentWidget(), kColourHintPicture);
+        hint->setFixedSize(27, 22);
+        row->addWidget(hint);
+    }
+    row->addStretch();
+    layout.addLayout(row, 0, 1, Qt::AlignTop);
 }
 
 // The widest number a range cell shows: six digits, a sign and four decimals.
@@ -433,6 +450,7 @@ CDlgGraphEdit::CDlgGraphEdit(QWidget* parent, bool visualColours) : CDlgGraphEdi
     m_groupColor = new QGroupBox(Tr(u"色の設定"), this);
     auto* colourLayout = new QGridLayout(m_groupColor);
     colourLayout->addWidget(m_gridColor, 0, 0, 2, 1);
+    AddColourHints(*colourLayout, visualColours ? 2 : 1);
     colourLayout->addWidget(m_btnResetColor, 1, 1, Qt::AlignRight | Qt::AlignBottom);
     colourLayout->setColumnStretch(1, 1);
 
@@ -582,8 +600,9 @@ CDlgGraphEditAccSpec::CDlgGraphEditAccSpec(QWidget* parent, bool withColours) : 
         m_btnResetColor = MakeButton(Tr(u"色のリセット"));
         auto* colourGroup = new QGroupBox(Tr(u"色の設定"), this);
         auto* colourLayout = new QGridLayout(colourGroup);
-        colourLayout->addWidget(m_gridColor, 0, 0);
-        colourLayout->addWidget(m_btnResetColor, 0, 1, Qt::AlignRight | Qt::AlignBottom);
+        colourLayout->addWidget(m_gridColor, 0, 0, 2, 1);
+        AddColourHints(*colourLayout, 1);
+        colourLayout->addWidget(m_btnResetColor, 1, 1, Qt::AlignRight | Qt::AlignBottom);
         colourLayout->setColumnStretch(1, 1);
         layout->addWidget(colourGroup);
         connect(m_btnResetColor, &QPushButton::clicked, this, [this] { OnBnClickedResetColor(); });

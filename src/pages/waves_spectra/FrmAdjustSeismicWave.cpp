@@ -8,6 +8,7 @@
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/PageIds.h"
+#include "shell/Pictures.h"
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
@@ -19,6 +20,7 @@ using torva::ToQString;
 namespace {
 
 constexpr int kSeedCurveTag = 59654;
+constexpr int kColourHintPicture = 414;
 constexpr COLORREF kHeaderColor = 0xFFFFDB;
 
 void Warn(const std::u16string& text) { torva::MessageBox(ToQString(text), torva::MessageIcon::Warning); }
@@ -69,6 +71,11 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     m_gridBase->SetBlockMode(false);
     LockBlock(*m_gridBase, BaseColName, BaseColColor);
     m_gridBase->installEventFilter(this);
+    // The picture that says a click on a colour cell chooses the colour, above the colour column.
+    auto* colourHint = new torva::PictureControl(this, kColourHintPicture);
+    const QRect colourColumn = m_gridBase->visualRect(m_gridBase->model()->index(0, BaseColColor - 1));
+    const int hintLeft = m_gridBase->x() + m_gridBase->frameWidth() + colourColumn.center().x() - 13;
+    colourHint->setGeometry(QRect(QPoint(hintLeft, m_gridBase->y() - 24), QSize(27, 22)));
 
     m_btnShowAll = AddListButton(ToQString(u"全表示"), 0);
     m_btnHideAll = AddListButton(ToQString(u"全非表示"), 76);
