@@ -341,6 +341,28 @@ QImage RoundButton(int side, bool pressed, bool help)
     return image;
 }
 
+// The face of the graph's copy button: two sheets, one over the other; the pressed face shifted by
+// a pixel and shaded.
+QImage CopyButtonFace(bool pressed)
+{
+    constexpr int side = 24;
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(pressed ? QColor(0xC8, 0xD8, 0xF0) : QColor(0xF4, 0xF4, 0xF4));
+    QPainter p(&image);
+    p.setPen(QColor(0x60, 0x60, 0x60));
+    p.drawRect(0, 0, side - 1, side - 1);
+    p.translate(pressed ? 1 : 0, pressed ? 1 : 0);
+    p.setPen(QColor(0x30, 0x30, 0x30));
+    p.setBrush(QColor(0xFF, 0xFF, 0xFF));
+    p.drawRect(4, 4, 11, 13);
+    p.drawRect(9, 8, 11, 13);
+    p.setPen(QColor(0x32, 0x32, 0xFF));
+    p.drawLine(11, 12, 18, 12);
+    p.drawLine(11, 15, 18, 15);
+    p.drawLine(11, 18, 16, 18);
+    return image;
+}
+
 bool Save(const QImage& image, const QDir& folder, int resourceId)
 {
     const QString path = folder.filePath(QStringLiteral("%1.png").arg(resourceId));
@@ -378,11 +400,15 @@ int main(int argc, char** argv)
     ok &= Save(Emblem(CAboutDlg::EmblemRect().size()), folder, CAboutDlg::kEmblemPicture);
     ok &= Save(Banner(CAboutDlg::BannerRect().size()), folder, CAboutDlg::kBannerPicture);
     ok &= Save(Icon(256, true), folder, 128);
-    // The "?" buttons (normal 378, pressed 377) and the J-SHIS parameters button (385, 384).
+    // The "?" buttons (normal 378, pressed 377); the settings buttons (385, 384) of the J-SHIS
+    // parameters and of every graph, sized for the smaller graph button; the graph's copy button
+    // (383, 415).
     ok &= Save(RoundButton(21, false, true), folder, 378);
     ok &= Save(RoundButton(21, true, true), folder, 377);
-    ok &= Save(RoundButton(27, false, false), folder, 385);
-    ok &= Save(RoundButton(27, true, false), folder, 384);
+    ok &= Save(RoundButton(24, false, false), folder, 385);
+    ok &= Save(RoundButton(24, true, false), folder, 384);
+    ok &= Save(CopyButtonFace(false), folder, 383);
+    ok &= Save(CopyButtonFace(true), folder, 415);
     ok &= Save(QaFigurePicture(CPropertyQa::PictureRect().size()), folder, 337);
     ok &= Save(QuestionWayPicture(CFrmFlowCheck::QaPictureRect().size()), folder, 440);
     ok &= Save(ClickWayPicture(CFrmFlowCheck::MousePictureRect().size()), folder, 441);

@@ -12,57 +12,14 @@
 
 #include "core/FourierSpectrum.h"
 #include "shell/ExpButton.h"
+#include "shell/Pictures.h"
 #include "shell/Spread7.h"
 #include "shell/UiServices.h"
 
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr int kPictureSize = 24;
-
-// The faces of the two picture buttons, pressed ones shifted by a pixel and shaded.
-QPixmap ButtonFace(bool settings, bool pressed)
-{
-    QPixmap pixmap(kPictureSize, kPictureSize);
-    pixmap.fill(pressed ? QColor(0xC8, 0xD8, 0xF0) : QColor(0xF4, 0xF4, 0xF4));
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QColor(0x60, 0x60, 0x60));
-    p.drawRect(0, 0, kPictureSize - 1, kPictureSize - 1);
-    p.translate(pressed ? 1 : 0, pressed ? 1 : 0);
-    if (settings) {
-        // Axes with a curve and a slider.
-        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
-        p.drawLine(5, 4, 5, 18);
-        p.drawLine(5, 18, 19, 18);
-        p.setPen(QPen(QColor(0x32, 0x32, 0xFF), 2));
-        p.drawLine(6, 15, 10, 9);
-        p.drawLine(10, 9, 14, 13);
-        p.drawLine(14, 13, 18, 6);
-    } else {
-        // Two sheets, one over the other.
-        p.setPen(QColor(0x30, 0x30, 0x30));
-        p.setBrush(QColor(0xFF, 0xFF, 0xFF));
-        p.drawRect(4, 4, 11, 13);
-        p.drawRect(9, 8, 11, 13);
-        p.setPen(QColor(0x32, 0x32, 0xFF));
-        p.drawLine(11, 12, 18, 12);
-        p.drawLine(11, 15, 18, 15);
-        p.drawLine(11, 18, 16, 18);
-    }
-    return pixmap;
-}
-
-void InitPictureButton(CExpButton* button, bool settings, const QString& tip)
-{
-    if (!button) return;
-    button->m_nStyle = 7;
-    button->m_bChecked = false;
-    button->m_bmpNormal = ButtonFace(settings, false);
-    button->m_bmpPressed = ButtonFace(settings, true);
-    button->setToolTip(tip);
-    button->update();
-}
+constexpr int kCopyFace = 383, kCopyFacePressed = 415, kSettingsFace = 385, kSettingsFacePressed = 384;
 
 double LargestSample(const std::vector<double>& values, double start)
 {
@@ -89,13 +46,19 @@ CGraphPanel::CGraphPanel() = default;
 void CGraphPanel::InitCopyButton(CExpButton* button)
 {
     m_pCopyButton = button;
-    InitPictureButton(button, false, torva::ToQString(u"グラフの画像コピー"));
+    if (!button) return;
+    button->m_bChecked = false;
+    torva::SetPictureFaces(*button, kCopyFace, kCopyFacePressed);
+    button->setToolTip(torva::ToQString(u"グラフの画像コピー"));
 }
 
 void CGraphPanel::InitSettingsButton(CExpButton* button)
 {
     m_pSettingsButton = button;
-    InitPictureButton(button, true, torva::ToQString(u"描画設定"));
+    if (!button) return;
+    button->m_bChecked = false;
+    torva::SetPictureFaces(*button, kSettingsFace, kSettingsFacePressed);
+    button->setToolTip(torva::ToQString(u"描画設定"));
 }
 
 void CGraphPanel::Refresh()

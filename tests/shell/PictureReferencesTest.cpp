@@ -133,7 +133,7 @@ TEST(PictureReferences, EveryPictureTheCodeAsksForIsCompiledIn)
     }
     // The scan sees every way the code names a picture: literals, constants, qualified constants,
     // enum values, member defaults and both arms of a choice.
-    for (int id : {128, 337, 343, 345, 346, 377, 378, 384, 385, 409, 410, 414, 436, 439, 440, 441, 445, 448, 461, 1032})
+    for (int id : {128, 337, 343, 345, 346, 377, 378, 383, 384, 385, 409, 410, 414, 415, 436, 439, 440, 441, 445, 448, 461, 1032})
         EXPECT_TRUE(ids.count(id)) << "the scan did not find the reference to " << id;
 }
 
