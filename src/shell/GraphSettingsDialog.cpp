@@ -24,13 +24,18 @@ namespace {
 
 constexpr int kColourHintPicture = 414;
 
-// Sizes the grids to their captions and cells, every column at least as wide as `widestCell` and
-// the row captions of all of them equally wide, so that nothing is cut off, no scroll bar is needed
-// and the columns of grids stacked on each other line up.
-void FitGridsToContents(std::initializer_list<CSpread7*> grids, const QString& widestCell)
+// Sizes the grids to their captions and cells, every column at least as wide as `widestCell`, the
+// row captions of all of them equally wide and wide enough for `widestCorner` above them, so that
+// nothing is cut off, no scroll bar is needed and the columns of grids stacked on each other line up.
+void FitGridsToContents(std::initializer_list<CSpread7*> grids, const QString& widestCell,
+                        const QString& widestCorner = QString())
 {
     int rowCaptions = 0;
-    for (CSpread7* grid : grids) rowCaptions = std::max(rowCaptions, grid->verticalHeader()->sizeHint().width());
+    for (CSpread7* grid : grids) {
+        rowCaptions = std::max(rowCaptions, grid->verticalHeader()->sizeHint().width());
+        if (!widestCorner.isEmpty())
+            rowCaptions = std::max(rowCaptions, grid->fontMetrics().horizontalAdvance(widestCorner) + 12);
+    }
     for (CSpread7* grid : grids) {
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -64,6 +69,8 @@ void AddColourHints(QGridLayout& layout, int count)
 
 // The widest number a range cell shows: six digits, a sign and four decimals.
 const QString kWidestRangeCell = QStringLiteral("-100000.0000");
+// The longest graph name the range grids show above their row captions.
+const QString kWidestRangeCorner = QString::fromUtf16(u"周期-加速度応答スペクトル(対数)");
 
 constexpr COLORREF kHeaderColor = 0xFFFFDB;
 constexpr COLORREF kRangeLockColor = 0xCFCFCF;
@@ -435,7 +442,7 @@ CDlgGraphEdit::CDlgGraphEdit(QWidget* parent, bool visualColours) : CDlgGraphEdi
     m_gridColor->SetCellText(1, 2, Tr(u"周波数-加速度応答スペクトル(対数)"));
     m_gridColor->SetCellText(1, 3, Tr(u"フーリエスペクトル"));
 
-    FitGridsToContents({m_gridTime, m_gridSpectrum, m_gridFourier}, kWidestRangeCell);
+    FitGridsToContents({m_gridTime, m_gridSpectrum, m_gridFourier}, kWidestRangeCell, kWidestRangeCorner);
     FitGridsToContents({m_gridColor}, QString());
 
     auto* rangeGroup = new QGroupBox(Tr(u"グラフ表示範囲"), this);
@@ -583,7 +590,7 @@ CDlgGraphEditAccSpec::CDlgGraphEditAccSpec(QWidget* parent, bool withColours) : 
     MakeNumberCell(*m_gridRange, 3, 2, 4, 0.0, 100000.0);
     m_chkLog = new QCheckBox(Tr(u"対数グラフにする"), this);
     m_btnResetRange = MakeButton(Tr(u"初期範囲に戻す"));
-    FitGridsToContents({m_gridRange}, kWidestRangeCell);
+    FitGridsToContents({m_gridRange}, kWidestRangeCell, kWidestRangeCorner);
 
     auto* rangeGroup = new QGroupBox(Tr(u"グラフ表示範囲"), this);
     auto* rangeLayout = new QGridLayout(rangeGroup);

@@ -1,5 +1,6 @@
 #include "shell/Spread7.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -8,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolTip>
 
 #include <algorithm>
@@ -50,6 +53,10 @@ CSpread7::CSpread7(QWidget* parent) : QTableView(parent)
     };
     verticalHeader()->viewport()->installEventFilter(this);
     horizontalHeader()->viewport()->installEventFilter(this);
+    // The corner above the row captions shows the grid's caption.
+    m_corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_corner)
+        m_corner->installEventFilter(this);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit CellClicked(index.column() + 1, index.row() + 1);
@@ -332,6 +339,8 @@ void CSpread7::SetCellText(int column, int row, const QString& text)
 {
     if (column == kHeader || row == kHeader) {
         m_model->SetHeaderText(column, row, text);
+        if (column == kHeader && row == kHeader && m_corner)
+            m_corner->update();
         return;
     }
     m_model->StoreText(column - 1, row - 1, text);
@@ -476,8 +485,25 @@ void CSpread7::mousePressEvent(QMouseEvent* event)
     QTableView::mousePressEvent(event);
 }
 
+void CSpread7::PaintCorner()
+{
+    QStyleOptionHeader option;
+    option.initFrom(m_corner);
+    option.rect = m_corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.textAlignment = Qt::AlignCenter;
+    const QString caption = m_model->HeaderText(kHeader, kHeader);
+    option.text = m_corner->fontMetrics().elidedText(caption, Qt::ElideRight, std::max(0, option.rect.width() - 6));
+    QPainter painter(m_corner);
+    m_corner->style()->drawControl(QStyle::CE_Header, &option, &painter, m_corner);
+}
+
 bool CSpread7::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_corner && event->type() == QEvent::Paint) {
+        PaintCorner();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         QModelIndex to;

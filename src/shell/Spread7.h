@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QTableView>
 
+class QAbstractButton;
+
 #include <memory>
 
 #include "document/Types.h"
@@ -127,6 +129,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // A press on a row or column header moves the current cell too: it asks LeaveCell first.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void PaintCorner();
 
 private:
     // The cells a property write applies to: the current cell, or the block in block mode.
@@ -138,6 +141,7 @@ private:
     bool AskLeave(const QModelIndex& to);
 
     CSpread7Model* m_model;
+    QAbstractButton* m_corner = nullptr;  // the table's corner above the row captions
     CSpread7Delegate* m_delegate;
     int m_col = 1, m_row = 1, m_col2 = 1, m_row2 = 1;
     bool m_blockMode = false;

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -192,6 +193,25 @@ TEST(Spread7, HeadersAreAddressedWithMinus1000)
     EXPECT_EQ(SpreadGetCellText(f.grid, CSpread7::kHeader, 2), QStringLiteral("r2"));
     EXPECT_EQ(SpreadGetCellText(f.grid, CSpread7::kHeader, 3), QStringLiteral("3"));
     EXPECT_EQ(SpreadGetCellText(f.grid, CSpread7::kHeader, CSpread7::kHeader), QStringLiteral("corner"));
+}
+
+// The grid's caption is drawn in the corner above the row captions.
+TEST(Spread7, TheCornerShowsTheGridsCaption)
+{
+    Fixture f(2, 2);
+    f.grid.verticalHeader()->setFixedWidth(120);
+    auto darkPixels = [&] {
+        const QImage image = f.grid.grab().toImage();
+        const QRect corner(f.grid.frameWidth() + 2, f.grid.frameWidth() + 2, 110, f.grid.horizontalHeader()->height() - 4);
+        int dark = 0;
+        for (int y = corner.top(); y <= corner.bottom(); ++y)
+            for (int x = corner.left(); x <= corner.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0);
+    f.grid.SetCellText(CSpread7::kHeader, CSpread7::kHeader, QStringLiteral(u"平面直角(km)"));
+    EXPECT_GT(darkPixels(), 20);
 }
 
 TEST(Spread7, CellHelpersTable)

@@ -104,15 +104,14 @@ void CFrmField::CreateControls()
     torva::SetControlId(site, IDC_GROUP_SITE);
     site->setGeometry(10, 180, 450, 232);
     m_gridSite = MakeGrid(site, IDC_GRID_SITE, 2, 1, QRect(10, 22, 430, 2 * 20 + 4));
-    auto* positionCaption = new QLabel(QStringLiteral("現場位置( °)"), site);
-    positionCaption->setGeometry(10, 76, 200, 18);
-    m_gridPosition = MakeGrid(site, IDC_GRID_POSITION, 2, 3, QRect(10, 96, 430, 3 * 20 + 4));
+    // The position grid's caption "現場位置( °)" stands in its corner.
+    m_gridPosition = MakeGrid(site, IDC_GRID_POSITION, 2, 3, QRect(10, 80, 430, 3 * 20 + 4));
     auto* zoneCaption = new QLabel(QStringLiteral("平面直角座標系番号"), site);
-    zoneCaption->setGeometry(10, 176, 150, 24);
-    m_gridZone = MakeGrid(site, IDC_GRID_ZONE, 1, 1, QRect(160, 176, 200, 24));
+    zoneCaption->setGeometry(10, 164, 150, 24);
+    m_gridZone = MakeGrid(site, IDC_GRID_ZONE, 1, 1, QRect(160, 164, 200, 24));
     m_btnPlaneZone = new CExpButton(site);
     torva::SetControlId(m_btnPlaneZone, IDC_PLANE_ZONE);
-    m_btnPlaneZone->setGeometry(370, 176, 24, 24);
+    m_btnPlaneZone->setGeometry(370, 164, 24, 24);
     m_btnPlaneZone->setToolTip(QStringLiteral("平面直角座標系番号の選択"));
     connect(m_btnPlaneZone, &QPushButton::clicked, this, &CFrmField::OnBnClickedPlaneZone);
 

@@ -229,9 +229,17 @@ void CFrmMakeSeismicWave1::InitForm()
     for (CSpread7* g : {m_gridSite, m_gridPlane})
         for (int c = 1; c <= g->GetMaxCols(); ++c)
             LockColumn(*g, c, true);
-    for (int c = 1; c <= 3; ++c)
-        m_gridSite->SetColWidth(c, c == 3 ? 84 : 56);
-    m_gridPlane->SetColWidth(1, 100);
+    // The captions "現場位置(°)" and "平面直角(km)" stand above the row captions; the value columns
+    // share what is left of the grid's width.
+    for (CSpread7* g : {m_gridSite, m_gridPlane}) {
+        const int caption = g->fontMetrics().horizontalAdvance(g->CellText(CSpread7::kHeader, CSpread7::kHeader)) + 12;
+        g->verticalHeader()->setFixedWidth(std::max(g->verticalHeader()->sizeHint().width(), caption));
+    }
+    const int siteValues = m_gridSite->width() - 2 * m_gridSite->frameWidth() - m_gridSite->verticalHeader()->width();
+    m_gridSite->SetColWidth(1, siteValues * 27 / 100);
+    m_gridSite->SetColWidth(2, siteValues * 27 / 100);
+    m_gridSite->SetColWidth(3, siteValues - 2 * (siteValues * 27 / 100));
+    m_gridPlane->SetColWidth(1, m_gridPlane->width() - 2 * m_gridPlane->frameWidth() - m_gridPlane->verticalHeader()->width());
     SetUpFaultGrid(*m_gridRanking, true);
     SetUpFaultGrid(*m_gridRange, false);
 
