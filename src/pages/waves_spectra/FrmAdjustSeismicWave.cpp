@@ -71,6 +71,9 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     m_gridBase->SetBlockMode(false);
     LockBlock(*m_gridBase, BaseColName, BaseColColor);
     m_gridBase->installEventFilter(this);
+    // Exactly its caption row and its one row: no empty band below.
+    m_gridBase->setFixedHeight(2 * m_gridBase->frameWidth() + m_gridBase->horizontalHeader()->sizeHint().height() +
+                               m_gridBase->rowHeight(0));
     // The picture that says a click on a colour cell chooses the colour, above the colour column.
     auto* colourHint = new torva::PictureControl(this, kColourHintPicture);
     const QRect colourColumn = m_gridBase->visualRect(m_gridBase->model()->index(0, BaseColColor - 1));

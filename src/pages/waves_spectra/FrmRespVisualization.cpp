@@ -50,7 +50,7 @@ CSpread7* MakeLegend(QWidget* parent, const QRect& rect)
     grid->setGeometry(rect);
     grid->SetMaxCols(1);
     grid->SetMaxRows(1);
-    grid->SetColWidth(1, rect.width() - 4);
+    grid->SetColWidth(1, rect.width() - 2 * grid->frameWidth());
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->SetRow(1);

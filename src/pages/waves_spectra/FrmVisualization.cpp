@@ -40,13 +40,13 @@ CFrmVisualization::CFrmVisualization(CKestruneDoc& doc, QWidget* parent)
     m_btnOutputAdjust->setText(ToQString(u"調整後波形のCSV出力"));
     // This page frames the curve choice and the graph kinds, and shows beside each colour cell the
     // picture that says a click on it chooses the colour.
-    AddGroupBox(this, u"グラフに表示する波形", DluRect(3, 0, 115, 46));
-    AddGroupBox(this, u"グラフ種類", DluRect(121, 0, 299, 26));
+    AddGroupBox(this, u"グラフに表示する波形", DluRect(3, 1, 116, 46));
+    AddGroupBox(this, u"グラフ種類", DluRect(122, 1, 298, 25));
     for (auto [legend, top] : {std::pair{m_gridOrigLegend, 9}, std::pair{m_gridAdjustLegend, 27}}) {
-        legend->setGeometry(DluRect(64, top, 32, 13));
-        legend->SetColWidth(1, legend->width() - 4);
+        legend->setGeometry(DluRect(62, top, 32, 13));
+        legend->SetColWidth(1, legend->width() - 2 * legend->frameWidth());
         auto* hint = new torva::PictureControl(this, kColourHintPicture);
-        hint->setGeometry(QRect(QPoint(DluX(99), DluY(top)), QSize(27, 22)));
+        hint->setGeometry(QRect(QPoint(DluX(96), DluY(top)), QSize(27, 22)));
     }
 }
 
