@@ -341,6 +341,45 @@ QImage RoundButton(int side, bool pressed, bool help)
     return image;
 }
 
+// The toolbar strip: four buttons of 16 x 15 pixels side by side (new, open, save, about), on a
+// transparent ground.
+QImage ToolbarStrip()
+{
+    QImage image(64, 15, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const QColor outline(0x40, 0x40, 0x40);
+    // New: a sheet with a folded corner.
+    p.setPen(outline);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 13), QPoint(3, 13)}));
+    p.drawPolyline(QPolygon({QPoint(10, 1), QPoint(10, 4), QPoint(13, 4)}));
+    // Open: a yellow folder.
+    p.translate(16, 0);
+    p.setBrush(QColor(0xF0, 0xC0, 0x40));
+    p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(5, 3), QPoint(6, 4), QPoint(13, 4), QPoint(13, 12), QPoint(1, 12)}));
+    p.setBrush(QColor(0xF8, 0xDC, 0x78));
+    p.drawPolygon(QPolygon({QPoint(3, 6), QPoint(15, 6), QPoint(13, 12), QPoint(1, 12)}));
+    // Save: a blue diskette with its label and shutter.
+    p.translate(16, 0);
+    p.setBrush(QColor(0x30, 0x60, 0xB0));
+    p.drawRect(1, 1, 12, 12);
+    p.setBrush(Qt::white);
+    p.drawRect(3, 1, 8, 5);
+    p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+    p.drawRect(4, 9, 6, 4);
+    // About: a question mark in a blue circle.
+    p.translate(16, 0);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x18, 0x3c, 0x6c));
+    p.setBrush(QColor(0x3a, 0x78, 0xc2));
+    p.drawEllipse(QRectF(1.5, 1, 12, 12));
+    p.setPen(Qt::white);
+    p.setFont(Font(10, QFont::Bold));
+    p.drawText(QRectF(1.5, 1, 12, 12), Qt::AlignCenter, QStringLiteral("?"));
+    return image;
+}
+
 // The face of the graph's copy button: two sheets, one over the other; the pressed face shifted by
 // a pixel and shaded.
 QImage CopyButtonFace(bool pressed)
@@ -408,6 +447,7 @@ int main(int argc, char** argv)
     ok &= Save(RoundButton(24, false, false), folder, 385);
     ok &= Save(RoundButton(24, true, false), folder, 384);
     ok &= Save(CopyButtonFace(false), folder, 383);
+    ok &= Save(ToolbarStrip(), folder, 456);
     ok &= Save(CopyButtonFace(true), folder, 415);
     ok &= Save(QaFigurePicture(CPropertyQa::PictureRect().size()), folder, 337);
     ok &= Save(QuestionWayPicture(CFrmFlowCheck::QaPictureRect().size()), folder, 440);

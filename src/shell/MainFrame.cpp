@@ -119,6 +119,8 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->setFloatable(false);
     m_pToolBar->setIconSize(QSize(16, 15));
     m_pToolBar->toggleViewAction()->setEnabled(false);
+    // The strip of the four button pictures, 16 x 15 pixels each, in the order of the buttons.
+    const QPixmap strip = torva::LoadPicture(kToolbarPicture);
     const struct {
         int id;
         QStyle::StandardPixmap fallback;
@@ -127,13 +129,15 @@ void CMainFrame::CreateToolBar()
                    {ID_FILE_SAVE, QStyle::SP_DialogSaveButton},
                    {0, QStyle::SP_CustomBase},
                    {ID_APP_ABOUT, QStyle::SP_MessageBoxQuestion}};
+    int slot = 0;
     for (const auto& button : buttons) {
         if (button.id == 0) {
             m_pToolBar->addSeparator();
             continue;
         }
         QAction* action = Action(button.id);
-        const QPixmap picture = torva::LoadPicture(button.id);
+        const QPixmap picture = strip.width() >= 16 * (slot + 1) ? strip.copy(16 * slot, 0, 16, 15) : QPixmap();
+        ++slot;
         action->setIcon(picture.isNull() ? style()->standardIcon(button.fallback) : QIcon(picture));
         m_pToolBar->addAction(action);
     }

@@ -19,6 +19,7 @@ public:
     static constexpr int kWidth = 1200;
     static constexpr int kHeight = 800;
     static constexpr int kIconPicture = 128;
+    static constexpr int kToolbarPicture = 456;  // the toolbar's four button pictures side by side
 
     // Command ids of the menu, the toolbar and the keys.
     enum Command {

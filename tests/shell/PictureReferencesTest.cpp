@@ -23,8 +23,6 @@ const std::set<std::string> kPictureCode = {"src/shell/Pictures.h", "src/shell/P
 
 // Arguments that are not picture ids, with the reason.
 const std::map<std::string, std::set<std::string>> kNotIds = {
-    // The toolbar's buttons take the picture of their command id and fall back to standard icons.
-    {"src/shell/MainFrame.cpp", {"button.id"}},
     // The condition that chooses between two picture constants.
     {"src/shell/DlgTop.cpp", {"designMode"}},
     // The fault-data page's button helper passes its parameters on (its definition: "int normal, int
@@ -133,7 +131,7 @@ TEST(PictureReferences, EveryPictureTheCodeAsksForIsCompiledIn)
     }
     // The scan sees every way the code names a picture: literals, constants, qualified constants,
     // enum values, member defaults and both arms of a choice.
-    for (int id : {128, 337, 343, 345, 346, 377, 378, 383, 384, 385, 409, 410, 414, 415, 436, 439, 440, 441, 445, 448, 461, 1032})
+    for (int id : {128, 337, 343, 345, 346, 377, 378, 383, 384, 385, 409, 410, 414, 415, 436, 456, 439, 440, 441, 445, 448, 461, 1032})
         EXPECT_TRUE(ids.count(id)) << "the scan did not find the reference to " << id;
 }
 
