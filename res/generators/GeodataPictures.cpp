@@ -138,7 +138,8 @@ QImage ZoneMap(const std::vector<Zone>& zones)
     p.setFont(Font(11));
     p.setPen(QColor(60, 60, 60));
     p.drawText(kOkinawaBox.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("沖縄県"));
-    p.drawText(kIslandsBox.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("東京都（島しょ部）"));
+    // Bottom right: the islands of zone XIV reach up to the box's top edge.
+    p.drawText(kIslandsBox.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("東京都（島しょ部）"));
     for (std::size_t i = 0; i < zones.size(); ++i) {
         const std::vector<QPoint> outline = PixelOutline(zones[i]);
         p.setPen(QPen(QColor(70, 70, 70), 1));
@@ -222,7 +223,7 @@ QImage HelpPicture(const QImage& zoneMap)
     p.setFont(Font(13));
     p.drawText(QRect(400, 336, 270, 20), Qt::AlignHCenter, QStringLiteral("各系の区域（概略図）"));
     p.drawText(QRect(330, 370, 340, 140), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("例：IX系の原点は 北緯36度0分0秒、東経139度50分0秒 です。\n"
+               QStringLiteral("例：IX系の原点は\n北緯36度0分0秒、東経139度50分0秒です。\n"
                               "原点では X = 0 m、Y = 0 m となります。\n\n"
                               "なお、断層データの画面と距離減衰式の画面の表では、「X座標」に東向き、"
                               "「Y座標」に北向きの距離を km で示します。"));

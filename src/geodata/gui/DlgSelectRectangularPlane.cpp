@@ -1,5 +1,7 @@
 #include "geodata/gui/DlgSelectRectangularPlane.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -50,9 +52,10 @@ CDlgSelectRectangularPlane::CDlgSelectRectangularPlane(QWidget* parent) : QDialo
     connect(m_grid, &CSpread7::CellClicked, this, &CDlgSelectRectangularPlane::OnZoneGridClicked);
 
     auto* areaCaption = new QLabel(QStringLiteral("適用区域"), this);
-    areaCaption->setGeometry(DluRect(7, 272, 236, 10));
+    areaCaption->setGeometry(DluRect(7, 270, 236, 10));
     m_lblArea = new QLabel(this);
-    m_lblArea->setGeometry(DluRect(7, 283, 236, 42));
+    // Six lines: the longest area texts (zones I, XI, XIII) take that many.
+    m_lblArea->setGeometry(DluRect(7, 280, 236, 64));
     m_lblArea->setWordWrap(true);
     m_lblArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblArea->setFrameShape(QFrame::StyledPanel);
@@ -78,7 +81,10 @@ CDlgSelectRectangularPlane::CDlgSelectRectangularPlane(QWidget* parent) : QDialo
     torva::SetControlId(m_btnCancel, torva::kIdCancel);
     connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    setFixedSize(right + DluX(7), buttonsTop + DluY(14) + DluY(7));
+    setFixedSize(right + DluX(7), std::max(buttonsTop + DluY(14), m_lblArea->geometry().bottom() + 1) + DluY(7));
+    // The buttons stand level with the bottom of the area text.
+    for (QPushButton* b : {m_btnOk, m_btnCancel})
+        b->move(b->x(), height() - DluY(7) - b->height());
 }
 
 void CDlgSelectRectangularPlane::SetUpGrid()

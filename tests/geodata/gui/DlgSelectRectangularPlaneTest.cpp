@@ -73,6 +73,20 @@ TEST(DlgSelectRectangularPlane, StartsWithTheGivenZoneChecked)
     }
 }
 
+// The longest area texts (zones I, XI, XIII) take five lines; none may be cut off at the bottom.
+TEST(DlgSelectRectangularPlane, EveryZonesAreaTextFitsItsBox)
+{
+    CDlgSelectRectangularPlane dlg;
+    dlg.m_strOutlineFile = kShippedTable;
+    for (int zone = 0; zone < 19; ++zone) {
+        dlg.m_nZoneIndex = zone;
+        dlg.OnInitDialog();
+        ASSERT_FALSE(dlg.m_lblArea->text().isEmpty()) << zone;
+        EXPECT_LE(dlg.m_lblArea->heightForWidth(dlg.m_lblArea->width()), dlg.m_lblArea->height()) << "zone " << zone + 1;
+        EXPECT_LE(dlg.m_lblArea->geometry().bottom(), dlg.height()) << zone;
+    }
+}
+
 TEST(DlgSelectRectangularPlane, GridClicksMoveTheSingleCheck)
 {
     CDlgSelectRectangularPlane dlg;
