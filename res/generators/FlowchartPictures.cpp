@@ -204,3 +204,22 @@ QImage ClickWayPicture(const QSize& size)
     }
     return image;
 }
+
+QImage FlowBoxPicture(const QSize& size, const QString& text, torva::BoxState state)
+{
+    struct Colours {
+        QColor border, fill, text;
+    };
+    const Colours c = state == torva::BoxState::Red    ? Colours{QColor(204, 0, 0), QColor(255, 230, 230), QColor(160, 0, 0)}
+                      : state == torva::BoxState::Blue ? Colours{QColor(0, 70, 210), QColor(222, 234, 255), QColor(0, 40, 160)}
+                                                       : Colours{QColor(150, 150, 150), QColor(238, 238, 238), QColor(140, 140, 140)};
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(c.border, 2));
+    p.setBrush(c.fill);
+    p.drawRect(QRect(QPoint(0, 0), size).adjusted(1, 1, -1, -1));
+    p.setPen(c.text);
+    p.drawText(QRect(QPoint(0, 0), size).adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, text);
+    return image;
+}

@@ -17,15 +17,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "FlowchartPictures.h"
 #include "GeodataPictures.h"
+#include "pages/site_faults/FlowchartChart.h"
 #include "pages/site_faults/FrmFlowCheck.h"
 #include "pages/site_faults/PropertyQa.h"
 #include "shell/AboutDlg.h"
 #include "shell/DialogUnits.h"
 #include "shell/DlgSplash.h"
 #include "shell/DlgTop.h"
+#include "shell/UiServices.h"
 
 QImage PaintAttenuationHelp();
 
@@ -452,6 +455,17 @@ int main(int argc, char** argv)
     ok &= Save(QaFigurePicture(CPropertyQa::PictureRect().size()), folder, 337);
     ok &= Save(QuestionWayPicture(CFrmFlowCheck::QaPictureRect().size()), folder, 440);
     ok &= Save(ClickWayPicture(CFrmFlowCheck::MousePictureRect().size()), folder, 441);
+    // The chart's boxes in their three states, at the size of their picture controls.
+    for (std::size_t b = 0; b < torva::kFlowBoxCount; ++b) {
+        const auto box = static_cast<torva::FlowBox>(b);
+        const torva::flowchart::BoxSpec& spec = torva::flowchart::Box(box);
+        std::set<int> written;
+        for (torva::BoxState state : {torva::BoxState::Red, torva::BoxState::Blue, torva::BoxState::Grey}) {
+            const int id = torva::flowchart::BoxPicture(box, state);
+            if (written.insert(id).second)
+                ok &= Save(FlowBoxPicture(spec.rect.size(), torva::ToQString(spec.text), state), folder, id);
+        }
+    }
     ok &= Save(PaintAttenuationHelp(), folder, 461);
     // The picture control beside the fault segments' grid of the distance-attenuation page.
     ok &= Save(ColourClickSign(torva::DluRect(641, 44, 18, 14).size()), folder, 414);

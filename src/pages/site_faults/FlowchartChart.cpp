@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "shell/Pictures.h"
 #include "shell/UiServices.h"
 #include "shell/WaveEditPanel.h"
 
@@ -103,30 +104,9 @@ void DrawLabels(QPainter& p)
                QStringLiteral("参考：国営造成農業用ダム耐震性能マニュアル（平成24年3月）　P.17"));
 }
 
-struct BoxColours {
-    QColor border, fill, text;
-};
-
-BoxColours ColoursOf(BoxState state)
-{
-    switch (state) {
-    case BoxState::Red: return {QColor(204, 0, 0), QColor(255, 230, 230), QColor(160, 0, 0)};
-    case BoxState::Blue: return {QColor(0, 70, 210), QColor(222, 234, 255), QColor(0, 40, 160)};
-    case BoxState::Grey: break;
-    }
-    return {QColor(150, 150, 150), QColor(238, 238, 238), QColor(140, 140, 140)};
-}
-
 void DrawBox(QPainter& p, const BoxSpec& box, BoxState state)
 {
-    const BoxColours c = ColoursOf(state);
-    p.save();
-    p.setPen(QPen(c.border, 2));
-    p.setBrush(c.fill);
-    p.drawRect(box.rect.adjusted(1, 1, -1, -1));
-    p.setPen(c.text);
-    p.drawText(box.rect.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, ToQString(box.text));
-    p.restore();
+    DrawBitmapResource(p, BoxPicture(box.box, state), box.rect);
 }
 
 void DrawBoxes(QPainter& p, const FlowBoxStates& states, std::size_t first, std::size_t last)
@@ -138,6 +118,25 @@ void DrawBoxes(QPainter& p, const FlowBoxStates& states, std::size_t first, std:
 }  // namespace
 
 const BoxSpec& Box(FlowBox box) { return kBoxes[Index(box)]; }
+
+int BoxPicture(FlowBox box, BoxState state)
+{
+    struct Pictures {
+        int red, blue, grey;
+    };
+    // In the order of FlowBox; the always-red boxes have their red picture only.
+    static constexpr Pictures kPictures[kFlowBoxCount] = {
+        {366, 386, 387}, {367, 388, 389}, {368, 390, 391}, {369, 392, 393}, {370, 370, 370},
+        {362, 372, 397}, {363, 373, 398}, {364, 364, 364}, {365, 365, 365},
+    };
+    const Pictures& p = kPictures[Index(box)];
+    switch (state) {
+    case BoxState::Red: return p.red;
+    case BoxState::Blue: return p.blue;
+    case BoxState::Grey: break;
+    }
+    return p.grey;
+}
 
 std::optional<FlowBox> BoxAt(const QPoint& point)
 {

@@ -20,6 +20,10 @@ struct BoxSpec {
 
 // The nine boxes, in the order of FlowBox.
 const BoxSpec& Box(FlowBox box);
+// The picture of the box in the state: red on the path, blue while its question is asked, grey off
+// the path; the seed, lower-limit and comparison boxes are always red. The box's text is part of
+// its pictures.
+int BoxPicture(FlowBox box, BoxState state);
 // The box under a point of the page; none outside every box.
 std::optional<FlowBox> BoxAt(const QPoint& point);
 // Where the clickable chart puts its confirm button (the two extra arrows end at it).

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <set>
+
 #include "document/KestruneDoc.h"
 #include "pages/site_faults/FlowchartChart.h"
 #include "pages/site_faults/FrmFlowCheck.h"
@@ -13,6 +15,7 @@
 #include "pages/site_faults/FrmFlowchart3.h"
 #include "shell/ExpButton.h"
 #include "shell/PageIds.h"
+#include "shell/Pictures.h"
 #include "support/FakePageHost.h"
 
 namespace {
@@ -72,6 +75,26 @@ void ExpectLinesMeetBoxes(const QImage& image, const torva::FlowBoxStates& state
         EXPECT_TRUE(torva::flowchart::Box(e.box).rect.contains(e.at));
         EXPECT_FALSE(torva::flowchart::Box(e.box).rect.contains(e.at + e.out));
     }
+}
+
+// Each box shows a picture of its own in each state; the always-red boxes have one picture.
+TEST(FlowchartPictures, EveryBoxHasAPictureForEachState)
+{
+    std::set<int> ids;
+    for (std::size_t b = 0; b < torva::kFlowBoxCount; ++b) {
+        const auto box = static_cast<FlowBox>(b);
+        std::set<int> own;
+        for (BoxState state : {BoxState::Red, BoxState::Blue, BoxState::Grey}) {
+            const int id = torva::flowchart::BoxPicture(box, state);
+            EXPECT_TRUE(torva::HasPicture(id)) << "box " << b << ": picture " << id;
+            EXPECT_EQ(torva::LoadPicture(id).size(), torva::flowchart::Box(box).rect.size()) << id;
+            own.insert(id);
+        }
+        const bool fixed = box == FlowBox::Seed || box == FlowBox::LowerLimit || box == FlowBox::Comparison;
+        EXPECT_EQ(own.size(), fixed ? 1u : 3u) << "box " << b;
+        ids.insert(own.begin(), own.end());
+    }
+    EXPECT_EQ(ids.size(), 21u);  // no picture is shared between boxes
 }
 
 TEST(FlowchartPictures, QuestionChartShowsTheAskedBoxBlue)
