@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <utility>
 
@@ -40,9 +41,15 @@ CFrmVisualization::CFrmVisualization(CKestruneDoc& doc, QWidget* parent)
     m_btnOutputAdjust->setText(ToQString(u"調整後波形のCSV出力"));
     // This page frames the curve choice and the graph kinds, and shows beside each colour cell the
     // picture that says a click on it chooses the colour.
-    AddGroupBox(this, u"グラフに表示する波形", DluRect(3, 1, 116, 46));
-    AddGroupBox(this, u"グラフ種類", DluRect(122, 1, 298, 25));
-    for (auto [legend, top] : {std::pair{m_gridOrigLegend, 9}, std::pair{m_gridAdjustLegend, 27}}) {
+    // The boxes' titles need room above the controls: those inside move down a little.
+    AddGroupBox(this, u"グラフに表示する波形", DluRect(3, 0, 116, 52));
+    AddGroupBox(this, u"グラフ種類", DluRect(122, 0, 298, 30));
+    constexpr int kDown = 4;
+    QWidget* const moved[] = {m_chkShowOrig,  m_chkShowAdjust, m_btnOutputOrig, m_btnOutputAdjust,
+                              m_radioKind[0], m_radioKind[1],  m_radioKind[2]};
+    for (QWidget* w : moved)
+        w->move(w->x(), w->y() + DluY(kDown));
+    for (auto [legend, top] : {std::pair{m_gridOrigLegend, 9 + kDown}, std::pair{m_gridAdjustLegend, 27 + kDown}}) {
         legend->setGeometry(DluRect(62, top, 32, 13));
         legend->SetColWidth(1, legend->width() - 2 * legend->frameWidth());
         auto* hint = new torva::PictureControl(this, kColourHintPicture);
