@@ -219,6 +219,15 @@ QVariant CSpread7Model::data(const QModelIndex& index, int role) const
     }
 }
 
+bool CSpread7Model::IsColourSwatch(int c, int r) const
+{
+    if (!InRange(c, r))
+        return false;
+    const CellAttr a = Attr(c, r);
+    const bool lockColoured = a.lock.value_or(false) && m_lockBack;
+    return a.back && !lockColoured && Text(c, r).isEmpty() && Type(c, r) != Spread7Cells::TypeCheckBox;
+}
+
 QVariant CSpread7Model::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::BackgroundRole && m_headerColor)

@@ -91,6 +91,9 @@ public:
 
     bool InRange(int c, int r) const { return c >= 0 && c < m_cols && r >= 0 && r < m_rows; }
     QString Text(int c, int r) const;
+    // A cell that shows nothing but a colour of its own (a colour choice): its colour stays visible
+    // when it is selected.
+    bool IsColourSwatch(int c, int r) const;
     // Stores the text; returns whether it changed. Tells the view unless `quiet`.
     bool StoreText(int c, int r, const QString& text, bool quiet = false);
     void Changed(int c1, int r1, int c2, int r2);

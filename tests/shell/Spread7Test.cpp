@@ -214,6 +214,27 @@ TEST(Spread7, TheCornerShowsTheGridsCaption)
     EXPECT_GT(darkPixels(), 20);
 }
 
+// A colour cell that is selected (after a click that chose its colour) still shows its colour; a
+// text cell shows the selection as usual.
+TEST(Spread7, ASelectedColourCellKeepsItsColour)
+{
+    Fixture f(2, 1);
+    SpreadSetCellBackColor(f.grid, 1, 1, 0x000000FF);  // red
+    f.grid.SetCellText(2, 1, QStringLiteral("text"));
+    auto centreOf = [&](int col) {
+        const QImage image = f.grid.viewport()->grab().toImage();
+        return QColor(image.pixel(f.CellCentre(col, 1)));
+    };
+    f.grid.selectionModel()->select(f.grid.model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    const QColor swatch = centreOf(1);  // red, give or take the style's shading of the current cell
+    EXPECT_GT(swatch.red(), 200);
+    EXPECT_LT(swatch.green(), 60);
+    EXPECT_LT(swatch.blue(), 60);
+    const QColor plain = centreOf(2);
+    f.grid.selectionModel()->select(f.grid.model()->index(0, 1), QItemSelectionModel::ClearAndSelect);
+    EXPECT_NE(centreOf(2), plain);  // highlighted
+}
+
 TEST(Spread7, CellHelpersTable)
 {
     CSpread7 grid;
