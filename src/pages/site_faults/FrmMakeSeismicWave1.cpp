@@ -1,7 +1,5 @@
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
 
-#include <cmath>
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -18,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "document/KestruneDoc.h"
 #include "document/Types.h"
