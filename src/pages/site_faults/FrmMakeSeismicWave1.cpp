@@ -256,6 +256,7 @@ void CFrmMakeSeismicWave1::SetUpFaultGrid(CSpread7& grid, bool ranking)
     const char* rankingTail[] = {"震度5弱超過確率(%)", "震度5強超過確率(%)", "震度6弱超過確率(%)", "震度6強超過確率(%)"};
     const char* rangeTail[] = {"平均活動間隔(年)", "最新活動時期(年)", "30年発生確率(%)", "50年発生確率(%)"};
     grid.SetMaxCols(9);
+    grid.verticalHeader()->hide();  // one caption row; the rank stands in column 1
     for (int c = 1; c <= 9; ++c) {
         const char* caption = c <= 5 ? common[c - 1] : (ranking ? rankingTail : rangeTail)[c - 6];
         grid.SetCellText(c, CSpread7::kHeader, QString::fromUtf8(caption));
