@@ -40,6 +40,7 @@ function(torva_add_test_dir name dir)
     TORVA_TESTDATA_DIR="${TORVA_SHARED_DIR}/testdata"
     TORVA_FIXTURES_DIR="${TORVA_SHARED_DIR}/fixtures"
     TORVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TORVA_SHIPPED_TABLES_DIR="${TORVA_SHIPPED_TABLES_DIR}"
     TORVA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

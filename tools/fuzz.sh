@@ -34,7 +34,9 @@ mkdir -p "$artifacts"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# fuzz_one TARGET SECONDS CORPUS_NAME WHAT SEED_FILES...: one bounded run from the seed files.
+# Fuzzes one reader for a bounded time, starting from copies of the given seed inputs. Arguments:
+# the fuzz program, the seconds to run, the corpus folder's name, what the reader reads (for the log),
+# then the seed inputs.
 fuzz_one() {
   local target=$1 run_seconds=$2 corpus=$build/fuzz/$3 what=$4
   shift 4

@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    static std::u16string Folder() { return torva::Utf8ToUtf16(TORVA_SOURCE_DIR "/data/"); }
+    static std::u16string Folder() { return torva::Utf8ToUtf16(TORVA_SHIPPED_TABLES_DIR "/"); }
 };
 
 std::vector<double> ReadElCentroGal()

@@ -180,7 +180,7 @@ TEST(ShippedTableLoader, AMissingTableAtResetEndsWithExitCodeZero)
 // The tables shipped in data/ pass every check and load without a message.
 TEST(ShippedTables, LoadWithoutAMessage)
 {
-    ResetDocument d(torva::Utf8ToUtf16(TORVA_SOURCE_DIR "/data/"));
+    ResetDocument d(torva::Utf8ToUtf16(TORVA_SHIPPED_TABLES_DIR "/"));
     MessageRecorder rec;
     EXPECT_TRUE(d.reset());
     EXPECT_TRUE(rec.texts.empty()) << (rec.texts.empty() ? "" : torva::Utf16ToUtf8(rec.texts[0]));

@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         programFolder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
         QDir().mkpath(programFolder);
-        CopyFolder(QStringLiteral(TORVA_SOURCE_DIR "/data"), programFolder);
+        CopyFolder(QStringLiteral(TORVA_SHIPPED_TABLES_DIR), programFolder);
         torva::UseSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
         const QString local = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
         SetSetting(torva::kKeyTileServer, local);

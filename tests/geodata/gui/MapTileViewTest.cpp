@@ -37,7 +37,7 @@ protected:
         auto store = std::make_unique<CTileStore>(torva::Utf8ToUtf16(folder.string()),
                                                   "http://127.0.0.1:" + std::to_string(server.Port()), limits);
         auto view = std::make_unique<CMapTileView>(std::move(store));
-        view->m_strFolder = QStringLiteral(TORVA_SOURCE_DIR "/data/");
+        view->m_strFolder = QStringLiteral(TORVA_SHIPPED_TABLES_DIR "/");
         return view;
     }
     // Paints, then lets the arrived tiles in until nothing is pending, and paints again.
