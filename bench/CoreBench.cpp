@@ -3,6 +3,7 @@
 // and "threads" (the threads that share one call).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <random>
@@ -122,11 +123,54 @@ void FitFast(benchmark::State& state)
     state.counters["threads"] = static_cast<double>(std::thread::hardware_concurrency());
 }
 
+constexpr std::size_t kSampleLimit = std::size_t{1} << 20;
+
+// One pass of the fit at the sample limit (2^20 samples): the response spectrum of the whole record
+// on its Fourier grid and the two transforms of the correction. A fit of n passes takes n times this.
+void FitPassAtSampleLimit(benchmark::State& state)
+{
+    const std::vector<double> seed = Wave(kSampleLimit);
+    std::vector<double> periods, values, out;
+    Target(periods, values);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AdjustWaveToSpectrum(1, seed, periods, values, out, 0.0, kDt));
+    state.counters["threads"] = static_cast<double>(std::thread::hardware_concurrency());
+    state.SetLabel(torva::detail::ResponseKernelNames().front());
+}
+
+// How long a fit at the sample limit takes to stop once its cancel flag is raised (the flag is
+// raised one second into the first pass); "stop_ms" is the time from the raise to the return.
+void FitCancelAtSampleLimit(benchmark::State& state)
+{
+    const std::vector<double> seed = Wave(kSampleLimit);
+    std::vector<double> periods, values;
+    Target(periods, values);
+    double stopSeconds = 0.0;
+    for (auto _ : state) {
+        torva::CancelFlag cancel;
+        std::chrono::steady_clock::time_point returned;
+        std::thread fit([&] {
+            std::vector<double> out, spectrum;
+            benchmark::DoNotOptimize(
+                AdjustWaveToSpectrum(kPasses, seed, periods, values, out, 0.0, kDt, spectrum, &cancel));
+            returned = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const auto raised = std::chrono::steady_clock::now();
+        cancel.Request();
+        fit.join();
+        stopSeconds = std::max(stopSeconds, Seconds(returned - raised));
+    }
+    state.counters["stop_ms"] = stopSeconds * 1000.0;
+}
+
 } // namespace
 
 BENCHMARK(SpectrumSerial)->Arg(1024)->Arg(8192)->Arg(16384)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SpectrumFast)->Arg(1024)->Arg(8192)->Arg(16384)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FitSerial)->Arg(8192)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(FitFast)->Arg(8192)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FitPassAtSampleLimit)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(FitCancelAtSampleLimit)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

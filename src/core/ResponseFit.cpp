@@ -44,20 +44,28 @@ bool CanFit(const FitRequest& r)
     return TargetMeetsGrid(r.seed.size(), r.timeStep, r.targetPeriods);
 }
 
-FitOutcome RunFit(const FitRequest& r)
+FitOutcome RunFit(const FitRequest& r, const CancelFlag* cancel)
 {
     FitOutcome outcome;
     if (!CanFit(r)) return outcome;
     const std::vector<double> seed = BlankSamplesAsZero(r.seed);
     outcome.converged = AdjustWaveToSpectrum(r.iterations, seed, r.targetPeriods, r.targetValues, outcome.adjusted,
-                                             r.limit, r.timeStep, outcome.adjustedValues);
-    if (!outcome.converged) return FitOutcome{};
+                                             r.limit, r.timeStep, outcome.adjustedValues, cancel);
+    if (!outcome.converged || IsCancelled(cancel)) {
+        FitOutcome none;
+        none.cancelled = IsCancelled(cancel);
+        return none;
+    }
     // The last pass computed the result's spectrum on its own grid: the periods N' dt / (i + 1).
     const double df = (1.0 / static_cast<double>(outcome.adjusted.size())) / r.timeStep;
     outcome.adjustedPeriods.resize(outcome.adjustedValues.size());
     for (std::size_t i = 0; i < outcome.adjustedPeriods.size(); ++i)
         outcome.adjustedPeriods[i] = 1.0 / (static_cast<double>(i + 1) * df);
-    if (r.seedSpectrumNeeded) CalcWaveSpectrum(seed, r.timeStep, outcome.seedPeriods, outcome.seedValues);
+    if (r.seedSpectrumNeeded && !CalcWaveSpectrum(seed, r.timeStep, outcome.seedPeriods, outcome.seedValues, cancel)) {
+        FitOutcome none;
+        none.cancelled = true;
+        return none;
+    }
     return outcome;
 }
 

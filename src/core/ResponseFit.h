@@ -4,6 +4,8 @@
 // when it is not stored yet, that of the seed).
 #include <vector>
 
+#include "core/Cancellation.h"
+
 namespace torva {
 
 // The iteration limit a fit accepts (values from a project file are not trusted).
@@ -21,6 +23,7 @@ struct FitRequest {
 
 struct FitOutcome {
     bool converged = false;
+    bool cancelled = false;               // stopped by the flag; nothing else is set
     std::vector<double> adjusted;         // the fitted waveform, padded to a power of two
     std::vector<double> adjustedPeriods;  // its response spectrum
     std::vector<double> adjustedValues;
@@ -33,7 +36,11 @@ struct FitOutcome {
 // frequency of the seed's transform grid inside the target's period range.
 bool CanFit(const FitRequest& request);
 
-// The fit; the outcome is not converged when CanFit is false or the passes ran out.
-FitOutcome RunFit(const FitRequest& request);
+// The fit; the outcome is not converged when CanFit is false or the passes ran out. A raised
+// `cancel` ends it within a fraction of a second, the outcome then cancelled and not converged.
+FitOutcome RunFit(const FitRequest& request, const CancelFlag* cancel = nullptr);
+
+// Whether the worker of a fit succeeded (the outcome converged).
+inline bool FitSucceeded(const FitOutcome& outcome) { return outcome.converged; }
 
 }  // namespace torva

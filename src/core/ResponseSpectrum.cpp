@@ -75,19 +75,24 @@ const std::vector<ResponseKernel>& Kernels()
 // Below this many oscillator steps the work stays on the calling thread.
 constexpr std::size_t kParallelThreshold = 1u << 16;
 
-void RunKernel(const ResponseKernel& kernel, std::vector<double>& values_out, const std::vector<double>& samples,
-               double f0, double step, double dt)
+// False (values_out emptied) when the flag was raised before every frequency was done.
+bool RunKernel(const ResponseKernel& kernel, std::vector<double>& values_out, const std::vector<double>& samples,
+               double f0, double step, double dt, const CancelFlag* cancel)
 {
     const std::size_t n = samples.size();
     const std::size_t count = n / 2;
     if (count < 1) {
         values_out.clear();
-        return;
+        return !IsCancelled(cancel);
     }
     std::vector<double> result(count, 0.0); // samples may be values_out itself
     const double startVelocity = -samples[0] * dt;
     const std::size_t blocks = (count + kernel.block - 1) / kernel.block;
+    // A raised flag skips the blocks not yet started; one block is at most kMaxKernelBlock
+    // frequencies over the record, a fraction of a second even at the sample limit.
     auto block = [&](std::size_t b) {
+        if (IsCancelled(cancel))
+            return;
         const std::size_t begin = b * kernel.block;
         const std::size_t size = std::min(kernel.block, count - begin);
         OscillatorCoefficients coef[kMaxKernelBlock];
@@ -101,7 +106,12 @@ void RunKernel(const ResponseKernel& kernel, std::vector<double>& values_out, co
     } else {
         ThreadPool::Instance().Run(blocks, block);
     }
+    if (IsCancelled(cancel)) {
+        values_out.clear();
+        return false;
+    }
     values_out = std::move(result);
+    return true;
 }
 
 } // namespace
@@ -141,7 +151,7 @@ void CalcResponseSpectrumWithKernel(std::size_t kernel, std::vector<double>& val
 {
     if (kernel >= Kernels().size())
         throw std::out_of_range("no such response kernel");
-    RunKernel(Kernels()[kernel], values_out, samples, f0, step, dt);
+    RunKernel(Kernels()[kernel], values_out, samples, f0, step, dt, nullptr);
 }
 
 std::vector<const char*> ResponseKernelNames()
@@ -160,16 +170,33 @@ void CalcResponseSpectrumAtFrequencies(std::vector<double>& values_out, const st
     torva::detail::CalcResponseSpectrumWithKernel(0, values_out, samples, f0, step, dt);
 }
 
+bool CalcResponseSpectrumAtFrequencies(std::vector<double>& values_out, const std::vector<double>& samples,
+                                       double f0, double step, double dt, const torva::CancelFlag* cancel)
+{
+    return torva::detail::RunKernel(torva::detail::Kernels()[0], values_out, samples, f0, step, dt, cancel);
+}
+
 void CalcAccResponseSpectrum(const std::vector<double>& samples, std::vector<double>& periods_out,
                              std::vector<double>& values_out, double dt)
+{
+    CalcAccResponseSpectrum(samples, periods_out, values_out, dt, nullptr);
+}
+
+bool CalcAccResponseSpectrum(const std::vector<double>& samples, std::vector<double>& periods_out,
+                             std::vector<double>& values_out, double dt, const torva::CancelFlag* cancel)
 {
     const std::size_t n = samples.size();
     const double df = (1.0 / static_cast<double>(n)) / dt;
     std::vector<double> values;
-    CalcResponseSpectrumAtFrequencies(values, samples, df, df, dt);
+    if (!CalcResponseSpectrumAtFrequencies(values, samples, df, df, dt, cancel)) {
+        periods_out.clear();
+        values_out.clear();
+        return false;
+    }
     std::vector<double> periods(values.size());
     for (std::size_t i = 0; i < periods.size(); ++i)
         periods[i] = 1.0 / (static_cast<double>(i + 1) * df);
     periods_out = std::move(periods);
     values_out = std::move(values);
+    return true;
 }

@@ -72,11 +72,21 @@ double CalcTrapezoidArea(const std::vector<double>& x, const std::vector<double>
 
 namespace {
 
-using SpectrumFn = void (*)(std::vector<double>&, const std::vector<double>&, double, double, double);
+// Fills the response values at f0 + i step; false when it stopped because the flag was raised.
+using SpectrumFn = bool (*)(std::vector<double>&, const std::vector<double>&, double, double, double,
+                            const torva::CancelFlag*);
+
+bool SerialSpectrum(std::vector<double>& values_out, const std::vector<double>& samples, double f0, double step,
+                    double dt, const torva::CancelFlag*)
+{
+    torva::detail::CalcResponseSpectrumSerial(values_out, samples, f0, step, dt);
+    return true;
+}
 
 bool Adjust(SpectrumFn spectrum, int iterations, const std::vector<double>& seed,
             const std::vector<double>& target_periods, const std::vector<double>& target_values,
-            std::vector<double>& out, double limit, double dt, std::vector<double>* spectrum_out = nullptr)
+            std::vector<double>& out, double limit, double dt, std::vector<double>* spectrum_out = nullptr,
+            const torva::CancelFlag* cancel = nullptr)
 {
     CSpectrumCurve curve;
     curve.AppendFrequenciesFromPeriods(target_periods);
@@ -99,7 +109,9 @@ bool Adjust(SpectrumFn spectrum, int iterations, const std::vector<double>& seed
     // One transform set-up serves every pass: it depends on the length only.
     std::unique_ptr<CFftWorkspace> workspace;
     for (int pass = 1; pass <= iterations; ++pass) {
-        spectrum(computed, x, df, df, dt);
+        // A cancelled fit has no result: the passes end where the flag was seen.
+        if (!spectrum(computed, x, df, df, dt, cancel))
+            break;
         const double rms = CalcSpectrumRatioRms(curve, ratio, computed, df);
         // No grid frequency inside the target's range, or a zero response: no pass can succeed.
         if (!std::isfinite(rms))
@@ -148,13 +160,21 @@ bool AdjustWaveToSpectrum(int iterations, const std::vector<double>& seed, const
                   &spectrum_out);
 }
 
+bool AdjustWaveToSpectrum(int iterations, const std::vector<double>& seed, const std::vector<double>& target_periods,
+                          const std::vector<double>& target_values, std::vector<double>& out, double limit, double dt,
+                          std::vector<double>& spectrum_out, const torva::CancelFlag* cancel)
+{
+    return Adjust(&CalcResponseSpectrumAtFrequencies, iterations, seed, target_periods, target_values, out, limit, dt,
+                  &spectrum_out, cancel);
+}
+
 namespace torva::detail {
 
 bool AdjustWaveToSpectrumSerial(int iterations, const std::vector<double>& seed,
                                 const std::vector<double>& target_periods, const std::vector<double>& target_values,
                                 std::vector<double>& out, double limit, double dt)
 {
-    return Adjust(&CalcResponseSpectrumSerial, iterations, seed, target_periods, target_values, out, limit, dt);
+    return Adjust(&SerialSpectrum, iterations, seed, target_periods, target_values, out, limit, dt);
 }
 
 } // namespace torva::detail

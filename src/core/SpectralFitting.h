@@ -3,6 +3,8 @@
 // follows a target spectrum, and the area under a spectrum.
 #include <vector>
 
+#include "core/Cancellation.h"
+
 // A target spectrum in the frequency domain: frequencies (Hz) and values (gal).
 class CSpectrumCurve {
 public:
@@ -35,6 +37,13 @@ bool AdjustWaveToSpectrum(int iterations, const std::vector<double>& seed, const
 bool AdjustWaveToSpectrum(int iterations, const std::vector<double>& seed, const std::vector<double>& target_periods,
                           const std::vector<double>& target_values, std::vector<double>& out, double limit, double dt,
                           std::vector<double>& spectrum_out);
+
+// As the one above; once `cancel` is raised the fit stops within one block of frequencies of the
+// response spectrum in progress (a fraction of a second at the sample limit) and gives false, with
+// spectrum_out empty.
+bool AdjustWaveToSpectrum(int iterations, const std::vector<double>& seed, const std::vector<double>& target_periods,
+                          const std::vector<double>& target_values, std::vector<double>& out, double limit, double dt,
+                          std::vector<double>& spectrum_out, const torva::CancelFlag* cancel);
 
 // Replaces ratio_out with computed.size() ratios: target/computed at the frequency (i+1)*df, 0 outside
 // the target's frequency range. Returns the root-mean-square deviation of the ratios inside the range

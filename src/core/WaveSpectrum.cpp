@@ -10,10 +10,16 @@ namespace torva {
 void CalcWaveSpectrum(const std::vector<double>& samples, double timeStep, std::vector<double>& periods,
                       std::vector<double>& values)
 {
+    CalcWaveSpectrum(samples, timeStep, periods, values, nullptr);
+}
+
+bool CalcWaveSpectrum(const std::vector<double>& samples, double timeStep, std::vector<double>& periods,
+                      std::vector<double>& values, const CancelFlag* cancel)
+{
     periods.clear();
     values.clear();
-    if (samples.empty() || !IsUsableTimeStep(timeStep)) return;
-    CalcAccResponseSpectrum(BlankSamplesAsZero(samples), periods, values, timeStep);
+    if (samples.empty() || !IsUsableTimeStep(timeStep)) return !IsCancelled(cancel);
+    return CalcAccResponseSpectrum(BlankSamplesAsZero(samples), periods, values, timeStep, cancel);
 }
 
 bool EnsureWaveSpectrum(CKestruneDoc& doc, const std::u16string& name)

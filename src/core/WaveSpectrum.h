@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Cancellation.h"
+
 class CKestruneDoc;
 
 namespace torva {
@@ -12,6 +14,9 @@ namespace torva {
 // there is no sample or the time step is not usable.
 void CalcWaveSpectrum(const std::vector<double>& samples, double timeStep, std::vector<double>& periods,
                       std::vector<double>& values);
+// The same, stopping early once `cancel` is raised: false, both outputs empty.
+bool CalcWaveSpectrum(const std::vector<double>& samples, double timeStep, std::vector<double>& periods,
+                      std::vector<double>& values, const CancelFlag* cancel);
 
 // Computes and stores the spectrum of the registered waveform when its spectrum-computed flag is
 // clear, then sets the flag (document modified). True when it was computed now.

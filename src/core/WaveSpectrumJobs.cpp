@@ -17,13 +17,14 @@ std::vector<WaveSpectrumJob> MissingWaveSpectra(const CWaveList& waves, bool use
     return jobs;
 }
 
-std::vector<WaveSpectrumResult> ComputeWaveSpectra(const std::vector<WaveSpectrumJob>& jobs)
+std::vector<WaveSpectrumResult> ComputeWaveSpectra(const std::vector<WaveSpectrumJob>& jobs, const CancelFlag* cancel)
 {
     std::vector<WaveSpectrumResult> results;
     results.reserve(jobs.size());
     for (const WaveSpectrumJob& job : jobs) {
         WaveSpectrumResult result{job.index, job.name, {}, {}};
-        CalcWaveSpectrum(job.samples, job.timeStep, result.periods, result.values);
+        if (!CalcWaveSpectrum(job.samples, job.timeStep, result.periods, result.values, cancel))
+            return {};
         results.push_back(std::move(result));
     }
     return results;

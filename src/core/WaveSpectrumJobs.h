@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Cancellation.h"
+
 class CKestruneDoc;
 class CWaveList;
 
@@ -31,7 +33,9 @@ std::vector<WaveSpectrumJob> MissingWaveSpectra(const CWaveList& waves, bool use
 
 // The 5 %-damped response spectrum of every job (blank samples count as 0.0). A job without
 // samples or without a usable time step (finite, above 0) gives an empty spectrum.
-std::vector<WaveSpectrumResult> ComputeWaveSpectra(const std::vector<WaveSpectrumJob>& jobs);
+// A raised `cancel` stops the work early and gives no result at all (nothing is to be stored).
+std::vector<WaveSpectrumResult> ComputeWaveSpectra(const std::vector<WaveSpectrumJob>& jobs,
+                                                   const CancelFlag* cancel = nullptr);
 
 // Stores each result into the record at its index when that record still bears its name: the
 // periods, the values and the computed flag, each marking the document modified. Returns the

@@ -7,7 +7,9 @@
 //   base + "_AccSpec" + extension  title = name + "_加速度応答スペクトル"  period, response (descending)
 //   base + "_FFT" + extension      title = name + "_フーリエスペクトル"    period, Fourier amplitude
 //
-// Existing files are replaced. A title character that code page 932 cannot hold is written as "?".
+// Existing files are replaced, each through a temporary file renamed into place, so that a failed
+// write leaves the old file as it was. A title character that code page 932 cannot hold is written
+// as "?"; a title the waveform CSV reader would refuse (too long, a comma) is not written.
 #include <array>
 #include <string>
 #include <vector>
@@ -28,13 +30,22 @@ struct ResultSeries {
 // The three paths: time history, "_AccSpec" and "_FFT".
 std::array<std::u16string, 3> ResultFilePaths(const std::u16string& base, const std::u16string& extension);
 
-// Writes the three files. Gives the paths of the files not written, in the order above: a file that
-// cannot be created or written, and one skipped because its columns are empty or differ in length,
-// its name is empty or its time step is not finite and positive. An empty result: all written.
-std::vector<std::u16string> WriteResultFiles(const std::u16string& base, const std::u16string& extension,
-                                             const ResultSeries& series);
+// A file of the three that was not written, and why (WaveCsvWriteReason).
+struct ResultFileFailure {
+    std::u16string path;
+    std::u16string reason;
+    bool operator==(const ResultFileFailure&) const = default;
+};
 
-// The warning that names the files not written ("…を書き込めません。").
-std::u16string ResultFilesWarning(const std::vector<std::u16string>& notWritten);
+// Writes the three files (WriteWaveCsvFile each; one that fails does not stop the others). Gives
+// the files not written, in the order above: one that cannot be written, and one refused because
+// its columns are empty or differ in length, its title or time step or a value would not read back.
+// An empty result: all written.
+std::vector<ResultFileFailure> WriteResultFiles(const std::u16string& base, const std::u16string& extension,
+                                                const ResultSeries& series);
+
+// The warning that names each file not written with its cause
+// ("path（cause）" lines, then "を書き込めません。既にあるファイルは変更していません。").
+std::u16string ResultFilesWarning(const std::vector<ResultFileFailure>& failures);
 
 }  // namespace torva

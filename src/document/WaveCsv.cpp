@@ -1,6 +1,7 @@
 #include "document/WaveCsv.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -257,19 +258,89 @@ bool ReadWaveCsvFile(const std::u16string& path, std::u16string& name, double& t
 bool WriteWaveCsv(const std::u16string& path, const std::u16string& name, double timeStep,
                   const std::vector<double>& times, const std::vector<double>& values)
 {
-    if (path.empty() || times.empty() || times.size() != values.size()) return false;
+    return static_cast<bool>(torva::WriteWaveCsvFile(path, name, timeStep, times, values));
+}
+
+namespace torva {
+
+namespace {
+
+WaveCsvWriteResult WriteFailure(WaveCsvWriteError error, int systemError = 0)
+{
+    return WaveCsvWriteResult{error, systemError};
+}
+
+// Why the reader refuses the bytes built from these inputs.
+WaveCsvWriteError RefusalOf(const WaveCsvParse& check, double timeStep)
+{
+    if (check.error == WaveCsvError::TooManySamples) return WaveCsvWriteError::TooManyRows;
+    if (check.error == WaveCsvError::BadLine && check.line == 1)
+        return std::isfinite(timeStep) && timeStep > 0.0 ? WaveCsvWriteError::BadName : WaveCsvWriteError::BadTimeStep;
+    return WaveCsvWriteError::BadValues;
+}
+
+}  // namespace
+
+WaveCsvWriteResult WriteWaveCsvFile(const std::u16string& path, const std::u16string& name, double timeStep,
+                                    const std::vector<double>& times, const std::vector<double>& values)
+{
+    if (path.empty() || times.empty() || times.size() != values.size()) return WriteFailure(WaveCsvWriteError::NoData);
     // A comma or a line break would end the name early and still read as a valid file.
-    if (name.find_first_of(u",\r\n") != std::u16string::npos) return false;
+    if (name.find_first_of(u",\r\n") != std::u16string::npos) return WriteFailure(WaveCsvWriteError::BadName);
     std::string bytes;
     try {
-        bytes = torva::BuildWaveCsvBytes(torva::Utf16ToCp932OrQuestionMark(name), timeStep, times, values);
+        bytes = BuildWaveCsvBytes(Utf16ToCp932OrQuestionMark(name), timeStep, times, values);
         // Nothing is written that the reader would refuse (an empty or too long name, a time step
         // that is not finite and positive, values that are no number, too many samples).
-        const torva::WaveCsvParse check = torva::ParseWaveCsvBytes(bytes);
-        if (check.error != torva::WaveCsvError::None || check.samples.size() != values.size()) return false;
+        const WaveCsvParse check = ParseWaveCsvBytes(bytes);
+        if (check.error != WaveCsvError::None) return WriteFailure(RefusalOf(check, timeStep));
+        if (check.samples.size() != values.size()) return WriteFailure(WaveCsvWriteError::BadValues);
     } catch (const std::bad_alloc&) {
-        return false;
+        return WriteFailure(WaveCsvWriteError::CannotWrite, ENOMEM);
     }
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    return static_cast<bool>(torva::ReplaceFileContents(torva::ToFsPath(path), {data, bytes.size()}));
+    const ProjectFileResult written = ReplaceFileContents(ToFsPath(path), {data, bytes.size()});
+    if (!written) return WriteFailure(WaveCsvWriteError::CannotWrite, written.systemError);
+    return {};
 }
+
+std::u16string WaveCsvWriteReason(const WaveCsvWriteResult& result)
+{
+    switch (result.error) {
+    case WaveCsvWriteError::None:
+        return {};
+    case WaveCsvWriteError::NoData:
+        return u"書き込むデータがありません";
+    case WaveCsvWriteError::BadName:
+        return u"波形名が空か長すぎるか、カンマまたは改行を含んでいます";
+    case WaveCsvWriteError::BadTimeStep:
+        return u"時間間隔が正しくありません";
+    case WaveCsvWriteError::BadValues:
+        return u"数値でない値を含んでいます";
+    case WaveCsvWriteError::TooManyRows:
+        return WaveSampleLimitReason();
+    case WaveCsvWriteError::CannotWrite:
+        break;
+    }
+    switch (result.systemError) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return u"書き込みの権限がありません";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return u"ディスクの空きが足りません";
+    case ENOENT:
+    case ENOTDIR:
+        return u"保存先のフォルダがありません";
+    case EISDIR:
+        return u"同じ名前のフォルダがあります";
+    case ENOMEM:
+        return u"メモリが不足しています";
+    default:
+        return u"ファイルを書き込めませんでした";
+    }
+}
+
+}  // namespace torva

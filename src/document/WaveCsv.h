@@ -61,11 +61,38 @@ WaveCsvParse ParseWaveCsvBytes(std::string_view bytes);
 bool ReadWaveCsvFile(const std::u16string& path, std::u16string& name, double& timeStep,
                      std::vector<double>& samples);
 
+namespace torva {
+
+// Why a waveform CSV file was not written.
+enum class WaveCsvWriteError {
+    None,
+    NoData,       // the path is empty, the arrays are empty or differ in length
+    BadName,      // the name is empty, longer than the reader takes, or holds a comma or a line break
+    BadTimeStep,  // the time step is not finite and above 0
+    BadValues,    // a value the reader refuses (no number, minus infinity, an infinite time)
+    TooManyRows,  // more rows than kMaxWaveSamples
+    CannotWrite,  // the temporary file could not be created, written or renamed (systemError)
+};
+
+struct WaveCsvWriteResult {
+    WaveCsvWriteError error = WaveCsvWriteError::None;
+    int systemError = 0;  // errno of the failed file operation, for CannotWrite
+    explicit operator bool() const { return error == WaveCsvWriteError::None; }
+};
+
 // Writes name and time step as line 1 and the pairs (times[i], values[i]) as the further lines,
-// through a temporary file renamed into place (torva::ReplaceFileContents). A name character that
-// code page 932 cannot hold is written as "?". Writes nothing and gives false when the path is
-// empty, the arrays are empty or differ in length, the name holds a comma or a line break, the
-// reader would refuse the file (see ParseWaveCsvBytes), or the file cannot be written; the old
-// file is then as it was. Reports nothing.
+// through a temporary file beside the target renamed into place (ReplaceFileContents): a full disk
+// or a kill leaves the old file as it was. A name character that code page 932 cannot hold is
+// written as "?". Nothing is written that the reader (ParseWaveCsvBytes) would refuse. On any
+// failure the old file is as it was and the result tells why. Reports nothing.
+WaveCsvWriteResult WriteWaveCsvFile(const std::u16string& path, const std::u16string& name, double timeStep,
+                                    const std::vector<double>& times, const std::vector<double>& values);
+
+// The cause of a failed write in words, for a message ("書き込みの権限がありません").
+std::u16string WaveCsvWriteReason(const WaveCsvWriteResult& result);
+
+}  // namespace torva
+
+// WriteWaveCsvFile as a yes or no: false when nothing was written.
 bool WriteWaveCsv(const std::u16string& path, const std::u16string& name, double timeStep,
                   const std::vector<double>& times, const std::vector<double>& values);

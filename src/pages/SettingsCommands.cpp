@@ -4,6 +4,7 @@
 #include "document/KestruneDoc.h"
 #include "geodata/SettingsQuestions.h"
 #include "geodata/gui/DlgFaultExploration.h"
+#include "pages/waves_spectra/DiscardedAdjustments.h"
 #include "pages/waves_spectra/DlgAdjustSetting.h"
 #include "shell/PageHost.h"
 #include "shell/UiServices.h"
@@ -70,6 +71,8 @@ void RunSettingWaveAdjust(QWidget* parent, CKestruneDoc& doc)
         if (!AskYes(u"振幅調整をしていますがよろしいですか？\n\n振幅調整の設定を変更した場合、振幅調整が再度必要になります。"))
             return;
         doc.ResetAllAdjustments();
+        if (IPageHost* host = PageHost())
+            ShowDiscardedAdjustments(*host);
     }
     RunAdjustSettingDialog(parent, doc);
 }

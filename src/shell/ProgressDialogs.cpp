@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimerEvent>
 
 #include <algorithm>
 
+#include "core/Cancellation.h"
 #include "shell/DialogKeys.h"
 #include "shell/DialogUnits.h"
 #include "shell/UiServices.h"
@@ -38,6 +40,31 @@ int CDlgNowCalc::DoModal()
 }
 
 QString CDlgNowCalc::Text() const { return m_label->text(); }
+
+void CDlgNowCalc::OfferCancel(torva::CancelFlag* flag)
+{
+    m_cancel = flag;
+    if (m_btnCancel)
+        return;
+    // The dialog grows by a row of 20 dialog units for the button, centred under the text.
+    const int buttonWidth = torva::DluX(50);
+    const int buttonHeight = torva::DluY(14);
+    const int top = torva::DluY(36) - torva::DluY(4);
+    m_btnCancel = new QPushButton(torva::ToQString(u"キャンセル"), this);
+    // Enter must not press it: the dialog has no default button.
+    m_btnCancel->setAutoDefault(false);
+    m_btnCancel->setDefault(false);
+    m_btnCancel->setGeometry((width() - buttonWidth) / 2, top, buttonWidth, buttonHeight);
+    setFixedSize(width(), torva::DluY(36) + torva::DluY(16));
+    connect(m_btnCancel, &QPushButton::clicked, this, &CDlgNowCalc::OnCancelClicked);
+}
+
+void CDlgNowCalc::OnCancelClicked()
+{
+    if (m_cancel)
+        m_cancel->Request();
+    m_btnCancel->setEnabled(false);
+}
 
 void CDlgNowCalc::OnInitDialog()
 {

@@ -6,11 +6,20 @@
 // The report lives outside the dialog (WorkReport), so a worker that finishes before the dialog is
 // shown is never lost: the dialog reads it at its first tick. Run them through RunWithProgress
 // (shell/WorkerHandshake.h).
+//
+// Long work that can stop early gets a キャンセル button (OfferCancel): a click raises the work's
+// cancel flag and disables the button; the dialog still ends only with the worker's report, which
+// a cancelled worker posts within a second.
 #include <QDialog>
 
 #include <atomic>
 
 class QLabel;
+class QPushButton;
+
+namespace torva {
+class CancelFlag;
+}
 
 namespace torva {
 
@@ -39,6 +48,11 @@ public:
 
     // The report the dialog reads at every tick (it must outlive the dialog's run).
     void SetReport(const torva::WorkReport* report) { m_report = report; }
+    // Shows the キャンセル button below the text; a click raises the flag (it must outlive the
+    // dialog's run). Enter and Escape still do nothing.
+    void OfferCancel(torva::CancelFlag* flag);
+    // The キャンセル button, or nullptr while none is offered.
+    QPushButton* CancelButton() const { return m_btnCancel; }
     // Runs the dialog modally until completion is reported; returns 0.
     int DoModal();
     // The completion message: sets the done state when lParam is 1; other values are ignored.
@@ -58,8 +72,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void OnCancelClicked();
+
     const torva::WorkReport* m_report = nullptr;
+    torva::CancelFlag* m_cancel = nullptr;
     QLabel* m_label = nullptr;
+    QPushButton* m_btnCancel = nullptr;
     int m_timerId = 0;
 };
 

@@ -36,33 +36,60 @@ private:
     WorkReport& m_report;
 };
 
-}  // namespace
-
-bool RunWithProgress(QWidget* owner, ProgressKind kind, const std::function<void()>& work)
+// The hand-shake itself: the work runs on its own thread and returns whether it succeeded; only
+// success pauses before the report. With a flag the dialog offers キャンセル. Gives how it ended.
+WorkEnd RunOnWorker(QWidget* owner, ProgressKind kind, const std::function<bool()>& work, CancelFlag* cancel)
 {
     // The report exists before the dialog, so a report that comes first is never lost.
     WorkReport report;
-    std::atomic<bool> failed{false};
+    std::atomic<bool> threw{false};
+    std::atomic<bool> succeeded{false};
     const int pauseMs = kind == ProgressKind::Fault ? 0 : SettingWorkerPauseMs();
 
     std::thread worker([&] {
         ReportOnExit guard(report);
         try {
-            work();
-            if (pauseMs > 0)
+            succeeded.store(work());
+            if (succeeded.load() && pauseMs > 0 && !IsCancelled(cancel))
                 std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         } catch (...) {
-            failed.store(true);
+            threw.store(true);
         }
     });
 
     {
         const std::unique_ptr<CDlgNowCalc> dialog = MakeProgressDialog(owner, kind);
         dialog->SetReport(&report);
+        if (cancel)
+            dialog->OfferCancel(cancel);
         dialog->DoModal();
     }
     worker.join();
-    return !failed.load();
+    if (threw.load())
+        return WorkEnd::Threw;
+    if (IsCancelled(cancel))
+        return WorkEnd::Cancelled;
+    return succeeded.load() ? WorkEnd::Succeeded : WorkEnd::Failed;
+}
+
+}  // namespace
+
+bool RunWithProgress(QWidget* owner, ProgressKind kind, const std::function<void()>& work)
+{
+    return RunOnWorker(
+               owner, kind,
+               [&] {
+                   work();
+                   return true;
+               },
+               nullptr) != WorkEnd::Threw;
+}
+
+WorkEnd RunCancellableWithProgress(QWidget* owner, ProgressKind kind,
+                                   const std::function<bool(const CancelFlag&)>& work)
+{
+    CancelFlag cancel;
+    return RunOnWorker(owner, kind, [&] { return work(cancel); }, &cancel);
 }
 
 }  // namespace torva

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "document/KestruneDoc.h"
+#include "pages/waves_spectra/LongComputations.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/PageIds.h"
@@ -12,7 +13,6 @@
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
-#include "shell/WorkerHandshake.h"
 
 using torva::DluRect;
 using torva::ToQString;
@@ -132,6 +132,12 @@ void CFrmAdjustSeismicWave::FillSeedGrid()
     m_bGridReady = true;
 }
 
+void CFrmAdjustSeismicWave::OnAdjustmentsDiscarded()
+{
+    FillSeedGrid();
+    RepaintGraph();
+}
+
 void CFrmAdjustSeismicWave::FillBaseGrid()
 {
     m_bGridReady = false;
@@ -235,13 +241,15 @@ bool CFrmAdjustSeismicWave::FitSeed(const std::u16string& name)
         Warn(u"調整する「" + name + u"」の波形データがありません。");
         return false;
     }
-    std::optional<torva::FitOutcome> outcome;
+    torva::FitOutcome outcome;
     // A fit that cannot start (settings or data no fit can use) fails at once, without a worker.
-    if (torva::CanFit(request))
-        outcome = torva::RunWorkerWithProgress<torva::FitOutcome>(this, torva::ProgressKind::Adjust,
-                                                                  [request] { return torva::RunFit(request); });
+    const torva::FitEnd end =
+        torva::CanFit(request) ? torva::RunFitWithProgress(this, request, outcome) : torva::FitEnd::Failed;
+    // A cancelled fit leaves the document as it was, without a message.
+    if (end == torva::FitEnd::Cancelled)
+        return false;
     // Back on the user-interface thread: only a converged result goes into the document.
-    if (!outcome || !torva::StoreSeedFit(doc, name, *outcome)) {
+    if (end != torva::FitEnd::Converged || !torva::StoreSeedFit(doc, name, outcome)) {
         Warn(u"地震波形調整の計算に失敗しました。");
         return false;
     }

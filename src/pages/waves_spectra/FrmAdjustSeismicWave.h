@@ -36,6 +36,8 @@ public:
     void OnGridWaveClick(int column, int row);
     void OnGridWaveCheck(int column, int row, short state);
     void OnGridBaseCheck(int column, int row, short state);
+    // Every adjustment result was discarded: the seed rows show their own spectra again.
+    void OnAdjustmentsDiscarded();
 
     // The curves the graph draws now.
     std::vector<CurveData> BuildCurves() const;

@@ -11,7 +11,6 @@
 
 #include "core/FourierSpectrum.h"
 #include "core/ResponseFit.h"
-#include "core/WaveSpectrum.h"
 #include "document/BlankSamples.h"
 #include "document/KestruneDoc.h"
 #include "document/ResultFiles.h"
@@ -19,6 +18,7 @@
 #include "document/WaveEdits.h"
 #include "pages/waves_spectra/GraphKindControls.h"
 #include "pages/waves_spectra/GridCommands.h"
+#include "pages/waves_spectra/LongComputations.h"
 #include "shell/CurveData.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
@@ -27,7 +27,6 @@
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
-#include "shell/WorkerHandshake.h"
 
 using torva::DluRect;
 using torva::ToQString;
@@ -139,12 +138,14 @@ bool CFrmRespVisualization::UpdateForm()
     // The fitted copy descends; the document keeps the target's own order.
     torva::TargetCopies(periods, values, m_vecSpectrumPeriods, m_vecSpectrumValues);
     if (!doc.IsWaveAdjusted(m_strOrigName) && !FitSeed()) return false;
-    // A seed adjusted before (an opened project) may lack its own spectrum.
-    torva::EnsureWaveSpectrum(doc, m_strOrigName);
+    // A seed adjusted before (an opened project) may lack its own spectrum; a long one is computed
+    // behind the progress dialog (after a cancel the graph shows it without its spectrum).
+    torva::EnsureWaveSpectrumShown(this, doc, m_strOrigName);
     m_bShowOrig = doc.m_bShowSeed == 1 ? 1 : 0;
     m_bShowAdjust = doc.m_bShowAdjusted == 1 ? 1 : 0;
     m_chkShowOrig->setChecked(m_bShowOrig == 1);
     m_chkShowAdjust->setChecked(m_bShowAdjust == 1);
+    ShowAdjustedAvailability();
     ShowLegendColors();
     m_panel.Refresh();
     return true;
@@ -166,20 +167,23 @@ bool CFrmRespVisualization::FitSeed()
         Warn(kFitFailed);
         return false;
     }
-    const std::optional<torva::FitOutcome> outcome = torva::RunWorkerWithProgress<torva::FitOutcome>(
-        this, torva::ProgressKind::Adjust, [request] { return torva::RunFit(request); });
-    if (!outcome || !outcome->converged) {
+    torva::FitOutcome fitted;
+    const torva::FitEnd end = torva::RunFitWithProgress(this, request, fitted);
+    // A cancelled fit leaves the document as it was, without a message; the page is not shown.
+    if (end == torva::FitEnd::Cancelled)
+        return false;
+    if (end != torva::FitEnd::Converged) {
         Warn(kFitFailed);
         return false;
     }
     // Back on the user-interface thread: the result goes into the document.
-    doc.SetAdjustedWave(m_strOrigName, outcome->adjusted);
-    doc.SetAdjustedSpectrumPeriods(m_strOrigName, outcome->adjustedPeriods);
-    doc.SetAdjustedSpectrumValues(m_strOrigName, outcome->adjustedValues);
+    doc.SetAdjustedWave(m_strOrigName, fitted.adjusted);
+    doc.SetAdjustedSpectrumPeriods(m_strOrigName, fitted.adjustedPeriods);
+    doc.SetAdjustedSpectrumValues(m_strOrigName, fitted.adjustedValues);
     doc.m_listWaves.SetAdjusted(m_strOrigName, true);
     if (request.seedSpectrumNeeded) {
-        doc.SetWaveSpectrumPeriods(m_strOrigName, outcome->seedPeriods);
-        doc.SetWaveSpectrumValues(m_strOrigName, outcome->seedValues);
+        doc.SetWaveSpectrumPeriods(m_strOrigName, fitted.seedPeriods);
+        doc.SetWaveSpectrumValues(m_strOrigName, fitted.seedValues);
         doc.m_listWaves.SetSpectrumComputed(m_strOrigName, true);
     }
     doc.SetModifiedFlag(true);
@@ -314,13 +318,43 @@ void CFrmRespVisualization::OnClickAdjustColor(int column, int row)
 
 // ---- output ----
 
-void CFrmRespVisualization::WriteOutput(const std::u16string& name, const std::vector<double>& samples,
+bool CFrmRespVisualization::HasAdjustedWave() const
+{
+    return !GetDocument().GetAdjustedWave(m_strOrigName).empty();
+}
+
+void CFrmRespVisualization::ShowAdjustedAvailability()
+{
+    const bool available = HasAdjustedWave();
+    m_chkShowAdjust->setEnabled(available);
+    m_btnOutputAdjust->setEnabled(available);
+}
+
+void CFrmRespVisualization::OnAdjustmentsDiscarded()
+{
+    ShowAdjustedAvailability();
+    m_panel.Refresh();
+}
+
+bool CFrmRespVisualization::PromptResultPath(std::u16string& base, std::u16string& extension)
+{
+    PromptCsvSavePathParts(base, extension, this);
+    return !base.empty() || !extension.empty();
+}
+
+bool CFrmRespVisualization::ConfirmAdjustedWave()
+{
+    if (HasAdjustedWave())
+        return true;
+    Warn(u"調整後波形がありません。振幅調整を行ってから出力してください。");
+    return false;
+}
+
+void CFrmRespVisualization::WriteOutput(const std::u16string& base, const std::u16string& extension,
+                                        const std::u16string& name, const std::vector<double>& samples,
                                         const std::vector<double>& spectrumPeriods,
                                         const std::vector<double>& spectrumValues)
 {
-    std::u16string base, extension;
-    PromptCsvSavePathParts(base, extension, this);
-    if (base.empty() && extension.empty()) return;
     torva::ResultSeries series;
     series.name = name;
     series.timeStep = m_dTimeStep;
@@ -329,24 +363,35 @@ void CFrmRespVisualization::WriteOutput(const std::u16string& name, const std::v
     series.spectrumValues = spectrumValues;
     CalcFourierSpectrum(torva::BlankSamplesAsZero(samples), series.fourierPeriods, series.fourierAmplitudes,
                         m_dTimeStep);
-    const std::vector<std::u16string> notWritten = torva::WriteResultFiles(base, extension, series);
-    if (!notWritten.empty())
-        torva::MessageBox(ToQString(torva::ResultFilesWarning(notWritten)), torva::MessageIcon::Warning);
+    const std::vector<torva::ResultFileFailure> failures = torva::WriteResultFiles(base, extension, series);
+    if (!failures.empty())
+        torva::MessageBox(ToQString(torva::ResultFilesWarning(failures)), torva::MessageIcon::Warning);
 }
 
 void CFrmRespVisualization::OnBnClickedOutputOrigWave()
 {
+    std::u16string base, extension;
+    if (!PromptResultPath(base, extension))
+        return;
+    // A seed whose spectrum is not stored yet gets it now, a long one behind the progress dialog;
+    // a cancel there writes nothing.
     CKestruneDoc& doc = GetDocument();
-    torva::EnsureWaveSpectrum(doc, m_strOrigName);
-    WriteOutput(m_strOrigName, m_vecOrigSamples, doc.GetWaveSpectrumPeriods(m_strOrigName),
+    if (!torva::EnsureWaveSpectrumShown(this, doc, m_strOrigName))
+        return;
+    WriteOutput(base, extension, m_strOrigName, m_vecOrigSamples, doc.GetWaveSpectrumPeriods(m_strOrigName),
                 doc.GetWaveSpectrumValues(m_strOrigName));
 }
 
 void CFrmRespVisualization::OnBnClickedOutputAdjustWave()
 {
+    if (!ConfirmAdjustedWave())
+        return;
+    std::u16string base, extension;
+    if (!PromptResultPath(base, extension))
+        return;
     const CKestruneDoc& doc = GetDocument();
-    WriteOutput(m_strOrigName, doc.GetAdjustedWave(m_strOrigName), doc.GetAdjustedSpectrumPeriods(m_strOrigName),
-                doc.GetAdjustedSpectrumValues(m_strOrigName));
+    WriteOutput(base, extension, m_strOrigName, doc.GetAdjustedWave(m_strOrigName),
+                doc.GetAdjustedSpectrumPeriods(m_strOrigName), doc.GetAdjustedSpectrumValues(m_strOrigName));
 }
 
 QMenu* CFrmRespVisualization::CreateContextMenu(QPoint screen)

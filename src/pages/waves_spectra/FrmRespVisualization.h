@@ -40,6 +40,9 @@ public:
     virtual void OnBnClickedOutputAdjustWave();
     void OnGraphSettingsApply(const GraphSettings& settings);
     void OnGraphSettingsReset();
+    // Every adjustment result was discarded (the adjustment settings command): the adjusted curve
+    // leaves the graph at once and its output is disabled.
+    void OnAdjustmentsDiscarded();
 
     // The curves the graph draws now (the placeholder when both are off).
     std::vector<CurveData> BuildCurves() const;
@@ -76,9 +79,19 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // Writes the three files of the series after the save dialog; warns about files not written.
-    void WriteOutput(const std::u16string& name, const std::vector<double>& samples,
-                     const std::vector<double>& spectrumPeriods, const std::vector<double>& spectrumValues);
+    // The save dialog of the result files; false when it was cancelled.
+    bool PromptResultPath(std::u16string& base, std::u16string& extension);
+    // Writes the three files of the series at the chosen path; warns about files not written, with
+    // their causes.
+    void WriteOutput(const std::u16string& base, const std::u16string& extension, const std::u16string& name,
+                     const std::vector<double>& samples, const std::vector<double>& spectrumPeriods,
+                     const std::vector<double>& spectrumValues);
+    // Whether the seed holds an adjustment result now (the settings command may have discarded it).
+    bool HasAdjustedWave() const;
+    // True when there is an adjusted waveform to write; otherwise says that there is none.
+    bool ConfirmAdjustedWave();
+    // The adjusted curve's check and output button, enabled only while there is a result.
+    virtual void ShowAdjustedAvailability();
     void ShowLegendColors();
 
 private:

@@ -7,8 +7,8 @@
 
 #include <utility>
 
-#include "core/WaveSpectrum.h"
 #include "document/KestruneDoc.h"
+#include "pages/waves_spectra/LongComputations.h"
 #include "shell/DialogUnits.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
@@ -79,16 +79,10 @@ bool CFrmVisualization::UpdateForm()
     m_dTimeStep = adopted->m_dTimeStep;
     m_vecOrigSamples = adopted->m_vecSamples;
     m_vecAdjustedSamples = adopted->m_vecAdjustedSamples;
-    // A seed edited since its spectrum was computed draws the spectrum of its present samples.
-    torva::EnsureWaveSpectrum(doc, m_strOrigName);
-
-    const bool available = !m_vecAdjustedSamples.empty();
-    m_bShowAdjust = available ? 1 : 0;
-    m_chkShowAdjust->setChecked(available);
-    m_chkShowAdjust->setEnabled(available);
-    m_btnOutputAdjust->setEnabled(available);
-    doc.m_bShowAdjusted = m_bShowAdjust;
-    doc.SetModifiedFlag(true);
+    // A seed edited since its spectrum was computed draws the spectrum of its present samples; a
+    // long one is computed behind the progress dialog.
+    torva::EnsureWaveSpectrumShown(this, doc, m_strOrigName);
+    ShowAdjustedAvailability();
     m_bShowOrig = doc.m_bShowSeed == 1 ? 1 : 0;
     m_chkShowOrig->setChecked(m_bShowOrig == 1);
     ShowLegendColors();
@@ -96,14 +90,39 @@ bool CFrmVisualization::UpdateForm()
     return true;
 }
 
+void CFrmVisualization::ShowAdjustedAvailability()
+{
+    // The page's copy follows the document: the settings command may have discarded the result.
+    if (!HasAdjustedWave())
+        m_vecAdjustedSamples.clear();
+    const bool available = !m_vecAdjustedSamples.empty();
+    m_bShowAdjust = available ? 1 : 0;
+    m_chkShowAdjust->setChecked(available);
+    m_chkShowAdjust->setEnabled(available);
+    m_btnOutputAdjust->setEnabled(available);
+    CKestruneDoc& doc = GetDocument();
+    doc.m_bShowAdjusted = m_bShowAdjust;
+    doc.SetModifiedFlag(true);
+}
+
 void CFrmVisualization::WriteSamples(const std::vector<double>& samples)
 {
+    // The place first: nothing is computed before the engineer has chosen where the files go.
+    std::u16string base, extension;
+    if (!PromptResultPath(base, extension))
+        return;
     std::vector<double> periods;
     std::vector<double> values;
-    torva::CalcWaveSpectrum(samples, m_dTimeStep, periods, values);
-    WriteOutput(m_strOrigName, samples, periods, values);
+    if (!torva::CalcWaveSpectrumShown(this, samples, m_dTimeStep, periods, values))
+        return;
+    WriteOutput(base, extension, m_strOrigName, samples, periods, values);
 }
 
 void CFrmVisualization::OnBnClickedOutputOrigWave() { WriteSamples(m_vecOrigSamples); }
 
-void CFrmVisualization::OnBnClickedOutputAdjustWave() { WriteSamples(m_vecAdjustedSamples); }
+void CFrmVisualization::OnBnClickedOutputAdjustWave()
+{
+    if (!ConfirmAdjustedWave())
+        return;
+    WriteSamples(m_vecAdjustedSamples);
+}

@@ -15,7 +15,7 @@ public:
     bool UpdateForm();
 
     // The two buttons write the samples they name with the response spectrum computed anew from
-    // exactly those samples.
+    // exactly those samples, after the save dialog (a long record behind the progress dialog).
     void OnBnClickedOutputOrigWave() override;
     void OnBnClickedOutputAdjustWave() override;
     // The 編集 menu's copy: the graph picture.
@@ -23,6 +23,10 @@ public:
 
     // The adjusted samples of the adopted waveform (empty without an adjustment result).
     std::vector<double> m_vecAdjustedSamples;
+
+protected:
+    // Also the page's copy of the adjusted samples, the adjusted check and the document's flag.
+    void ShowAdjustedAvailability() override;
 
 private:
     void WriteSamples(const std::vector<double>& samples);

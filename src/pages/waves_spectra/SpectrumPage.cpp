@@ -10,6 +10,7 @@
 
 #include "core/WaveSpectrumJobs.h"
 #include "document/KestruneDoc.h"
+#include "pages/waves_spectra/LongComputations.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/GraphSettingsDialog.h"
@@ -132,14 +133,9 @@ bool CSpectrumPage::ComputeMissingSpectra(bool usedOnly)
     const std::vector<torva::WaveSpectrumJob> jobs = torva::MissingWaveSpectra(doc.m_listWaves, usedOnly);
     if (jobs.empty())
         return true;
-    const std::optional<std::vector<torva::WaveSpectrumResult>> results =
-        torva::RunWorkerWithProgress<std::vector<torva::WaveSpectrumResult>>(
-            this, torva::ProgressKind::AccSpec, [jobs] { return torva::ComputeWaveSpectra(jobs); });
-    if (!results) {
-        torva::MessageBox(torva::ToQString(u"加速度応答スペクトルの計算に失敗しました。"),
-                          torva::MessageIcon::Warning);
+    const std::optional<std::vector<torva::WaveSpectrumResult>> results = torva::RunWaveSpectraWithProgress(this, jobs);
+    if (!results)
         return false;
-    }
     torva::StoreWaveSpectra(doc, *results);
     return true;
 }

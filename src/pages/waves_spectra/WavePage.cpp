@@ -11,12 +11,12 @@
 
 #include <cmath>
 
-#include "core/WaveSpectrum.h"
 #include "document/BlankSamples.h"
 #include "document/KestruneDoc.h"
 #include "document/WaveEdits.h"
 #include "pages/waves_spectra/GraphKindControls.h"
 #include "pages/waves_spectra/GridCommands.h"
+#include "pages/waves_spectra/LongComputations.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
@@ -176,7 +176,8 @@ void CWavePage::AfterWaveEdited(const std::u16string& name)
 
 void CWavePage::UpdateShownSpectrum()
 {
-    if (m_nGraphKind == 1 && HasWave()) torva::EnsureWaveSpectrum(GetDocument(), EditedWaveName());
+    // A long record is computed behind the progress dialog.
+    if (m_nGraphKind == 1 && HasWave()) torva::EnsureWaveSpectrumShown(this, GetDocument(), EditedWaveName());
 }
 
 void CWavePage::RestoreTimeStep()
