@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +27,8 @@
 #include "document/BlankSamples.h"
 #include "document/TextConversion.h"
 #include "pages/PageTable.h"
+#include "pages/SettingsCommands.h"
+#include "pages/waves_spectra/DlgAdjustSetting.h"
 #include "pages/waves_spectra/FrmVisualization.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
@@ -254,4 +258,74 @@ TEST_F(ResultPage, GraphsPicturesAndTheCopyCommand)
     page->OnEditCopy();
     EXPECT_FALSE(QApplication::clipboard()->image().isNull());
     page->hide();
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+// 波形調整設定 → はい discards the result while the page is shown: before the settings dialog even
+// opens, the adjusted curve has left the graph (the page is repainted), its check and output are
+// disabled, and the output says that there is nothing instead of opening the save dialog.
+TEST_F(ResultPage, ADiscardedAdjustmentLeavesThePageAtOnce)
+{
+    Adopt(true);
+    ASSERT_TRUE(Show());
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    ASSERT_TRUE(page->m_btnOutputAdjust->isEnabled());
+    PaintCounter counter(page);
+
+    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("振幅調整をしていますがよろしいですか？"), MessageIcon::Warning);
+    bool seen = false, buttonOff = true, checkOff = true, noAdjustedCurve = true;
+    int paintsBeforeDialog = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<CDlgAdjustSetting*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible() || seen)
+            return;
+        seen = true;
+        paintsBeforeDialog = counter.paints;
+        buttonOff = !page->m_btnOutputAdjust->isEnabled();
+        checkOff = !page->m_chkShowAdjust->isEnabled() && !page->m_chkShowAdjust->isChecked();
+        for (const CurveData& c : page->BuildCurves())
+            noAdjustedCurve = noAdjustedCurve && c.m_nTag != 1;
+        dlg->m_btnCancel->click();
+    });
+    timer.start();
+    torva::RunSettingWaveAdjust(page, doc);
+    timer.stop();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_GT(paintsBeforeDialog, 0);
+    EXPECT_TRUE(buttonOff);
+    EXPECT_TRUE(checkOff);
+    EXPECT_TRUE(noAdjustedCurve);
+    EXPECT_EQ(doc.m_bShowAdjusted, 0);
+
+    // A click on the disabled button does nothing; the handler itself says that there is nothing.
+    const std::size_t shownBefore = ui.Messages().size();
+    QTest::mouseClick(page->m_btnOutputAdjust, Qt::LeftButton);
+    EXPECT_EQ(ui.Messages().size(), shownBefore);
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("調整後波形がありません。振幅調整を行ってから出力してください。"),
+                     MessageIcon::Warning);
+    page->OnBnClickedOutputAdjustWave();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
