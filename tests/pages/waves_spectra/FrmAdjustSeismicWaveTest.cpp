@@ -1,18 +1,26 @@
 // The amplitude-adjustment page: the guard's order, one seed row per waveform, the adoption, the
 // adjust column (reuse, refusals, a failing and a succeeding fit), display checks and the picture.
 #include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 
 #include "AdjustPathTestSupport.h"
 #include "SpectrumPageTestSupport.h"
 #include "core/SpectralFitting.h"
+#include "document/ProjectFile.h"
 #include "pages/PageTable.h"
 #include "pages/waves_spectra/FrmAdjustSeismicWave.h"
 #include "shell/PageIds.h"
+#include "shell/ProgressDialogs.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/ShellDialogsTestSupport.h"
 #include "shell/Spread7.h"
@@ -310,4 +318,53 @@ TEST_F(AdjustPage, DisplayChecksAndShowAllReachTheDocument)
     EXPECT_EQ(doc.m_listWaves.GetAdjustColor(kShort), 0x123456u);
     ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("振幅調整を行います。"), MessageIcon::Information);
     page->OnBnClickedHelp();
+}
+
+namespace {
+
+// The project file's bytes of the document (its modified state is kept).
+std::string ProjectBytes(CKestruneDoc& d, const QString& path)
+{
+    const bool modified = d.IsModified();
+    EXPECT_TRUE(torva::SaveProjectFile(d, path.toStdString()));
+    d.SetModifiedFlag(modified);
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// A fit that would run for a long time is stopped with the progress dialog's キャンセル button (a
+// real click): no message, the adjust check is put back, and the document is as it was before.
+TEST_F(AdjustPage, ACancelledFitLeavesTheDocumentAsItWas)
+{
+    ShowProject();
+    Adopt(kElCentro);
+    doc.m_nMaxIterations = 10000;
+    doc.m_dConvergenceLimit = 1e-12;  // never reached: the fit would make all its passes
+    doc.SetModifiedFlag(false);
+    QTemporaryDir dir;
+    const std::string before = ProjectBytes(doc, dir.filePath(QStringLiteral("before.torv")));
+
+    bool clicked = false;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CDlgNowCalc*>(QApplication::activeModalWidget());
+        if (clicked || !dialog || !dialog->isVisible() || !dialog->CancelButton())
+            return;
+        clicked = true;
+        QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+    });
+    timer.start();
+    ClickCheck(Seeds(), Page::ColAdjust, Row(kElCentro));
+    timer.stop();
+
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_FALSE(IsChecked(Seeds(), Page::ColAdjust, Row(kElCentro)));
+    EXPECT_FALSE(doc.IsWaveAdjusted(kElCentro));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(ProjectBytes(doc, dir.filePath(QStringLiteral("after.torv"))), before);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
