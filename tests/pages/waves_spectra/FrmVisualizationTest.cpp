@@ -17,6 +17,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "AdjustPathTestSupport.h"
@@ -32,6 +33,7 @@
 #include "pages/waves_spectra/FrmVisualization.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
+#include "shell/ProgressDialogs.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/ShellDialogsTestSupport.h"
 #include "support/FakePageHost.h"
@@ -328,4 +330,47 @@ TEST_F(ResultPage, ADiscardedAdjustmentLeavesThePageAtOnce)
     page->OnBnClickedOutputAdjustWave();
     EXPECT_TRUE(ui.AllConsumed());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A long record: nothing is computed before the place of the files is chosen, the spectrum of the
+// samples written is computed behind the spectrum progress dialog, and its キャンセル writes nothing.
+TEST_F(ResultPage, ALongRecordIsComputedBehindTheProgressDialogAfterTheSaveDialog)
+{
+    const std::vector<double> seed = reference_test::Record(150.0, 20000);
+    doc.m_listWaves.SetTimeStep(kShort, 0.01);
+    doc.m_listWaves.SetSamples(kShort, seed);
+    doc.m_listWaves.SetSpectrumComputed(kShort, false);
+    torva::AdoptSeed(doc, kShort, adjust_test::kReference);
+    std::set<std::string> dialogs = adjust_test::ModalDialogsDuring([&] { ASSERT_TRUE(Show()); });
+    EXPECT_TRUE(dialogs.count("CDlgNowCalcAccSpec"));  // the seed's own spectrum for the graph
+    EXPECT_TRUE(doc.m_listWaves.IsSpectrumComputed(kShort));
+
+    ui.ExpectSaveFile(QString());
+    dialogs = adjust_test::ModalDialogsDuring([&] { page->m_btnOutputOrig->click(); });
+    EXPECT_TRUE(dialogs.empty());
+
+    const QString chosen = dir.filePath(QStringLiteral("long.csv"));
+    ui.ExpectSaveFile(chosen);
+    QTimer canceller;
+    canceller.setInterval(5);
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CDlgNowCalcAccSpec*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() && dialog->CancelButton() && dialog->CancelButton()->isEnabled())
+            QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+    });
+    canceller.start();
+    page->m_btnOutputOrig->click();
+    canceller.stop();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(ui.Messages().empty());
+
+    ui.ExpectSaveFile(chosen);
+    dialogs = adjust_test::ModalDialogsDuring([&] { page->m_btnOutputOrig->click(); });
+    EXPECT_TRUE(dialogs.count("CDlgNowCalcAccSpec"));
+    std::vector<double> periods, values;
+    torva::CalcWaveSpectrum(seed, 0.01, periods, values);
+    const Pairs spectrum = ReadPairs(dir.filePath(QStringLiteral("long_AccSpec.csv")));
+    ASSERT_EQ(spectrum.y.size(), 10000u);
+    ExpectNear6(spectrum.y, values);
 }
