@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "pages/waves_spectra/FrmRespVisualization.h"
 #include "shell/ExpEdit.h"
 #include "shell/PageIds.h"
+#include "shell/ProgressDialogs.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/ShellDialogsTestSupport.h"
 #include "shell/Spread7.h"
@@ -348,4 +351,40 @@ TEST_F(ResponsePath, PaintingOnlyReads)
     }
     EXPECT_FALSE(doc.IsModified());
     EXPECT_FALSE(doc.m_listWaves.IsSpectrumComputed(u"ElCentro NS"));
+}
+
+// The fit of the preparation stopped with キャンセル (a real click): no message, the page is not
+// shown, nothing is stored; the next visit fits again.
+TEST_F(ResponsePath, ACancelledFitShowsNothingAndStoresNothing)
+{
+    ReadSeed();
+    ReadTarget();
+    doc.m_nMaxIterations = 10000;
+    doc.m_dConvergenceLimit = 1e-12;  // never reached
+    doc.SetModifiedFlag(false);
+    bool clicked = false;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CDlgNowCalc*>(QApplication::activeModalWidget());
+        if (clicked || !dialog || !dialog->isVisible() || !dialog->CancelButton())
+            return;
+        clicked = true;
+        QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+    });
+    timer.start();
+    const std::size_t shown = ui.Messages().size();
+    EXPECT_FALSE(ShowResult());
+    timer.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(ui.Messages().size(), shown);
+    EXPECT_NE(host.current, result);
+    EXPECT_FALSE(doc.IsWaveAdjusted(u"ElCentro NS"));
+    EXPECT_TRUE(doc.GetAdjustedWave(u"ElCentro NS").empty());
+    EXPECT_FALSE(doc.IsModified());
+
+    doc.m_nMaxIterations = 100;
+    doc.m_dConvergenceLimit = 0.05;
+    ASSERT_TRUE(ShowResult());
+    EXPECT_TRUE(doc.IsWaveAdjusted(u"ElCentro NS"));
 }
