@@ -4,12 +4,15 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
+#include "AdjustPathTestSupport.h"
 #include "WavePageTestSupport.h"
 #include "core/ResponseSpectrum.h"
 #include "document/KestruneDoc.h"
@@ -19,6 +22,7 @@
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
+#include "shell/ShellDialogsTestSupport.h"
 #include "shell/Spread7.h"
 
 using torva::MessageAnswer;
@@ -351,4 +355,31 @@ TEST_F(OrigPage, PictureWithElCentro)
     page->OnBnClickedGraphKind(2);
     wavepage_test::SavePicture(*page, QStringLiteral("orig_seismic_wave_fourier.png"));
     page->hide();
+}
+
+// The spectrum graph of a long record: its spectrum is computed behind the spectrum progress dialog,
+// not on the user-interface thread; a short record's at once.
+TEST_F(OrigPage, ALongRecordsSpectrumIsComputedBehindTheProgressDialog)
+{
+    torva::test::TempSettings settings;  // the workers do not pause
+    Open();
+    const std::vector<double> longRecord = reference_test::Record(120.0, 20000);
+    doc.m_listWaves.SetSamples(u"A", longRecord);
+    doc.m_listWaves.SetSpectrumComputed(u"A", false);
+    page->ShowWave(u"A");
+    std::set<std::string> dialogs =
+        adjust_test::ModalDialogsDuring([&] { QTest::mouseClick(page->m_radioKind[1], Qt::LeftButton); });
+    EXPECT_TRUE(dialogs.count("CDlgNowCalcAccSpec"));
+    ASSERT_TRUE(doc.m_listWaves.IsSpectrumComputed(u"A"));
+    std::vector<double> periods, values;
+    CalcAccResponseSpectrum(longRecord, periods, values, 0.01);
+    EXPECT_EQ(doc.GetWaveSpectrumValues(u"A"), values);
+
+    QTest::mouseClick(page->m_radioKind[0], Qt::LeftButton);
+    doc.m_listWaves.SetSamples(u"A", {1.0, -2.0, 3.0});
+    doc.m_listWaves.SetSpectrumComputed(u"A", false);
+    page->ShowWave(u"A");
+    dialogs = adjust_test::ModalDialogsDuring([&] { QTest::mouseClick(page->m_radioKind[1], Qt::LeftButton); });
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(doc.m_listWaves.IsSpectrumComputed(u"A"));
 }
