@@ -58,6 +58,16 @@ double Number(const json& value)
     return value.get<double>();
 }
 
+std::u16string CountText(std::size_t n) { return Utf8ToWide(std::to_string(n)); }
+
+// The server has no geometry for the fault: it answered "not found", or sent nothing but blanks.
+bool IsNoGeometryAnswer(const std::string& text)
+{
+    if (torva::LastJshisTransfer().httpStatus == 404)
+        return true;
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
 std::u16string OrDash(std::u16string text) { return IsEmptyString(text) ? std::u16string(u"-") : text; }
 
 // Parses the answer; shows the syntax-error message on failure.
@@ -112,7 +122,7 @@ struct Geometry {
     std::array<std::vector<double>, 4> cornerLon, cornerLat, cornerDepth;
 };
 
-enum class GeometryRead { Ok, NotPolygon, Failed };
+enum class GeometryRead { Ok, NotPolygon, TooMany };
 
 // The outer ring of a polygon: closed, at least four points of at least three numbers each.
 // Corners 1 to 4 are its first four points.
@@ -157,6 +167,8 @@ GeometryRead ReadGeometry(const json& root, Geometry& g)
     g.p50 = OrDash(Text(Member(model, "t50p")));
     g.magnitude = OrDash(Text(Member(model, "magu")));
     const json::array_t& features = Array(Member(root, "features"));
+    if (features.size() > torva::kMaxFaultSegments)
+        return GeometryRead::TooMany;
     for (const json& feature : features) {
         const json& geometry = Member(feature, "geometry");
         if (Text(Member(geometry, "type")) != u"Polygon")
@@ -268,7 +280,14 @@ bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store)
                                torva::MessageIcon::Warning);
             return false;
         }
-        for (const json& f : Array(Member(root, "Fault"))) {
+        const json::array_t& faults = Array(Member(root, "Fault"));
+        if (faults.size() > torva::kMaxSearchFaults) {
+            torva::ShowMessage(u"J-SHISの回答の断層数が上限（" + CountText(torva::kMaxSearchFaults) +
+                                   u"）を超えています。(メッシュ別被害地震)",
+                               torva::MessageIcon::Error);
+            return false;
+        }
+        for (const json& f : faults) {
             SearchEntry e;
             e.rank = Text(Member(f, "rank"));
             e.code = Text(Member(f, "ltecode"));
@@ -319,9 +338,17 @@ bool ReadGeometryAnswer(const std::string& text, const std::u16string& url, bool
                                torva::MessageIcon::Warning);
             return false;
         }
-        if (ReadGeometry(root, g) == GeometryRead::NotPolygon) {
+        switch (ReadGeometry(root, g)) {
+        case GeometryRead::Ok:
+            break;
+        case GeometryRead::NotPolygon:
             if (keep)
                 *keep = false;
+            return false;
+        case GeometryRead::TooMany:
+            torva::ShowMessage(u"J-SHISの回答のセグメント数が上限（" + CountText(torva::kMaxFaultSegments) +
+                                   u"）を超えています。(地震活動モデル情報, " + url + u")",
+                               torva::MessageIcon::Error);
             return false;
         }
     } catch (const AnswerTypeError&) {
@@ -351,6 +378,8 @@ bool RunGeometry(CJshisQuery& q, const std::u16string& code, bool* keep, Store&&
     std::string text;
     if (!FetchJson(url, text))
         return false;
+    if (IsNoGeometryAnswer(text))
+        return false;  // no data for the fault: the retrieval names it with the others kept without geometry
     return ReadGeometryAnswer(text, url, keep, store);
 }
 

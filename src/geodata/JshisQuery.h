@@ -6,6 +6,7 @@
 // A query is built on the stack by its user, filled from the document and used for one retrieval.
 // The checks report a refusal through torva::ShowMessage (error icon) and return false; nothing is
 // sent then.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,11 @@ std::u16string ActivityMapVersionCode(int index);  // 0..15
 // A fault code may go into a request path: one or more ASCII letters, digits, "_", "-", ".", and
 // not only dots.
 bool IsSafeFaultCode(const std::u16string& code);
+
+// The most faults a search answer and the most segments a geometry answer may hold; a longer
+// answer is refused with a message (a real answer holds far fewer).
+inline constexpr std::size_t kMaxSearchFaults = 1000;
+inline constexpr std::size_t kMaxFaultSegments = 500;
 
 // The readers of the two answers, from the text the transfer left (the requests use them; the fuzz
 // target feeds them directly). Results and messages as SearchFaults and LoadFaultGeometry; the
