@@ -24,6 +24,7 @@ constexpr char16_t kZoneRefusal[] = u"平面直角座標系番号の指定が間
 constexpr char16_t kNoRowsInRange[] = u"指定された現場位置の主要断層データはありません。";
 constexpr char16_t kTransferFailed[] = u"J-SHISとの通信に失敗しました。";
 constexpr char16_t kFaultsUnchanged[] = u"断層データは取得前のままです。";
+constexpr char16_t kUnreadableSearch[] = u"J-SHISの回答を読み取れませんでした。(メッシュ別被害地震)";
 constexpr char16_t kConversionFailed[] = u"平面直角座標への変換に失敗しました。";
 constexpr char16_t kKeptWithoutGeometry[] =
     u"次の断層は形状データを取得できなかったため、セグメントと距離がありません。";
@@ -217,8 +218,12 @@ void RetrieveRanking(const FaultRetrievalInput& in, int zone, PlanePoint site, F
 {
     CJshisQuery q = MakeQuery(in);
     TakeLastJshisTransfer();
-    if (!q.SearchFaults(r.faults)) {
-        GeometryFetcher::ReportTransferFailure(TakeLastJshisTransfer(), u"断層の検索");
+    bool unreadable = false;
+    if (!q.SearchFaults(r.faults, &unreadable)) {
+        if (unreadable)
+            ShowMessage(std::u16string(kUnreadableSearch) + u"\n" + kFaultsUnchanged, MessageIcon::Error);
+        else
+            GeometryFetcher::ReportTransferFailure(TakeLastJshisTransfer(), u"断層の検索");
         return KeepDocumentFaults(r);
     }
     GeometryFetcher fetcher(q);

@@ -267,9 +267,10 @@ void StoreGeometry(CKestruneDoc& doc, int i, const Geometry& g)
     doc.SetFaultCorner4(i, g.cornerLon[3], g.cornerLat[3], g.cornerDepth[3]);
 }
 
-// The search answer, with `store` called once per fault read whole.
+// The search answer, with `store` called once per fault read whole. `*unreadable` (when given)
+// becomes true when the answer is JSON of another shape, the one failure that shows no message.
 template <class Store>
-bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store)
+bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store, bool* unreadable = nullptr)
 {
     json root;
     if (!Parse(text, root, u"Jsonファイルの文法エラーです。(メッシュ別被害地震)"))
@@ -304,8 +305,12 @@ bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store)
             store(e);
         }
     } catch (const AnswerTypeError&) {
+        if (unreadable)
+            *unreadable = true;
         return false;  // the faults read before stay
     } catch (const json::exception&) {
+        if (unreadable)
+            *unreadable = true;
         return false;
     }
     return true;
@@ -313,7 +318,7 @@ bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store)
 
 // The fault search, with `store` called once per fault read whole.
 template <class Store>
-bool RunSearch(CJshisQuery& q, Store&& store)
+bool RunSearch(CJshisQuery& q, Store&& store, bool* unreadable = nullptr)
 {
     if (!q.CheckSearchParameters())
         return false;
@@ -321,7 +326,7 @@ bool RunSearch(CJshisQuery& q, Store&& store)
     std::string text;
     if (!FetchJson(Utf8ToWide(url), text))
         return false;
-    return ReadSearch(text, q.m_strMode == u"C", store);
+    return ReadSearch(text, q.m_strMode == u"C", store, unreadable);
 }
 
 // The geometry answer of the address; `store` is called only when the whole answer is usable.
@@ -390,12 +395,15 @@ bool CJshisQuery::SearchFaults(CKestruneDoc& doc)
     return RunSearch(*this, [&](const SearchEntry& e) { StoreEntry(doc, e); });
 }
 
-bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults)
+bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults, bool* unreadable)
 {
-    return RunSearch(*this, [&](const SearchEntry& e) {
-        faults.emplace_back();
-        StoreEntry(faults.back(), e);
-    });
+    return RunSearch(
+        *this,
+        [&](const SearchEntry& e) {
+            faults.emplace_back();
+            StoreEntry(faults.back(), e);
+        },
+        unreadable);
 }
 
 bool CJshisQuery::LoadFaultGeometry(const std::u16string& faultCode, int faultIndex, CKestruneDoc& doc, bool* keep)

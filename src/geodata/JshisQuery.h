@@ -105,7 +105,9 @@ public:
     // list, was read and stored; false after a refusal or failure (already reported). Faults
     // appended before a failure stay.
     bool SearchFaults(CKestruneDoc& doc);
-    bool SearchFaults(std::vector<CFaultRecord>& faults);
+    // `*unreadable` (when given) becomes true when the answer was JSON of another shape than a
+    // search answer, the one failure that has shown no message.
+    bool SearchFaults(std::vector<CFaultRecord>& faults, bool* unreadable = nullptr);
 
     // The geometry of one fault: its activity-model values and segments. True when the whole
     // answer was read and stored. *keep becomes false when the fault has no geometry to fetch (a

@@ -568,6 +568,7 @@ TEST_F(FaultPageRetrieval, FailedRetrievalLeavesTheProjectAsItWas)
         {"http 500", Reply{500, "Internal Server Error", "text/plain"}, {}, false, "Jsonファイルの文法エラーです。"},
         {"http 404", Reply{404, ""}, {}, false, "Jsonファイルの文法エラーです。"},
         {"garbage", Reply{200, "\x89PNG\r\n garbage {"}, {}, false, "Jsonファイルの文法エラーです。"},
+        {"another shape", Reply{200, R"({"status":"Success","Fault":{}})"}, {}, false, "回答を読み取れませんでした。"},
         {"huge", Reply{200, json{{"status", "Success"}, {"Fault", many}}.dump()}, {}, false, "上限（1000）"},
         {"closed port", Reply{}, {}, true, "J-SHISとの通信に失敗しました。"},
         {"stall", stall, {}, false, "受信が途中で止まりました。"},
