@@ -23,6 +23,8 @@ namespace {
 constexpr char16_t kZoneRefusal[] = u"平面直角座標系番号の指定が間違っています。「現場設定」で指定して下さい。";
 constexpr char16_t kNoRowsInRange[] = u"指定された現場位置の主要断層データはありません。";
 constexpr char16_t kTransferFailed[] = u"J-SHISとの通信に失敗しました。";
+constexpr char16_t kFaultsUnchanged[] = u"断層データは取得前のままです。";
+constexpr char16_t kUnreadableSearch[] = u"J-SHISの回答を読み取れませんでした。(メッシュ別被害地震)";
 constexpr char16_t kConversionFailed[] = u"平面直角座標への変換に失敗しました。";
 constexpr char16_t kKeptWithoutGeometry[] =
     u"次の断層は形状データを取得できなかったため、セグメントと距離がありません。";
@@ -70,32 +72,38 @@ std::u16string TransferErrorText(TransferError e)
     }
 }
 
-// The geometry requests of one retrieval: they stop after a connection or time-out failure, and
-// the faults that end without geometry are named in one warning at the end.
+enum class GeometryOutcome {
+    Keep,   // the fault stays, with its geometry or, when the answer had none, without
+    Drop,   // no geometry to fetch, or not a polygon: the fault is left out
+    Abort,  // the transfer failed or the retrieval grew too large: the retrieval ends as failed
+};
+
+// The geometry requests of one retrieval. A failed transfer ends the retrieval (the document keeps
+// its faults); the faults whose answer carried no usable geometry are named in one warning at the end.
 class GeometryFetcher {
 public:
     explicit GeometryFetcher(CJshisQuery& query) : m_query(query) {}
 
-    // False when the fault is to be dropped (no geometry to fetch, or not a polygon).
-    bool Load(CFaultRecord& fault)
+    GeometryOutcome Load(CFaultRecord& fault)
     {
-        if (m_skipRest) {
-            m_withoutGeometry.push_back(fault.m_strName);
-            return true;
-        }
         bool keep = true;
         TakeLastJshisTransfer();
         const bool ok = m_query.LoadFaultGeometry(fault.m_strCode, fault, &keep);
         if (!keep)
-            return false;
+            return GeometryOutcome::Drop;
         if (!ok) {
+            if (ReportTransferFailure(TakeLastJshisTransfer(), u"断層形状 " + fault.m_strCode))
+                return GeometryOutcome::Abort;
             m_withoutGeometry.push_back(fault.m_strName);
-            const TransferResult t = TakeLastJshisTransfer();
-            if (ReportTransferFailure(t, u"断層形状 " + fault.m_strCode))
-                m_skipRest = t.error == TransferError::Connect || t.error == TransferError::Timeout ||
-                             t.error == TransferError::Stalled;
         }
-        return true;
+        m_segments += std::max(0, fault.m_nSegmentCount);
+        if (m_segments > kMaxRetrievalSegments) {
+            ShowMessage(u"セグメントの合計が上限（" + FormatFixed(kMaxRetrievalSegments, 0) +
+                            u"）を超えるため、断層データの取得を中止しました。\n" + kFaultsUnchanged,
+                        MessageIcon::Error);
+            return GeometryOutcome::Abort;
+        }
+        return GeometryOutcome::Keep;
     }
 
     void WarnAboutMissingGeometry() const
@@ -119,7 +127,8 @@ public:
         case TransferError::FileWrite:
             return false;
         default:
-            ShowMessage(std::u16string(kTransferFailed) + u"\n" + what + u": " + TransferErrorText(t.error),
+            ShowMessage(std::u16string(kTransferFailed) + u"\n" + what + u": " + TransferErrorText(t.error) + u"\n" +
+                            kFaultsUnchanged,
                         MessageIcon::Error);
             return true;
         }
@@ -127,7 +136,7 @@ public:
 
 private:
     CJshisQuery& m_query;
-    bool m_skipRest = false;
+    int m_segments = 0;
     std::vector<std::u16string> m_withoutGeometry;
 };
 
@@ -189,10 +198,10 @@ void SizeSpectrumLists(CFaultRecord& f)
     f.m_vecEquivalentValues.assign(n, {});
 }
 
-// A failed conversion ends the retrieval without half-computed faults: the document keeps its own.
+// A failure ends the retrieval without half-computed faults: the document keeps its own.
 void KeepDocumentFaults(FaultRetrievalResult& r)
 {
-    r.replaceFaults = false;
+    r.success = false;
     r.faults.clear();
 }
 
@@ -209,13 +218,20 @@ void RetrieveRanking(const FaultRetrievalInput& in, int zone, PlanePoint site, F
 {
     CJshisQuery q = MakeQuery(in);
     TakeLastJshisTransfer();
-    if (!q.SearchFaults(r.faults)) {
-        GeometryFetcher::ReportTransferFailure(TakeLastJshisTransfer(), u"断層の検索");
-        return;
+    bool unreadable = false;
+    if (!q.SearchFaults(r.faults, &unreadable)) {
+        if (unreadable)
+            ShowMessage(std::u16string(kUnreadableSearch) + u"\n" + kFaultsUnchanged, MessageIcon::Error);
+        else
+            GeometryFetcher::ReportTransferFailure(TakeLastJshisTransfer(), u"断層の検索");
+        return KeepDocumentFaults(r);
     }
     GeometryFetcher fetcher(q);
     for (std::size_t i = 0; i < r.faults.size();) {
-        if (fetcher.Load(r.faults[i])) {
+        const GeometryOutcome outcome = fetcher.Load(r.faults[i]);
+        if (outcome == GeometryOutcome::Abort)
+            return KeepDocumentFaults(r);
+        if (outcome == GeometryOutcome::Keep) {
             ++i;
             continue;
         }
@@ -280,7 +296,10 @@ void RetrieveRange(const FaultRetrievalInput& in, int zone, PlanePoint site, Fau
         CFaultRecord f;
         f.m_strCode = g.code;
         f.m_strName = g.name;
-        if (!fetcher.Load(f))
+        const GeometryOutcome outcome = fetcher.Load(f);
+        if (outcome == GeometryOutcome::Abort)
+            return KeepDocumentFaults(r);
+        if (outcome == GeometryOutcome::Drop)
             continue;
         r.faults.push_back(std::move(f));
         groupOf.push_back(&g);
@@ -298,7 +317,7 @@ void RetrieveRange(const FaultRetrievalInput& in, int zone, PlanePoint site, Fau
 
 }  // namespace
 
-FaultRetrievalInput MakeFaultRetrievalInput(const CKestruneDoc& doc, double searchRange)
+FaultRetrievalInput MakeFaultRetrievalInput(const CKestruneDoc& doc)
 {
     FaultRetrievalInput in;
     in.planeZone = doc.m_strPlaneZone;
@@ -306,7 +325,7 @@ FaultRetrievalInput MakeFaultRetrievalInput(const CKestruneDoc& doc, double sear
     in.siteLon = doc.m_dLonDeg + doc.m_dLonMin / 60.0 + doc.m_dLonSec / 3600.0;
     in.jshis.LoadJshisParameters(doc);
     in.mode = doc.m_nFaultMode;
-    in.searchRange = searchRange;
+    in.searchRange = doc.m_dSearchRange;
     in.faultTable = doc.m_vecFaultTable;
     return in;
 }
@@ -322,7 +341,6 @@ FaultRetrievalResult RetrieveFaults(const FaultRetrievalInput& input)
     const std::optional<PlanePoint> site = ToPlane(input.siteLat, input.siteLon, zone);
     if (!site)
         return r;
-    r.replaceFaults = true;
     if (input.mode == 0)
         RetrieveRanking(input, zone, *site, r);
     else
@@ -330,12 +348,15 @@ FaultRetrievalResult RetrieveFaults(const FaultRetrievalInput& input)
     return r;
 }
 
-void StoreFaultRetrieval(CKestruneDoc& doc, FaultRetrievalResult&& result)
+bool StoreFaultRetrieval(CKestruneDoc& doc, FaultRetrievalResult&& result, bool clearReference)
 {
-    if (!result.replaceFaults)
-        return;
+    if (!result.success)
+        return false;
+    if (clearReference)
+        doc.ClearBaseSpectrum();
     doc.m_vecFaults = std::move(result.faults);
     doc.SetModifiedFlag(true);
+    return true;
 }
 
 void StoreFaultMagnitude(CFaultRecord& fault, const std::u16string& text)
@@ -359,8 +380,6 @@ void SelectListedSegments(CFaultRecord& fault, const std::vector<int>& listed)
     for (int s : listed)
         if (s >= 0 && s < fault.m_nSegmentCount)
             keep.insert(s);
-    if (keep.empty())
-        return;
     for (int s = fault.m_nSegmentCount - 1; s >= 0; --s)
         if (!keep.count(s))
             fault.RemoveSegment(s);

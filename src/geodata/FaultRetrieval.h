@@ -28,24 +28,27 @@ struct FaultRetrievalInput {
     std::vector<CFaultTableRow> faultTable;
 };
 
-// The input from the document (site, zone, J-SHIS parameters, mode, fault table) and the search
-// range the page holds.
-FaultRetrievalInput MakeFaultRetrievalInput(const CKestruneDoc& doc, double searchRange);
+// The input from the document: site, zone, J-SHIS parameters, mode, the stored search range and
+// the fault table.
+FaultRetrievalInput MakeFaultRetrievalInput(const CKestruneDoc& doc);
+
+// The most segments one retrieval may gather over all its faults; beyond it the retrieval stops.
+inline constexpr int kMaxRetrievalSegments = 5000;
 
 struct FaultRetrievalResult {
-    // The faults replace the document's list (false after the zone or site refusal: the document's
-    // faults stay).
-    bool replaceFaults = false;
-    // The retrieval ended as a success; the page then fills the grid of the mode.
+    // The retrieval ended as a success: its faults are to replace the document's. Any other end has
+    // told the user what failed, and the document is to stay as it is.
     bool success = false;
     std::vector<CFaultRecord> faults;
 };
 
 FaultRetrievalResult RetrieveFaults(const FaultRetrievalInput& input);
 
-// On the user-interface thread after the worker has ended: replaces the document's faults when the
-// result says so and marks the document modified.
-void StoreFaultRetrieval(CKestruneDoc& doc, FaultRetrievalResult&& result);
+// On the user-interface thread after the worker has ended: after a success, first the reference
+// choice and what depends on it are cleared when the engineer agreed to that before the retrieval
+// (`clearReference`), then the faults replace the document's and the document is marked modified.
+// A failed retrieval changes nothing. True when the document took the faults.
+bool StoreFaultRetrieval(CKestruneDoc& doc, FaultRetrievalResult&& result, bool clearReference);
 
 // The magnitude rule: a negative number is a moment magnitude and becomes the JMA magnitude
 // "%.2f" of (|x| - 1.08) / 0.78; any other text is stored unchanged.
@@ -56,7 +59,7 @@ void StoreFaultMagnitude(CFaultRecord& fault, const std::u16string& text);
 std::u16string ExceedancePercentText(const std::u16string& text);
 
 // Keeps the segments of the fault whose index is listed (entries outside the segment count are
-// ignored); a list of one entry, or one without a valid entry, keeps every segment.
+// ignored); a list of one entry keeps every segment, a longer list without a valid entry none.
 void SelectListedSegments(CFaultRecord& fault, const std::vector<int>& listed);
 
 }  // namespace torva

@@ -58,6 +58,16 @@ double Number(const json& value)
     return value.get<double>();
 }
 
+std::u16string CountText(std::size_t n) { return Utf8ToWide(std::to_string(n)); }
+
+// The server has no geometry for the fault: it answered "not found", or sent nothing but blanks.
+bool IsNoGeometryAnswer(const std::string& text)
+{
+    if (torva::LastJshisTransfer().httpStatus == 404)
+        return true;
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
 std::u16string OrDash(std::u16string text) { return IsEmptyString(text) ? std::u16string(u"-") : text; }
 
 // Parses the answer; shows the syntax-error message on failure.
@@ -112,7 +122,7 @@ struct Geometry {
     std::array<std::vector<double>, 4> cornerLon, cornerLat, cornerDepth;
 };
 
-enum class GeometryRead { Ok, NotPolygon, Failed };
+enum class GeometryRead { Ok, NotPolygon, TooMany };
 
 // The outer ring of a polygon: closed, at least four points of at least three numbers each.
 // Corners 1 to 4 are its first four points.
@@ -157,6 +167,8 @@ GeometryRead ReadGeometry(const json& root, Geometry& g)
     g.p50 = OrDash(Text(Member(model, "t50p")));
     g.magnitude = OrDash(Text(Member(model, "magu")));
     const json::array_t& features = Array(Member(root, "features"));
+    if (features.size() > torva::kMaxFaultSegments)
+        return GeometryRead::TooMany;
     for (const json& feature : features) {
         const json& geometry = Member(feature, "geometry");
         if (Text(Member(geometry, "type")) != u"Polygon")
@@ -255,9 +267,10 @@ void StoreGeometry(CKestruneDoc& doc, int i, const Geometry& g)
     doc.SetFaultCorner4(i, g.cornerLon[3], g.cornerLat[3], g.cornerDepth[3]);
 }
 
-// The search answer, with `store` called once per fault read whole.
+// The search answer, with `store` called once per fault read whole. `*unreadable` (when given)
+// becomes true when the answer is JSON of another shape, the one failure that shows no message.
 template <class Store>
-bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store)
+bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store, bool* unreadable = nullptr)
 {
     json root;
     if (!Parse(text, root, u"Jsonファイルの文法エラーです。(メッシュ別被害地震)"))
@@ -268,7 +281,14 @@ bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store)
                                torva::MessageIcon::Warning);
             return false;
         }
-        for (const json& f : Array(Member(root, "Fault"))) {
+        const json::array_t& faults = Array(Member(root, "Fault"));
+        if (faults.size() > torva::kMaxSearchFaults) {
+            torva::ShowMessage(u"J-SHISの回答の断層数が上限（" + CountText(torva::kMaxSearchFaults) +
+                                   u"）を超えています。(メッシュ別被害地震)",
+                               torva::MessageIcon::Error);
+            return false;
+        }
+        for (const json& f : faults) {
             SearchEntry e;
             e.rank = Text(Member(f, "rank"));
             e.code = Text(Member(f, "ltecode"));
@@ -285,8 +305,12 @@ bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store)
             store(e);
         }
     } catch (const AnswerTypeError&) {
+        if (unreadable)
+            *unreadable = true;
         return false;  // the faults read before stay
     } catch (const json::exception&) {
+        if (unreadable)
+            *unreadable = true;
         return false;
     }
     return true;
@@ -294,7 +318,7 @@ bool ReadSearch(const std::string& text, bool withProbabilities, Store&& store)
 
 // The fault search, with `store` called once per fault read whole.
 template <class Store>
-bool RunSearch(CJshisQuery& q, Store&& store)
+bool RunSearch(CJshisQuery& q, Store&& store, bool* unreadable = nullptr)
 {
     if (!q.CheckSearchParameters())
         return false;
@@ -302,7 +326,7 @@ bool RunSearch(CJshisQuery& q, Store&& store)
     std::string text;
     if (!FetchJson(Utf8ToWide(url), text))
         return false;
-    return ReadSearch(text, q.m_strMode == u"C", store);
+    return ReadSearch(text, q.m_strMode == u"C", store, unreadable);
 }
 
 // The geometry answer of the address; `store` is called only when the whole answer is usable.
@@ -319,9 +343,17 @@ bool ReadGeometryAnswer(const std::string& text, const std::u16string& url, bool
                                torva::MessageIcon::Warning);
             return false;
         }
-        if (ReadGeometry(root, g) == GeometryRead::NotPolygon) {
+        switch (ReadGeometry(root, g)) {
+        case GeometryRead::Ok:
+            break;
+        case GeometryRead::NotPolygon:
             if (keep)
                 *keep = false;
+            return false;
+        case GeometryRead::TooMany:
+            torva::ShowMessage(u"J-SHISの回答のセグメント数が上限（" + CountText(torva::kMaxFaultSegments) +
+                                   u"）を超えています。(地震活動モデル情報, " + url + u")",
+                               torva::MessageIcon::Error);
             return false;
         }
     } catch (const AnswerTypeError&) {
@@ -351,6 +383,8 @@ bool RunGeometry(CJshisQuery& q, const std::u16string& code, bool* keep, Store&&
     std::string text;
     if (!FetchJson(url, text))
         return false;
+    if (IsNoGeometryAnswer(text))
+        return false;  // no data for the fault: the retrieval names it with the others kept without geometry
     return ReadGeometryAnswer(text, url, keep, store);
 }
 
@@ -361,12 +395,15 @@ bool CJshisQuery::SearchFaults(CKestruneDoc& doc)
     return RunSearch(*this, [&](const SearchEntry& e) { StoreEntry(doc, e); });
 }
 
-bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults)
+bool CJshisQuery::SearchFaults(std::vector<CFaultRecord>& faults, bool* unreadable)
 {
-    return RunSearch(*this, [&](const SearchEntry& e) {
-        faults.emplace_back();
-        StoreEntry(faults.back(), e);
-    });
+    return RunSearch(
+        *this,
+        [&](const SearchEntry& e) {
+            faults.emplace_back();
+            StoreEntry(faults.back(), e);
+        },
+        unreadable);
 }
 
 bool CJshisQuery::LoadFaultGeometry(const std::u16string& faultCode, int faultIndex, CKestruneDoc& doc, bool* keep)

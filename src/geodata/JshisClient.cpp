@@ -251,6 +251,8 @@ TransferResult DownloadToFile(const std::string& url, const std::filesystem::pat
     const bool written = st.body.empty() || std::fwrite(st.body.data(), 1, st.body.size(), out) == st.body.size();
     const bool closed = std::fclose(out) == 0;
     if (!written || !closed) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);  // never half an answer
         result.error = TransferError::FileWrite;
         return result;
     }
@@ -264,6 +266,8 @@ TransferResult TakeLastJshisTransfer()
     t_lastTransfer = TransferResult{};
     return last;
 }
+
+TransferResult LastJshisTransfer() { return t_lastTransfer; }
 
 void RememberJshisTransfer(const TransferResult& result) { t_lastTransfer = result; }
 
@@ -281,8 +285,10 @@ std::u16string WithUrl(const char16_t* text, const std::u16string& url)
 bool DownloadJsonFile(const std::u16string& url)
 {
     const torva::JshisClientSettings settings = torva::GetJshisClientSettings();
-    const torva::TransferResult r =
-        torva::DownloadToFile(torva::Utf16ToUtf8(url), torva::JshisScratchFile(), settings.limits);
+    const std::filesystem::path scratch = torva::JshisScratchFile();
+    std::error_code ec;
+    std::filesystem::remove(scratch, ec);  // an earlier answer must not pass for this one
+    const torva::TransferResult r = torva::DownloadToFile(torva::Utf16ToUtf8(url), scratch, settings.limits);
     torva::RememberJshisTransfer(r);
     switch (r.error) {
     case torva::TransferError::None:

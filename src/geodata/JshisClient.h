@@ -28,8 +28,10 @@ struct JshisTransferLimits {
     int connectRetries = 3;         // further attempts after a connection that failed
     long connectBackoffMs = 1000;   // pause before each further attempt
     long stallTimeoutMs = 5000;     // no data for this long ends the transfer
-    long totalTimeoutMs = 120000;   // the whole transfer, 0 for no bound
-    std::size_t maxAnswerBytes = 16u * 1024u * 1024u;  // a longer answer is refused
+    // The whole transfer, from its start (connection included), 0 for no bound. A server that keeps
+    // sending a byte now and then never stalls; this bounds it. The answers are a few kilobytes.
+    long totalTimeoutMs = 30000;
+    std::size_t maxAnswerBytes = 4u * 1024u * 1024u;  // a longer answer is refused
     bool useEnvironmentProxy = true;  // honour http_proxy / https_proxy of the environment
 };
 
@@ -71,20 +73,23 @@ struct TransferResult {
 };
 
 // One GET of the address; the answer (whatever its HTTP status) replaces the file. The file is
-// written only when the whole answer arrived.
+// written only when the whole answer arrived; a write that fails on the way removes it.
 TransferResult DownloadToFile(const std::string& url, const std::filesystem::path& file,
                               const JshisTransferLimits& limits);
 
 // The outcome of the last transfer that DownloadJsonFile made on this thread (error None when none
 // was made since the last call), and forgets it. The retrieval tells the user what failed from it.
 TransferResult TakeLastJshisTransfer();
+// The same without forgetting it.
+TransferResult LastJshisTransfer();
 
 }  // namespace torva
 
 // The answer of the address into the scratch file and back into text. Messages as described at
 // each function.
 bool FetchJson(const std::u16string& url, std::string& text);
-// GET into the scratch file. Shows "J-SHISにアクセスするためのセッションが確立できませんでした。(url)"
+// GET into the scratch file; the previous answer is removed first, so a failed transfer leaves no
+// answer behind for the next read. Shows "J-SHISにアクセスするためのセッションが確立できませんでした。(url)"
 // for an address that cannot be used and "J-SHISからの断層データを書き込むファイルを開けませんでした。(url)"
 // when the file cannot be written; a failed transfer returns false without a message.
 bool DownloadJsonFile(const std::u16string& url);

@@ -6,6 +6,7 @@
 // A query is built on the stack by its user, filled from the document and used for one retrieval.
 // The checks report a refusal through torva::ShowMessage (error icon) and return false; nothing is
 // sent then.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,9 @@ public:
     // list, was read and stored; false after a refusal or failure (already reported). Faults
     // appended before a failure stay.
     bool SearchFaults(CKestruneDoc& doc);
-    bool SearchFaults(std::vector<CFaultRecord>& faults);
+    // `*unreadable` (when given) becomes true when the answer was JSON of another shape than a
+    // search answer, the one failure that has shown no message.
+    bool SearchFaults(std::vector<CFaultRecord>& faults, bool* unreadable = nullptr);
 
     // The geometry of one fault: its activity-model values and segments. True when the whole
     // answer was read and stored. *keep becomes false when the fault has no geometry to fetch (a
@@ -122,6 +125,11 @@ std::u16string ActivityMapVersionCode(int index);  // 0..15
 // A fault code may go into a request path: one or more ASCII letters, digits, "_", "-", ".", and
 // not only dots.
 bool IsSafeFaultCode(const std::u16string& code);
+
+// The most faults a search answer and the most segments a geometry answer may hold; a longer
+// answer is refused with a message (a real answer holds far fewer).
+inline constexpr std::size_t kMaxSearchFaults = 1000;
+inline constexpr std::size_t kMaxFaultSegments = 500;
 
 // The readers of the two answers, from the text the transfer left (the requests use them; the fuzz
 // target feeds them directly). Results and messages as SearchFaults and LoadFaultGeometry; the

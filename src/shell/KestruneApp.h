@@ -17,6 +17,7 @@
 #include "document/KestruneDoc.h"
 #include "geodata/JshisClient.h"
 #include "shell/InstanceLock.h"
+#include "shell/OnlineState.h"
 #include "shell/PageHost.h"
 
 class CFormPage;
@@ -74,7 +75,12 @@ public:
 
     // ---- online ----
     bool IsOnline() const override { return m_bOnline; }
-    void SetOnline(bool online) { m_bOnline = online; }
+    // Sets the flag and announces it, so that the pages follow at once.
+    void SetOnline(bool online)
+    {
+        m_bOnline = online;
+        torva::AnnounceOnlineState(online);
+    }
     // The connectivity test with its warnings against the servers of the settings.
     bool CheckOnline();
     // Starts the update checker (0 started, 1 not).

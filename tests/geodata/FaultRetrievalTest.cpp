@@ -151,7 +151,6 @@ TEST_F(FaultRetrieval, RankingDropsFaultsWithoutGeometryAndRenumbers)
     const torva::FaultRetrievalResult r = torva::RetrieveFaults(Input(0));
     EXPECT_TRUE(Texts().empty());
     ASSERT_TRUE(r.success);
-    ASSERT_TRUE(r.replaceFaults);
     ASSERT_EQ(r.faults.size(), 3u);
     EXPECT_EQ(r.faults[0].m_strNumber, u"7");
     EXPECT_EQ(r.faults[1].m_strNumber, u"2");
@@ -192,7 +191,6 @@ TEST_F(FaultRetrieval, ZoneThatNamesNoZoneIsRefusedBeforeAnyRequest)
         in.planeZone = zone;
         const torva::FaultRetrievalResult r = torva::RetrieveFaults(in);
         EXPECT_FALSE(r.success);
-        EXPECT_FALSE(r.replaceFaults);
         EXPECT_EQ(Texts(), std::vector<std::u16string>{
             u"平面直角座標系番号の指定が間違っています。「現場設定」で指定して下さい。"});
         EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Error);
@@ -236,8 +234,8 @@ TEST(SelectListedSegments, KeepsListedIndicesAndIgnoresBadEntries)
     };
     const std::vector<std::u16string> all{u"a", u"b", u"c"};
     for (const Case& c : {Case{{2}, all}, Case{{0, 2}, {u"a", u"c"}}, Case{{2, 0}, {u"a", u"c"}},
-                          Case{{0, 7}, {u"a"}}, Case{{5, 9}, all}, Case{{-1, 1}, {u"b"}}, Case{{}, all},
-                          Case{{1, 1}, {u"b"}}}) {
+                          Case{{0, 7}, {u"a"}}, Case{{5, 9}, {}}, Case{{-1, 3}, {}}, Case{{-1, 1}, {u"b"}},
+                          Case{{}, all}, Case{{1, 1}, {u"b"}}}) {
         CFaultRecord f;
         f.m_nSegmentCount = 3;
         f.m_vecOriginLongitudes = all;
@@ -308,8 +306,7 @@ TEST_F(FaultRetrieval, RangeZeroTakesARowAtTheSiteAndNoRangeTakesNone)
 
     in.searchRange = kNoValue;
     r = torva::RetrieveFaults(in);
-    EXPECT_FALSE(r.success);
-    EXPECT_TRUE(r.replaceFaults);  // the list is emptied
+    EXPECT_FALSE(r.success);  // the document keeps its faults
     EXPECT_TRUE(r.faults.empty());
     EXPECT_EQ(Texts(), std::vector<std::u16string>{u"指定された現場位置の主要断層データはありません。"});
     EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Information);
@@ -353,7 +350,7 @@ TEST_F(FaultRetrieval, ConversionThatFailsEndsTheRetrievalWithAMessage)
     in.faultTable = {Row(u"A", 0, kSiteLat, kSiteLon)};
     const torva::FaultRetrievalResult r = torva::RetrieveFaults(in);
     EXPECT_FALSE(r.success);
-    EXPECT_FALSE(r.replaceFaults);
+    EXPECT_TRUE(r.faults.empty());
     EXPECT_TRUE(Told(u"平面直角座標への変換に失敗しました。", torva::MessageIcon::Error)) << Texts().size();
 }
 
@@ -375,9 +372,14 @@ TEST_F(FaultRetrieval, SearchFailuresAreReportedWithinTheirLimits)
          u"指定された現場位置とAPIパラメータの断層データはありません。(メッシュ別被害地震)", torva::MessageIcon::Warning},
         {"http 500", Reply{500, "Internal Server Error", "text/plain"}, false,
          u"Jsonファイルの文法エラーです。(メッシュ別被害地震)", torva::MessageIcon::Error},
-        {"closed port", Reply{}, true, u"J-SHISとの通信に失敗しました。\n断層の検索: サーバーに接続できませんでした。",
+        {"another shape", Reply{200, R"({"status":"Success","Fault":{}})"}, false,
+         u"J-SHISの回答を読み取れませんでした。(メッシュ別被害地震)\n断層データは取得前のままです。",
          torva::MessageIcon::Error},
-        {"stall", stall, false, u"J-SHISとの通信に失敗しました。\n断層の検索: 受信が途中で止まりました。",
+        {"closed port", Reply{}, true,
+         u"J-SHISとの通信に失敗しました。\n断層の検索: サーバーに接続できませんでした。\n断層データは取得前のままです。",
+         torva::MessageIcon::Error},
+        {"stall", stall, false,
+         u"J-SHISとの通信に失敗しました。\n断層の検索: 受信が途中で止まりました。\n断層データは取得前のままです。",
          torva::MessageIcon::Error},
     };
     int closedPort = 0;
@@ -402,7 +404,9 @@ TEST_F(FaultRetrieval, SearchFailuresAreReportedWithinTheirLimits)
     }
 }
 
-TEST_F(FaultRetrieval, StalledGeometrySkipsTheRestAndNamesTheFaultsKeptWithoutGeometry)
+// A transfer that fails on the way through the geometry requests ends the whole retrieval: a
+// network hiccup must not turn complete faults into faults without geometry.
+TEST_F(FaultRetrieval, StalledGeometryEndsTheRetrievalAsFailed)
 {
     m_server.Set(kSearchPath, Reply{200, SearchAnswer({SearchFault("1", "F001", "一の断層", "7.0"),
                                                        SearchFault("2", "F002", "二の断層", "7.0"),
@@ -414,16 +418,12 @@ TEST_F(FaultRetrieval, StalledGeometrySkipsTheRestAndNamesTheFaultsKeptWithoutGe
     m_server.Set(GeometryPath("F002"), stall);
     ServeGeometry("F003", GeometryAnswer(kOneSegment));
     const torva::FaultRetrievalResult r = torva::RetrieveFaults(Input(0));
-    ASSERT_TRUE(r.success);
-    ASSERT_EQ(r.faults.size(), 3u);
-    EXPECT_EQ(r.faults[0].m_nSegmentCount, 1);
-    EXPECT_EQ(r.faults[1].m_nSegmentCount, 0);
-    EXPECT_EQ(r.faults[2].m_nSegmentCount, 0);
+    EXPECT_FALSE(r.success);
+    EXPECT_TRUE(r.faults.empty());
     EXPECT_EQ(m_server.Targets().size(), 3u);  // the search, F001 and F002; F003 is not asked for
     EXPECT_EQ(Texts(), (std::vector<std::u16string>{
-        u"J-SHISとの通信に失敗しました。\n断層形状 F002: 受信が途中で止まりました。",
-        u"次の断層は形状データを取得できなかったため、セグメントと距離がありません。\n二の断層\n三の断層"}));
-    EXPECT_EQ(m_messages[1].icon, torva::MessageIcon::Warning);
+        u"J-SHISとの通信に失敗しました。\n断層形状 F002: 受信が途中で止まりました。\n断層データは取得前のままです。"}));
+    EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Error);
 }
 
 TEST_F(FaultRetrieval, GeometryErrorAnswerKeepsTheFaultAndTheRestIsStillAsked)
@@ -441,6 +441,75 @@ TEST_F(FaultRetrieval, GeometryErrorAnswerKeepsTheFaultAndTheRestIsStillAsked)
     EXPECT_EQ(m_messages[1].text, u"次の断層は形状データを取得できなかったため、セグメントと距離がありません。\n一の断層");
 }
 
+// A server without geometry for a fault ("not found", an empty answer) has no data for it: no
+// syntax error per fault, but one warning naming every fault kept without geometry.
+TEST_F(FaultRetrieval, FaultsWithoutGeometryAreNamedOnceNotCalledSyntaxErrors)
+{
+    m_server.Set(GeometryPath("B"), Reply{200, ""});
+    m_server.Set(GeometryPath("C"), Reply{200, " \r\n"});
+    m_server.Set(GeometryPath("D"), Reply{404, "<html>Not Found</html>", "text/html"});
+    ServeGeometry("E", GeometryAnswer(kOneSegment));
+    torva::FaultRetrievalInput in = Input(1);
+    // A has no reply at all: the test server answers 404 with an empty body.
+    for (const char16_t* code : {u"A", u"B", u"C", u"D", u"E"})
+        in.faultTable.push_back(Row(code, 0, kSiteLat, kSiteLon));
+    const torva::FaultRetrievalResult r = torva::RetrieveFaults(in);
+    ASSERT_TRUE(r.success);
+    ASSERT_EQ(r.faults.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(r.faults[i].m_nSegmentCount, 0);
+    EXPECT_EQ(r.faults[4].m_nSegmentCount, 1);
+    EXPECT_EQ(Texts(), std::vector<std::u16string>{u"次の断層は形状データを取得できなかったため、セグメントと距離がありません。"
+                                                   u"\nA断層\nB断層\nC断層\nD断層"});
+    EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Warning);
+}
+
+// Answers beyond the counts a retrieval can hold are refused with a message instead of being read.
+TEST_F(FaultRetrieval, OversizedAnswersAreRefused)
+{
+    std::vector<json> many;
+    for (std::size_t i = 0; i <= torva::kMaxSearchFaults; ++i)
+        many.push_back(SearchFault(std::to_string(i + 1), "F" + std::to_string(i), "断層", "7.0"));
+    m_server.Set(kSearchPath, Reply{200, SearchAnswer(many)});
+    torva::FaultRetrievalResult r = torva::RetrieveFaults(Input(0));
+    EXPECT_FALSE(r.success);
+    EXPECT_EQ(Texts(), std::vector<std::u16string>{u"J-SHISの回答の断層数が上限（1000）を超えています。(メッシュ別被害地震)"});
+    EXPECT_EQ(m_server.Targets().size(), 1u);  // no geometry is asked for
+
+    // One fault with too many segments is kept without geometry.
+    std::vector<Segment> segments(torva::kMaxFaultSegments + 1, Segment{"137.500", "38.000"});
+    ServeGeometry("A", GeometryAnswer(segments));
+    ServeGeometry("B", GeometryAnswer(kOneSegment));
+    m_messages.clear();
+    torva::FaultRetrievalInput in = Input(1);
+    in.faultTable = {Row(u"A", 0, kSiteLat, kSiteLon), Row(u"B", 0, kSiteLat, kSiteLon)};
+    r = torva::RetrieveFaults(in);
+    ASSERT_TRUE(r.success);
+    ASSERT_EQ(r.faults.size(), 2u);
+    EXPECT_EQ(r.faults[0].m_nSegmentCount, 0);
+    EXPECT_EQ(r.faults[1].m_nSegmentCount, 1);
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_TRUE(Told(u"J-SHISの回答のセグメント数が上限（500）を超えています。(地震活動モデル情報, ", torva::MessageIcon::Error));
+    EXPECT_EQ(m_messages[1].text, u"次の断層は形状データを取得できなかったため、セグメントと距離がありません。\nA断層");
+
+    // Many faults of many segments each: the retrieval stops once the total passes its limit.
+    segments.resize(torva::kMaxFaultSegments);
+    ServeGeometry("M", GeometryAnswer(segments));
+    m_messages.clear();
+    in.faultTable.clear();
+    const int needed = torva::kMaxRetrievalSegments / static_cast<int>(torva::kMaxFaultSegments) + 1;
+    for (int i = 0; i < needed + 2; ++i)
+        in.faultTable.push_back(Row(i % 2 ? u"N" : u"M", 0, kSiteLat, kSiteLon));
+    ServeGeometry("N", GeometryAnswer(segments));
+    const std::size_t asked = m_server.Targets().size();
+    r = torva::RetrieveFaults(in);
+    EXPECT_FALSE(r.success);
+    EXPECT_TRUE(r.faults.empty());
+    EXPECT_EQ(m_server.Targets().size() - asked, static_cast<std::size_t>(needed));
+    EXPECT_EQ(Texts(), std::vector<std::u16string>{
+        u"セグメントの合計が上限（5000）を超えるため、断層データの取得を中止しました。\n断層データは取得前のままです。"});
+}
+
 TEST_F(FaultRetrieval, InputAndStoreGoThroughTheDocument)
 {
     CKestruneDoc doc;
@@ -448,7 +517,8 @@ TEST_F(FaultRetrieval, InputAndStoreGoThroughTheDocument)
     doc.m_nFaultMode = 1;
     doc.m_nJshisThreshold = 3;
     doc.m_vecFaultTable = {Row(u"A", 0, 38.0, 137.0)};
-    const torva::FaultRetrievalInput in = torva::MakeFaultRetrievalInput(doc, 12.5);
+    doc.m_dSearchRange = 12.5;
+    const torva::FaultRetrievalInput in = torva::MakeFaultRetrievalInput(doc);
     EXPECT_EQ(in.planeZone, u"VII (7)");
     EXPECT_DOUBLE_EQ(in.siteLat, kSiteLat);
     EXPECT_DOUBLE_EQ(in.siteLon, kSiteLon);
@@ -457,17 +527,54 @@ TEST_F(FaultRetrieval, InputAndStoreGoThroughTheDocument)
     EXPECT_EQ(in.searchRange, 12.5);
     EXPECT_EQ(in.faultTable.size(), 1u);
 
-    doc.AppendFault();
+}
+
+// A failed retrieval leaves the document as it was, the reference spectrum and the adjustment
+// included; a success clears the reference first when the engineer agreed to it.
+TEST(StoreFaultRetrieval, OnlyASuccessChangesTheDocument)
+{
+    CKestruneDoc doc;
+    CFaultRecord old;
+    old.m_strName = u"古い断層";
+    old.m_nSegmentCount = 1;
+    old.m_vecShortestSelected = {true};
+    old.m_vecEquivalentSelected = {false};
+    old.m_vecShortestShownOnAdjust = {false};
+    old.m_vecEquivalentShownOnAdjust = {false};
+    doc.m_vecFaults = {old};
+    doc.m_strBaseSpectrumName = u"(最短距離)古い断層";
+    doc.m_listWaves.Add(u"seed");
+    doc.m_listWaves.SetAdopted(u"seed", true);
+    doc.m_listWaves.SetAdjusted(u"seed", true);
+    doc.m_bSeedAdopted = true;
+    doc.m_strAdoptionBaseSpectrum = doc.m_strBaseSpectrumName;
     doc.SetModifiedFlag(false);
+    const torva::ProjectState before = doc;
+
+    for (bool clearReference : {false, true}) {
+        torva::FaultRetrievalResult failed;
+        failed.faults = {CFaultRecord{}};
+        EXPECT_FALSE(torva::StoreFaultRetrieval(doc, std::move(failed), clearReference));
+        EXPECT_TRUE(static_cast<const torva::ProjectState&>(doc) == before);
+        EXPECT_FALSE(doc.IsModified());
+    }
+
     torva::FaultRetrievalResult kept;
-    torva::StoreFaultRetrieval(doc, std::move(kept));
-    EXPECT_EQ(doc.GetFaultCount(), 1);
-    EXPECT_FALSE(doc.IsModified());
-    torva::FaultRetrievalResult replaced;
-    replaced.replaceFaults = true;
-    torva::StoreFaultRetrieval(doc, std::move(replaced));
-    EXPECT_EQ(doc.GetFaultCount(), 0);
+    kept.success = true;
+    kept.faults = {CFaultRecord{}, CFaultRecord{}};
+    EXPECT_TRUE(torva::StoreFaultRetrieval(doc, std::move(kept), false));
+    EXPECT_EQ(doc.GetFaultCount(), 2);
+    EXPECT_EQ(doc.m_strBaseSpectrumName, before.m_strBaseSpectrumName);  // not agreed: not cleared
     EXPECT_TRUE(doc.IsModified());
+
+    static_cast<torva::ProjectState&>(doc) = before;
+    torva::FaultRetrievalResult replaced;
+    replaced.success = true;
+    EXPECT_TRUE(torva::StoreFaultRetrieval(doc, std::move(replaced), true));
+    EXPECT_EQ(doc.GetFaultCount(), 0);
+    EXPECT_TRUE(doc.m_strBaseSpectrumName.empty());
+    EXPECT_FALSE(doc.m_bSeedAdopted);
+    EXPECT_FALSE(doc.m_listWaves.IsAdjusted(u"seed"));
 }
 
 }  // namespace

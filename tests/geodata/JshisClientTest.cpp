@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -462,6 +463,64 @@ TEST_F(JshisClient, StalledServerEndsTheTransfer)
                                                           torva::GetJshisClientSettings().limits);
     EXPECT_EQ(r.error, torva::TransferError::Stalled);
     EXPECT_FALSE(fs::exists(m_dir / "x.json"));  // a partial answer is never written
+}
+
+// A server that keeps sending a byte now and then never stalls; the whole-transfer limit, counted
+// from the start of the transfer, ends it.
+TEST_F(JshisClient, TricklingServerIsEndedByTheWholeTransferLimit)
+{
+    Reply trickle{200, Fixture("fltsearch_success.json")};
+    trickle.trickleMs = 100;  // well inside the stall limit of 300 ms
+    m_server.Set(kSearchPath, trickle);
+    torva::JshisTransferLimits limits = torva::GetJshisClientSettings().limits;
+    limits.totalTimeoutMs = 1500;
+    const auto start = std::chrono::steady_clock::now();
+    const torva::TransferResult r = torva::DownloadToFile(BaseUrl() + kSearchPath, m_dir / "x.json", limits);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.error, torva::TransferError::Timeout);
+    EXPECT_GE(ms, 1400);
+    EXPECT_LT(ms, 4000);
+    EXPECT_FALSE(fs::exists(m_dir / "x.json"));
+    // The limit of the program is a whole-transfer one of at most half a minute.
+    EXPECT_GT(torva::JshisTransferLimits{}.totalTimeoutMs, 0);
+    EXPECT_LE(torva::JshisTransferLimits{}.totalTimeoutMs, 30000);
+}
+
+// The scratch file never keeps an earlier answer once a later transfer has failed, so the next read
+// cannot take it for the new one.
+TEST_F(JshisClient, FailedTransferLeavesNoEarlierAnswerInTheScratchFile)
+{
+    const fs::path scratch = torva::GetJshisClientSettings().scratchFile;
+    Reply stall{200, Fixture("fltsearch_success.json")};
+    stall.stallAfterPart = true;
+    stall.partBytes = 20;
+    int closedPort = 0;
+    {
+        LocalHttpServer gone;
+        closedPort = gone.Port();
+    }
+    struct Case {
+        const char* what;
+        bool closedPort;
+    };
+    for (const Case& c : {Case{"stall", false}, Case{"closed port", true}}) {
+        SCOPED_TRACE(c.what);
+        UseServer(m_server.Port());
+        ServeSearch(Fixture("fltsearch_success.json"));
+        const std::u16string url = Utf8ToWide(BaseUrl() + kSearchPath);
+        ASSERT_TRUE(DownloadJsonFile(url));
+        ASSERT_TRUE(fs::exists(scratch));
+        m_server.Set(kSearchPath, stall);
+        if (c.closedPort)
+            UseServer(closedPort);
+        EXPECT_FALSE(DownloadJsonFile(Utf8ToWide(torva::GetJshisClientSettings().server.BaseUrl() + kSearchPath)));
+        EXPECT_FALSE(fs::exists(scratch));
+        m_messages.clear();
+        std::string text;
+        EXPECT_FALSE(ReadJsonFile(url, text));
+        EXPECT_TRUE(text.empty());
+    }
 }
 
 TEST_F(JshisClient, OverLongAnswerIsRefused)

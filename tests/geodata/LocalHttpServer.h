@@ -21,6 +21,8 @@ struct Reply {
     // Send this much of the body, then stop sending until the test ends.
     bool stallAfterPart = false;
     std::size_t partBytes = 0;
+    // Send the body one byte at a time with this pause (ms) before each byte; 0 sends it at once.
+    int trickleMs = 0;
 };
 
 class LocalHttpServer {
@@ -78,6 +80,10 @@ private:
             return;
         }
         res.status = reply.status;
+        if (reply.trickleMs > 0) {
+            Trickle(reply, res);
+            return;
+        }
         if (!reply.stallAfterPart) {
             res.set_content(reply.body, reply.contentType.c_str());
             return;
@@ -91,6 +97,25 @@ private:
             std::unique_lock lock(m_mutex);
             m_cv.wait_for(lock, std::chrono::seconds(20), [this] { return m_closing; });
             return false;
+        });
+    }
+
+    void Trickle(const Reply& reply, httplib::Response& res)
+    {
+        const std::string body = reply.body;
+        const int pauseMs = reply.trickleMs;
+        res.set_chunked_content_provider(reply.contentType.c_str(), [this, body, pauseMs](size_t offset,
+                                                                                          httplib::DataSink& sink) {
+            std::unique_lock lock(m_mutex);
+            if (m_cv.wait_for(lock, std::chrono::milliseconds(pauseMs), [this] { return m_closing; }))
+                return false;
+            lock.unlock();
+            if (offset >= body.size()) {
+                sink.done();
+                return true;
+            }
+            sink.write(body.data() + offset, 1);
+            return true;
         });
     }
 

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "document/KestruneDoc.h"
+#include "document/SitePosition.h"
 #include "document/Types.h"
 #include "geodata/FaultRetrieval.h"
 #include "geodata/FaultRows.h"
@@ -28,6 +29,7 @@
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
+#include "shell/OnlineState.h"
 #include "shell/PageHost.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
@@ -44,6 +46,8 @@ constexpr int kDistanceColumn = 5;
 constexpr double kMinDistance = 0.01;
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+bool HostIsOnline() { return torva::PageHost() && torva::PageHost()->IsOnline(); }
 
 // The map frame: the page paints the map into it, and the wheel over it zooms.
 class CFaultMapFrame : public QWidget {
@@ -124,6 +128,7 @@ CFrmMakeSeismicWave1::CFrmMakeSeismicWave1(CKestruneDoc& doc, QWidget* parent, s
 {
     CreateControls();
     m_map->SetRepaintTarget(m_mapFrame);
+    connect(&torva::OnlineStateAnnouncer(), &torva::OnlineState::Changed, this, [this] { FollowOnlineState(); });
 }
 
 CFrmMakeSeismicWave1::~CFrmMakeSeismicWave1() = default;
@@ -294,8 +299,7 @@ void CFrmMakeSeismicWave1::UpdateForm()
     m_dSiteLon = doc.m_dLonDeg + doc.m_dLonMin / 60.0 + doc.m_dLonSec / 3600.0;
     m_map->m_dLat = m_dSiteLat;
     m_map->m_dLon = m_dSiteLon;
-    m_map->m_nZoom = doc.m_nMapZoom;
-    m_map->m_dScale = doc.m_dMapScale;
+    TakeMapLimitsFromDocument();
     m_mapFrame->update();
 
     double x = 0.0, y = 0.0;
@@ -318,9 +322,21 @@ void CFrmMakeSeismicWave1::UpdateForm()
     SetModeGrids();
 
     m_editRange->SetValue(doc.m_dSearchRange);
-    const bool online = torva::PageHost() && torva::PageHost()->IsOnline();
+    FollowOnlineState();
+}
+
+void CFrmMakeSeismicWave1::FollowOnlineState()
+{
+    const bool online = HostIsOnline();
     m_lblOffline->setVisible(!online);
     m_btnFetch->setEnabled(online);
+    m_mapFrame->update();
+}
+
+void CFrmMakeSeismicWave1::TakeMapLimitsFromDocument()
+{
+    m_map->m_nZoom = torva::SiteMapZoom(m_pDoc->m_nMapZoom);
+    m_map->m_dScale = torva::SiteMapScale(m_pDoc->m_dMapScale);
 }
 
 void CFrmMakeSeismicWave1::SetModeGrids()
@@ -441,30 +457,31 @@ bool CFrmMakeSeismicWave1::ConfirmReferenceChange()
 
 void CFrmMakeSeismicWave1::OnBnClickedGetFaultData()
 {
-    if (torva::FindReferencedSegments(*m_pDoc).found) {
-        if (!ConfirmReferenceChange())
-            return;
-        m_pDoc->ClearBaseSpectrum();
+    if (!HostIsOnline()) {  // nothing is sent while offline
+        FollowOnlineState();
+        return;
     }
+    // The engineer agrees now; the reference is cleared only when the retrieval succeeds.
+    const bool clearReference = torva::FindReferencedSegments(*m_pDoc).found;
+    if (clearReference && !ConfirmReferenceChange())
+        return;
     m_bFetching = true;
-    RunGetFaultData();
+    RunGetFaultData(clearReference);
     m_bFetching = false;
     m_mapFrame->update();
 }
 
-void CFrmMakeSeismicWave1::RunGetFaultData()
+void CFrmMakeSeismicWave1::RunGetFaultData(bool clearReference)
 {
     EmptyGrid(*m_gridRanking);
     EmptyGrid(*m_gridRange);
-    const torva::FaultRetrievalInput input = torva::MakeFaultRetrievalInput(*m_pDoc, GetSearchRange());
+    const torva::FaultRetrievalInput input = torva::MakeFaultRetrievalInput(*m_pDoc);
     std::optional<torva::FaultRetrievalResult> result = torva::RunWorkerWithProgress<torva::FaultRetrievalResult>(
         this, torva::ProgressKind::Fault, [input] { return torva::RetrieveFaults(input); });
-    if (!result)
-        return;
-    const bool success = result->success;
-    torva::StoreFaultRetrieval(*m_pDoc, std::move(*result));
-    if (success)
+    if (result && torva::StoreFaultRetrieval(*m_pDoc, std::move(*result), clearReference))
         FillGrid(m_pDoc->m_nFaultMode == 0 ? *m_gridRanking : *m_gridRange, m_pDoc->m_nFaultMode, true);
+    else
+        RefreshFaultGrids();  // the document kept its faults: so do the grids
     update();
 }
 
@@ -509,12 +526,9 @@ void CFrmMakeSeismicWave1::OnGridChange(CSpread7& grid, int column, int row)
 
 void CFrmMakeSeismicWave1::PaintMap(QPainter& painter, const QRect& rect)
 {
-    const bool online = torva::PageHost() && torva::PageHost()->IsOnline();
-    m_map->m_bOnline = online;
-    if (m_pDoc) {
-        m_map->m_nZoom = m_pDoc->m_nMapZoom;
-        m_map->m_dScale = m_pDoc->m_dMapScale;
-    }
+    m_map->m_bOnline = HostIsOnline();
+    if (m_pDoc)
+        TakeMapLimitsFromDocument();
     if (m_bFetching || !m_pDoc) {
         m_map->Draw(painter, rect, false);
         return;
@@ -539,12 +553,11 @@ void CFrmMakeSeismicWave1::PaintMap(QPainter& painter, const QRect& rect)
 
 void CFrmMakeSeismicWave1::OnMapWheel(int delta)
 {
-    m_map->m_nZoom = m_pDoc->m_nMapZoom;
-    m_map->m_dScale = m_pDoc->m_dMapScale;
+    TakeMapLimitsFromDocument();
     m_map->m_rcLast = m_mapFrame->rect();
     const QPoint centre(m_mapFrame->width() / 2, m_mapFrame->height() / 2);
     m_map->OnMouseWheel(delta, centre.x(), centre.y());
-    if (m_map->m_nZoom >= 4 && m_map->m_nZoom <= 16) {
+    if (torva::IsSiteMapZoomAllowed(m_map->m_nZoom)) {
         m_pDoc->m_nMapZoom = m_map->m_nZoom;
         m_pDoc->SetModifiedFlag(true);
         m_pDoc->m_dMapScale = m_map->m_dScale;

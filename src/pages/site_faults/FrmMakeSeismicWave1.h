@@ -36,6 +36,8 @@ public:
 
     // The number in the search-range edit, or -9e32 when it is empty.
     double GetSearchRange() const;
+    // The fetch button and the offline notice follow the program's online flag; the map repaints.
+    void FollowOnlineState();
 
     void OnBnClickedCalcAttenuation();
     void OnBnClickedFaultApiSettings();
@@ -82,7 +84,10 @@ private:
     void SetModeGrids();
     void FillGrid(CSpread7& grid, int mode, bool numberByFault);
     CSpread7* ModeGrid() const;
-    void RunGetFaultData();
+    // The retrieval behind the progress dialog; the document changes only when it succeeds.
+    void RunGetFaultData(bool clearReference);
+    // The map's zoom and scale from the document, within the limits the site map keeps.
+    void TakeMapLimitsFromDocument();
     void CheckFaultCellEdit(CSpread7& grid, int column, int row, int mode);
     void OnGridChange(CSpread7& grid, int column, int row);
     bool ConfirmReferenceChange();

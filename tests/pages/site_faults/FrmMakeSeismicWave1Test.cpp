@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
 #include "shell/AppSettings.h"
 #include "shell/ExpEdit.h"
+#include "shell/OnlineState.h"
 #include "shell/PageIds.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/ShellDialogsTestSupport.h"
@@ -107,6 +111,18 @@ std::string SearchAnswer()
 }
 
 QString Cell(CSpread7* g, int c, int r) { return g->CellText(c, r); }
+
+// Red pixels (of the fault outlines) in the map area of a picture of the page, on every second line.
+int OutlinePixels(const QImage& image, const QRect& map)
+{
+    int red = 0;
+    for (int y = map.top(); y < map.bottom(); y += 2)
+        for (int x = map.left(); x < map.right(); x += 2) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 190 && c.blue() < 190;
+        }
+    return red;
+}
 
 class FaultPage : public torva::test::JshisServerTest {
 protected:
@@ -396,6 +412,38 @@ TEST_F(FaultPage, MapWheelKeepsTheZoomWithinItsRange)
     EXPECT_EQ(doc.m_nMapZoom, 4);
 }
 
+// A zoom or scale from a file outside what the map keeps is drawn within its limits, and the wheel
+// works from there.
+TEST_F(FaultPage, MapZoomFromAFileIsKeptWithinTheRange)
+{
+    struct Case {
+        int storedZoom;
+        double storedScale;
+        int drawnZoom;
+        double drawnScale;
+    };
+    for (const Case& c : {Case{18, 1.0, 16, 1.0}, Case{17, 1.0, 16, 1.0}, Case{0, 1.0, 4, 1.0},
+                          Case{10, std::nan(""), 10, 1.0}, Case{10, 9.0, 10, 1.5}}) {
+        SCOPED_TRACE(c.storedZoom);
+        doc.m_nMapZoom = c.storedZoom;
+        doc.m_dMapScale = c.storedScale;
+        Show(0, {});
+        EXPECT_EQ(page.Map().m_nZoom, c.drawnZoom);
+        EXPECT_EQ(page.Map().m_dScale, c.drawnScale);
+        QImage image(200, 200, QImage::Format_RGB32);
+        QPainter painter(&image);
+        page.PaintMap(painter, image.rect());
+        EXPECT_EQ(page.Map().m_nZoom, c.drawnZoom);
+    }
+    doc.m_nMapZoom = 18;
+    doc.m_dMapScale = 1.0;
+    Show(0, {});
+    page.OnMapWheel(-120);  // out from the drawn 16
+    EXPECT_EQ(doc.m_nMapZoom, 16);
+    EXPECT_DOUBLE_EQ(doc.m_dMapScale, 0.9);
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST_F(FaultPage, CopyFollowsTheFocus)
 {
     Show(0, {Fault(u"甲", 1)});
@@ -454,15 +502,7 @@ TEST_F(FaultPageRetrieval, RankingFillsTheDocumentTheGridAndTheMap)
     page.show();
     const QImage image = torva::test::GrabAndSave(page, "fault_page_retrieved.png");
     page.hide();
-    // The outlines are drawn in red over the map.
-    int red = 0;
-    const QRect map = page.MapFrame()->geometry();
-    for (int y = map.top(); y < map.bottom(); y += 2)
-        for (int x = map.left(); x < map.right(); x += 2) {
-            const QColor c = image.pixelColor(x, y);
-            red += c.red() > 200 && c.green() < 190 && c.blue() < 190;
-        }
-    EXPECT_GT(red, 20);
+    EXPECT_GT(OutlinePixels(image, page.MapFrame()->geometry()), 20);  // the outlines in red over the map
 }
 
 TEST_F(FaultPageRetrieval, RangeNumbersByFaultAfterARetrievalAndByRowAfterARebuild)
@@ -488,7 +528,7 @@ TEST_F(FaultPageRetrieval, RangeNumbersByFaultAfterARetrievalAndByRowAfterARebui
     EXPECT_EQ(Cell(g, 1, 4), "4");
 }
 
-TEST_F(FaultPageRetrieval, ZoneRefusalKeepsThePreviousFaultsAndEmptiesTheGrids)
+TEST_F(FaultPageRetrieval, ZoneRefusalKeepsThePreviousFaultsAndTheirGrid)
 {
     ServeRanking();
     Show(0, {Fault(u"古い断層", 2)});
@@ -497,27 +537,42 @@ TEST_F(FaultPageRetrieval, ZoneRefusalKeepsThePreviousFaultsAndEmptiesTheGrids)
                      MessageIcon::Error);
     Fetch();
     EXPECT_EQ(doc.GetFaultCount(), 1);
-    EXPECT_EQ(page.RankingGrid()->GetMaxRows(), 0);
+    EXPECT_EQ(page.RankingGrid()->GetMaxRows(), 2);  // the grid shows what the document kept
     EXPECT_TRUE(m_server.Targets().empty());
 }
 
-// The failure matrix: each ends within its limits, the dialog closes and the user is told.
-TEST_F(FaultPageRetrieval, TransferFailuresEndTheRetrievalAndTellTheUser)
+// The failure matrix: each ends within its limits, the dialog closes, the user is told what failed,
+// and the project stays exactly as it was: its fault with the segment chosen as reference spectrum,
+// the reference itself, the adopted seed and its adjustment.
+TEST_F(FaultPageRetrieval, FailedRetrievalLeavesTheProjectAsItWas)
 {
     struct Case {
         const char* what;
-        Reply reply;
+        Reply search;
+        Reply geometry;  // of F001, when the search succeeds
         bool closedPort;
         const char* message;
     };
     Reply stall{200, SearchAnswer()};
     stall.stallAfterPart = true;
     stall.partBytes = 10;
+    Reply geometryStall{200, GeometryAnswer(2)};
+    geometryStall.stallAfterPart = true;
+    geometryStall.partBytes = 10;
+    json many = json::array();
+    for (int i = 0; i < 1001; ++i)
+        many.push_back(json::parse(SearchAnswer())["Fault"][0]);
+    const Reply ok{200, SearchAnswer()};
     const Case cases[] = {
-        {"error status", Reply{200, R"({"status":"Error"})"}, false, "断層データはありません。"},
-        {"http 500", Reply{500, "Internal Server Error", "text/plain"}, false, "Jsonファイルの文法エラーです。"},
-        {"closed port", Reply{}, true, "J-SHISとの通信に失敗しました。"},
-        {"stall", stall, false, "受信が途中で止まりました。"},
+        {"error status", Reply{200, R"({"status":"Error"})"}, {}, false, "断層データはありません。"},
+        {"http 500", Reply{500, "Internal Server Error", "text/plain"}, {}, false, "Jsonファイルの文法エラーです。"},
+        {"http 404", Reply{404, ""}, {}, false, "Jsonファイルの文法エラーです。"},
+        {"garbage", Reply{200, "\x89PNG\r\n garbage {"}, {}, false, "Jsonファイルの文法エラーです。"},
+        {"another shape", Reply{200, R"({"status":"Success","Fault":{}})"}, {}, false, "回答を読み取れませんでした。"},
+        {"huge", Reply{200, json{{"status", "Success"}, {"Fault", many}}.dump()}, {}, false, "上限（1000）"},
+        {"closed port", Reply{}, {}, true, "J-SHISとの通信に失敗しました。"},
+        {"stall", stall, {}, false, "受信が途中で止まりました。"},
+        {"geometry stall", ok, geometryStall, false, "断層形状 F001: 受信が途中で止まりました。"},
     };
     int closedPort = 0;
     {
@@ -526,15 +581,90 @@ TEST_F(FaultPageRetrieval, TransferFailuresEndTheRetrievalAndTellTheUser)
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Show(0, {Fault(u"古い断層", 1)});
-        m_server.Set("/map/api/fltsearch", c.reply);
+        std::vector<CFaultRecord> faults{Fault(u"古い断層", 2)};
+        faults[0].m_vecShortestSelected[1] = true;
+        Show(0, faults);
+        doc.m_strBaseSpectrumName = u"(最短距離)(2)古い断層";
+        doc.m_listWaves.Add(u"seed");
+        doc.m_listWaves.SetAdopted(u"seed", true);
+        doc.m_listWaves.SetAdjustedValues(u"seed", {1.0, 2.0});
+        doc.m_listWaves.SetAdjusted(u"seed", true);
+        doc.m_bSeedAdopted = true;
+        doc.m_strAdoptionBaseSpectrum = doc.m_strBaseSpectrumName;
+        doc.SetModifiedFlag(false);
+        const torva::ProjectState before = doc;
+        m_server.Set("/map/api/fltsearch", c.search);
+        m_server.Set("/map/api/pshm/Y2021/AVR/F001/fltinfo.geojson", c.geometry);
         UseServer(c.closedPort ? closedPort : m_server.Port());
+        ui.ExpectMessage(MessageAnswer::Yes, QString::fromUtf8("(最短距離)(2)古い断層"), MessageIcon::Warning);
         ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf8(c.message));
-        EXPECT_LT(Fetch(), 5000);
+        QTest::mouseClick(page.FetchButton(), Qt::LeftButton);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(ui.AllConsumed());
-        EXPECT_EQ(doc.GetFaultCount(), 0);  // the list was replaced by what the search read
-        EXPECT_EQ(page.RankingGrid()->GetMaxRows(), 0);
+        EXPECT_TRUE(static_cast<const torva::ProjectState&>(doc) == before);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(page.RankingGrid()->GetMaxRows(), 2);  // the grid still shows the fault
+        EXPECT_EQ(Cell(page.RankingGrid(), 2, 1), QString::fromUtf8("古い断層"));
+        doc.m_listWaves = {};
     }
+}
+
+// Offline nothing is fetched; the page follows the online flag the moment it changes.
+TEST_F(FaultPageRetrieval, PageFollowsTheOnlineFlagAtOnceAndSendsNothingOffline)
+{
+    ServeRanking();
+    doc.m_nMapZoom = 10;
+    Show(0, {Fault(u"古い断層", 1)});
+    page.resize(CFormPage::kPageWidth, CFormPage::kPageHeight);
+    page.show();
+    ASSERT_TRUE(page.FetchButton()->isEnabled());
+
+    host.online = false;
+    torva::AnnounceOnlineState(false);
+    EXPECT_FALSE(page.FetchButton()->isEnabled());
+    EXPECT_TRUE(page.OfflineText()->isVisible());
+    QTest::mouseClick(page.FetchButton(), Qt::LeftButton);
+    page.OnBnClickedGetFaultData();  // also when asked without the button
+    EXPECT_TRUE(m_server.Targets().empty());
+    EXPECT_EQ(doc.GetFaultCount(), 1);
+    const QImage offline = torva::test::GrabAndSave(page, "fault_page_offline.png");
+
+    host.online = true;
+    torva::AnnounceOnlineState(true);
+    EXPECT_TRUE(page.FetchButton()->isEnabled());
+    EXPECT_FALSE(page.OfflineText()->isVisible());
+    QTest::mouseClick(page.FetchButton(), Qt::LeftButton);
+    EXPECT_EQ(doc.GetFaultCount(), 2);
+    EXPECT_FALSE(m_server.Targets().empty());
+    const QImage online = torva::test::GrabAndSave(page, "fault_page_online.png");
+    page.hide();
+    // Offline the map shows no fault outlines; back online it shows them.
+    EXPECT_EQ(OutlinePixels(offline, page.MapFrame()->geometry()), 0);
+    EXPECT_GT(OutlinePixels(online, page.MapFrame()->geometry()), 20);
+}
+
+// The retrieval takes the search range the document holds, not the text of the edit.
+TEST_F(FaultPageRetrieval, RangeRetrievalTakesTheStoredSearchRange)
+{
+    m_server.Set("/map/api/pshm/Y2021/AVR/A/fltinfo.geojson", Reply{200, GeometryAnswer(1)});
+    CFaultTableRow row;
+    row.m_strCode = u"A";
+    row.m_strName = u"A";
+    row.m_dRefLatitude = 38.0 + 15.0 / 60 + 20.66 / 3600 + 0.1;  // about 11 km north
+    row.m_dRefLongitude = 137.0 + 46.0 / 60 + 37.0 / 3600;
+    doc.m_vecFaultTable = {row};
+    doc.m_dSearchRange = 5.0;
+    Show(1, {Fault(u"古い断層", 1)});
+    page.SearchRangeEdit()->setText("50.000");  // typed, not stored
+    ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf8("指定された現場位置の主要断層データはありません。"),
+                     MessageIcon::Information);
+    Fetch();
+    EXPECT_TRUE(m_server.Targets().empty());
+    EXPECT_EQ(doc.m_vecFaults[0].m_strName, u"古い断層");
+    doc.m_dSearchRange = 20.0;
+    Fetch();
+    ASSERT_EQ(doc.GetFaultCount(), 1);
+    EXPECT_EQ(doc.m_vecFaults[0].m_strName, u"A");
 }
 
 TEST_F(FaultPageRetrieval, ReferenceWarningAnsweredNoFetchesNothing)
