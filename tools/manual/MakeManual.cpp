@@ -168,6 +168,10 @@ QString InsertPictures(QString html, const QString& folder, CKestruneDoc& doc)
                                    .arg(m.captured(2));
         html.replace(m.capturedStart(), m.capturedLength(), figure);
     }
+    if (html.contains(QStringLiteral("@PICTURE:"))) {
+        std::fprintf(stderr, "a picture mark does not stand alone in its paragraph\n");
+        return {};
+    }
     while ((m = reference.match(html)).hasMatch()) {
         if (!numbers.contains(m.captured(1))) {
             std::fprintf(stderr, "no picture \"%s\" for a figure reference\n", qPrintable(m.captured(1)));
@@ -277,10 +281,11 @@ int main(int argc, char** argv)
     CKestruneDoc doc;
     if (argc == 5) {
         const std::vector<double> gal = ReadSampleRecord(argv[4]);
-        if (gal.empty())
-            std::fprintf(stderr, "no sample record in %s; the pictures show an empty project\n", argv[4]);
-        else
-            LoadSample(doc, gal);
+        if (gal.empty()) {
+            std::fprintf(stderr, "no sample record in %s\n", argv[4]);
+            return 1;
+        }
+        LoadSample(doc, gal);
     }
     const QString html = InsertPictures(QString::fromUtf8(source.readAll()), folder, doc);
     if (html.isEmpty())
