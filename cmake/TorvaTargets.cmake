@@ -1,6 +1,5 @@
 # torva_add_library(NAME DIR): a static library of every .cpp below DIR
 # (sub-folders that are libraries of their own are listed in TORVA_SEPARATE_DIRS).
-# An empty folder gives an interface library so that dependants link unchanged.
 set(TORVA_SEPARATE_DIRS src/geodata/gui)
 
 function(torva_add_library name dir)
@@ -11,23 +10,13 @@ function(torva_add_library name dir)
       list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${sep}/")
     endif()
   endforeach()
-  set(cpp ${sources})
-  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
-  if(cpp)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
 endfunction()
 
 # torva_add_test_dir(NAME DIR LIBS...): one GoogleTest executable of every .cpp in DIR.
 function(torva_add_test_dir name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
   add_executable(${name} ${sources})
   # A folder with its own main.cpp (a Qt application object, say) links no gtest_main.
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/main.cpp)
@@ -46,14 +35,4 @@ function(torva_add_test_dir name dir)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
-endfunction()
-
-# torva_link(NAME LIBS...): links publicly, whether NAME has sources yet or not.
-function(torva_link name)
-  get_target_property(type ${name} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  else()
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  endif()
 endfunction()

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Fuzzes the project-file reader, then the waveform CSV, target spectrum and J-SHIS answer readers,
-# for a bounded time: a separate clang build with libFuzzer,
-# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer, seeded with project files
-# stored in tests/fuzz/seeds (the golden and default project files of the round-trip tests). Exits non-zero on any crash, leak, time-out or sanitizer report.
-#   TORVA_FUZZ_SECONDS   run time (default 60)
+# Fuzzes four readers for a bounded time each: the project-file reader, the waveform CSV reader, the
+# target spectrum reader and the J-SHIS answer readers. A separate clang build with libFuzzer,
+# AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer; each reader starts from its seeds
+# in tests/fuzz (seeds/*.torv, the golden and default project files of the round-trip tests;
+# seeds/*.csv; seeds_target/*.csv; seeds/jshis_*.json). Exits non-zero on any crash, leak, time-out
+# or sanitizer report.
+#   TORVA_FUZZ_SECONDS   run time of the project-file reader (default 60); the waveform CSV reader gets
+#                        half of it, the other two a third each
 #   TORVA_FUZZ_BUILD_DIR build folder (default build-fuzz beside build)
 #   TORVA_FUZZ_SEED      libFuzzer's random seed (fixed by default, so that runs repeat)
 #   TORVA_JOBS           parallel build jobs (default 6)

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfftw3-dev qt6-base-dev qt6-translations-l10n libproj-dev proj-data
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
-  fonts-noto-cjk xvfb
+  fonts-noto-cjk xvfb poppler-utils
 )
 
 missing=()

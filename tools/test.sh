@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, then fuzzes the project-file
-# reader (tools/fuzz.sh) unless TORVA_SKIP_FUZZ=1.
+# Installs what is missing, builds everything and runs every test, then fuzzes the four readers of
+# outside input (tools/fuzz.sh) unless TORVA_SKIP_FUZZ=1.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TORVA_BUILD_DIR:-$root/build}

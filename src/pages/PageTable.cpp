@@ -25,7 +25,6 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
 {
     CFormPage* page = nullptr;
     switch (pageId) {
-    // Each built page replaces its placeholder here: case PageId::X: page = new CFrmX(doc, parent); break;
     case PageId::Field: page = new CFrmField(doc, parent); break;
     case PageId::FlowCheck: page = new CFrmFlowCheck(doc, parent); break;
     case PageId::Flowchart1: page = new CFrmFlowchart1(doc, parent); break;
@@ -42,10 +41,7 @@ CFormPage* CreatePage(int pageId, CKestruneDoc& doc, QWidget* parent)
     case PageId::BaseSpectrum: page = new CFrmBaseSpectrum(doc, parent); break;
     case PageId::AdjustSeismicWave: page = new CFrmAdjustSeismicWave(doc, parent); break;
     case PageId::Visualization: page = new CFrmVisualization(doc, parent); break;
-    default:
-        if (pageId >= PageId::Field && pageId <= PageId::RespVisualization)
-            page = new CFormPage(doc, pageId, parent);  // placeholder of a page not built yet
-        break;
+    default: break;
     }
     if (page)
         page->hide();

@@ -1,4 +1,4 @@
-// Every id of the page table gives a page that carries its id; other ids give none.
+// Every id of the page table gives its own page class carrying its id; other ids give none.
 #include <gtest/gtest.h>
 
 #include "document/KestruneDoc.h"
@@ -7,6 +7,7 @@
 #include "shell/PageIds.h"
 
 #include <memory>
+#include <typeinfo>
 
 TEST(PageTable, EveryIdGivesItsPage)
 {
@@ -14,6 +15,7 @@ TEST(PageTable, EveryIdGivesItsPage)
     for (int id : torva::PageId::kCreationOrder) {
         std::unique_ptr<CFormPage> page(torva::CreatePage(id, doc, nullptr));
         ASSERT_NE(page, nullptr) << std::hex << id;
+        EXPECT_NE(typeid(*page), typeid(CFormPage)) << std::hex << id << " gives the bare form";
         EXPECT_EQ(page->PageId(), id);
         EXPECT_EQ(&page->GetDocument(), &doc);
         EXPECT_FALSE(page->isVisible());

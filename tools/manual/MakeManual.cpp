@@ -1,21 +1,34 @@
-// Builds the user manual "SystemData/manual.pdf" from its HTML source at build time. Every
-// "@PICTURE:<page id>@" in the source becomes a picture of that work-step page, drawn headless from a
-// project; a picture that cannot be drawn is left out. With a sample record (accelerations in g, 0.02 s,
-// values separated by blanks, lines starting with "#" are comments) the project holds it as its
-// registered waveform and the seed of the response-spectrum path, with a smooth target spectrum, so
-// the pictures show curves.
+// Builds the user manual "SystemData/manual.pdf" from its HTML source at build time.
+//
+// Every "@PICTURE:<key>|<caption>@" in the source stands alone in its paragraph and becomes a picture
+// with the numbered caption "図 N　<caption>" below it; "@FIGURE:<key>@" in the text becomes "図 N" of
+// that picture. The key is the id of a work-step page, drawn headless from a project, or "top" for the
+// top screen. A picture that cannot be drawn fails the run, so that no caption stands without its
+// picture. With a sample record (accelerations in g, 0.02 s, values separated by blanks, lines starting
+// with "#" are comments) the project holds it as its registered waveform and the seed of the
+// response-spectrum path, with a smooth target spectrum, so the pictures show curves.
+//
+// The pages are laid out so that a heading always shares its page with the text after it and a
+// picture with its caption.
 //
 //   torva_make_manual SOURCE.html OUT.pdf PICTURE_FOLDER [SAMPLE_RECORD]
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -26,6 +39,7 @@
 #include "document/KestruneDoc.h"
 #include "document/WaveEdits.h"
 #include "pages/PageTable.h"
+#include "shell/DlgTop.h"
 #include "shell/FormPage.h"
 #include "shell/PageHost.h"
 #include "shell/UiServices.h"
@@ -45,7 +59,7 @@ public:
     void ExitProgram(int) override {}
 };
 
-// The pages shown alone: nothing switches, everything is online.
+// The pages shown alone: nothing switches, and the program is offline (the maps show their notice).
 class StillHost : public torva::IPageHost {
 public:
     CFormPage* SwitchFormView(int) override { return nullptr; }
@@ -113,22 +127,132 @@ QImage DrawPage(int pageId, CKestruneDoc& doc)
     return page->grab().toImage();
 }
 
-// Replaces every picture mark by an image drawn into `folder`.
+QImage DrawPicture(const QString& key, CKestruneDoc& doc)
+{
+    if (key == QStringLiteral("top")) {
+        CDlgTop top;
+        return top.grab().toImage();
+    }
+    bool isNumber = false;
+    const int pageId = key.toInt(&isNumber);
+    return isNumber ? DrawPage(pageId, doc) : QImage();
+}
+
+// Replaces every picture mark by a picture drawn into `folder` and its numbered caption, and every
+// figure reference by the picture's number. Empty when a picture cannot be drawn or a reference
+// names no picture.
 QString InsertPictures(QString html, const QString& folder, CKestruneDoc& doc)
 {
-    static const QRegularExpression mark(QStringLiteral("@PICTURE:([0-9A-Za-z]+)@"));
+    static const QRegularExpression mark(QStringLiteral("<p>\\s*@PICTURE:([0-9A-Za-z]+)\\|([^@]*)@\\s*</p>"));
+    static const QRegularExpression reference(QStringLiteral("@FIGURE:([0-9A-Za-z]+)@"));
+    QHash<QString, int> numbers;
+    for (auto it = mark.globalMatch(html); it.hasNext();) {
+        const QString key = it.next().captured(1);
+        if (!numbers.contains(key))
+            numbers.insert(key, int(numbers.size()) + 1);
+    }
     QRegularExpressionMatch m;
     while ((m = mark.match(html)).hasMatch()) {
-        bool isNumber = false;
-        const int pageId = m.captured(1).toInt(&isNumber);
-        const QImage image = isNumber ? DrawPage(pageId, doc) : QImage();
-        QString replacement;
-        const QString file = QDir(folder).filePath(m.captured(1) + QStringLiteral(".png"));
-        if (!image.isNull() && image.save(file))
-            replacement = QStringLiteral("<img src=\"%1\" width=\"620\">").arg(file);
-        html.replace(m.capturedStart(), m.capturedLength(), replacement);
+        const QString key = m.captured(1);
+        const QImage image = DrawPicture(key, doc);
+        const QString file = QDir(folder).filePath(key + QStringLiteral(".png"));
+        if (image.isNull() || !image.save(file)) {
+            std::fprintf(stderr, "cannot draw the picture \"%s\"\n", qPrintable(key));
+            return {};
+        }
+        const QString figure = QStringLiteral("<p align=\"center\"><img src=\"%1\" width=\"%2\"></p>"
+                                              "<p align=\"center\">図 %3　%4</p>")
+                                   .arg(file)
+                                   .arg(std::min(image.width(), 1000) / 2)
+                                   .arg(numbers.value(key))
+                                   .arg(m.captured(2));
+        html.replace(m.capturedStart(), m.capturedLength(), figure);
+    }
+    if (html.contains(QStringLiteral("@PICTURE:"))) {
+        std::fprintf(stderr, "a picture mark does not stand alone in its paragraph\n");
+        return {};
+    }
+    while ((m = reference.match(html)).hasMatch()) {
+        if (!numbers.contains(m.captured(1))) {
+            std::fprintf(stderr, "no picture \"%s\" for a figure reference\n", qPrintable(m.captured(1)));
+            return {};
+        }
+        html.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("図 %1").arg(numbers.value(m.captured(1))));
     }
     return html;
+}
+
+bool IsHeading(const QTextBlock& block) { return block.blockFormat().headingLevel() > 0; }
+
+bool IsPicture(const QTextBlock& block) { return block.text().contains(QChar::ObjectReplacementCharacter); }
+
+// The page on which the first line of the block stands.
+int PageOfFirstLine(const QTextBlock& block, qreal pageHeight)
+{
+    block.document()->documentLayout()->blockBoundingRect(block);  // lays the document out up to the block
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return -1;
+    const QTextLine line = layout->lineAt(0);
+    return int((layout->position().y() + line.y() + line.height() / 2) / pageHeight);
+}
+
+// The block that must stand on the same page as `block`, or an invalid block: for a heading (or a run
+// of headings) the text after it, for a picture its caption.
+QTextBlock KeptWith(const QTextBlock& block)
+{
+    QTextBlock next = block.next();
+    if (IsHeading(block))
+        while (next.isValid() && IsHeading(next))
+            next = next.next();
+    else if (!IsPicture(block))
+        return {};
+    return next;
+}
+
+// Moves a heading or a picture to the next page where it would stand apart from what follows it;
+// one move at a time, from the top, until nothing stands apart.
+void KeepTogether(QTextDocument& text)
+{
+    const qreal pageHeight = text.pageSize().height();
+    for (int moves = 0; moves < 200; ++moves) {
+        QTextBlock apart;
+        for (QTextBlock block = text.begin(); block.isValid() && !apart.isValid(); block = block.next()) {
+            const QTextBlock partner = KeptWith(block);
+            if (partner.isValid() && PageOfFirstLine(block, pageHeight) != PageOfFirstLine(partner, pageHeight))
+                apart = block;
+            if (IsHeading(block))  // a run of headings moves as one, from its first heading
+                while (block.next().isValid() && IsHeading(block.next()))
+                    block = block.next();
+        }
+        if (!apart.isValid())
+            return;
+        QTextBlockFormat format = apart.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(apart).setBlockFormat(format);
+    }
+}
+
+// Prints the laid-out pages, each with its number at the foot.
+void PrintPages(QTextDocument& text, QPdfWriter& writer, qreal margin)
+{
+    QPainter painter(&writer);
+    const QSizeF page = text.pageSize();
+    for (int i = 0; i < text.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.save();
+        painter.translate(0, -i * page.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, i * page.height(), page.width(), page.height());
+        context.palette.setColor(QPalette::Text, Qt::black);
+        painter.setClipRect(context.clip);
+        text.documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.setFont(text.defaultFont());
+        painter.drawText(QRectF(0, page.height() - margin, page.width(), margin / 2), Qt::AlignCenter,
+                         QString::number(i + 1));
+    }
 }
 
 }  // namespace
@@ -157,21 +281,32 @@ int main(int argc, char** argv)
     CKestruneDoc doc;
     if (argc == 5) {
         const std::vector<double> gal = ReadSampleRecord(argv[4]);
-        if (gal.empty())
-            std::fprintf(stderr, "no sample record in %s; the pictures show an empty project\n", argv[4]);
-        else
-            LoadSample(doc, gal);
+        if (gal.empty()) {
+            std::fprintf(stderr, "no sample record in %s\n", argv[4]);
+            return 1;
+        }
+        LoadSample(doc, gal);
     }
     const QString html = InsertPictures(QString::fromUtf8(source.readAll()), folder, doc);
+    if (html.isEmpty())
+        return 1;
 
     QPdfWriter writer(QString::fromLocal8Bit(argv[2]));
     writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(150);
     writer.setTitle(QStringLiteral("TORVA 操作説明書"));
     QTextDocument text;
+    text.documentLayout()->setPaintDevice(&writer);
     text.setDefaultFont(QFont(QStringLiteral("Noto Sans CJK JP"), 10));
     text.setHtml(html);
-    text.print(&writer);
+    const qreal margin = 2.0 / 2.54 * writer.resolution();  // 2 cm
+    QTextFrameFormat frame = text.rootFrame()->frameFormat();
+    frame.setMargin(margin);
+    text.rootFrame()->setFrameFormat(frame);
+    text.setPageSize(QSizeF(writer.width(), writer.height()));
+    KeepTogether(text);
+    PrintPages(text, writer, margin);
     torva::SetPageHost(nullptr);
     torva::SetUiServices(nullptr);
     return 0;

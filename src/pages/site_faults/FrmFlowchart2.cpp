@@ -5,7 +5,6 @@
 
 #include "document/KestruneDoc.h"
 #include "pages/site_faults/FlowchartChart.h"
-#include "pages/site_faults/PropertyQa.h"
 #include "shell/ExpButton.h"
 #include "shell/PageHost.h"
 #include "shell/PageIds.h"
@@ -81,26 +80,6 @@ void CFrmFlowchart2::OnBnClickedConfirm()
         host->SwitchFormView(torva::PageId::FlowCheck);  // shows the confirmed path now
     }
 }
-
-// Both file commands ask here, so the page switch that follows the new or opened document asks
-// nothing. Should the command end without a switch (its save question cancelled), the skip is
-// withdrawn again.
-void CFrmFlowchart2::RunFileCommand(void (torva::IPageHost::*command)())
-{
-    torva::IPageHost* host = torva::PageHost();
-    if (!host)
-        return;
-    if (torva::MessageBox(torva::ToQString(CPropertyQa::kLeaveQuestion), MessageIcon::Warning,
-                          MessageButtons::YesNo) != MessageAnswer::Yes)
-        return;
-    host->SetSkipFlowConfirm(true);
-    (host->*command)();
-    host->SetSkipFlowConfirm(false);
-}
-
-void CFrmFlowchart2::OnFileNew() { RunFileCommand(&torva::IPageHost::OnFileNew); }
-
-void CFrmFlowchart2::OnFileOpen() { RunFileCommand(&torva::IPageHost::OnFileOpen); }
 
 void CFrmFlowchart2::paintEvent(QPaintEvent*)
 {

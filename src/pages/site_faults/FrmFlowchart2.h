@@ -5,9 +5,6 @@
 #include "shell/FormPage.h"
 
 class CExpButton;
-namespace torva {
-class IPageHost;
-}
 
 class CFrmFlowchart2 : public CFormPage {
     Q_OBJECT
@@ -22,9 +19,6 @@ public slots:
     // A click on a box of the chart (the boxes that do not react ignore it).
     void OnClickBox(torva::FlowBox box);
     void OnBnClickedConfirm();
-    // The file commands while this page is shown: they ask before the chart is left.
-    void OnFileNew();
-    void OnFileOpen();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,8 +27,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void RunFileCommand(void (torva::IPageHost::*command)());
-
     torva::ClickFlow m_flow;
     CExpButton* m_pConfirm = nullptr;
     bool m_bInProgress = false;

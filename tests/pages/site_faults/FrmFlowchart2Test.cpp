@@ -1,4 +1,4 @@
-// The clickable flowchart page: clicks on the chart, the confirmation, its own New and Open.
+// The clickable flowchart page: clicks on the chart and the confirmation.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -16,14 +16,6 @@ namespace {
 using torva::FlowBox;
 using torva::MessageAnswer;
 
-// Records whether the skip was set while the file command ran.
-class FileCommandHost : public torva::FakePageHost {
-public:
-    void OnFileNew() override { skipDuringCommand.push_back(skipFlowConfirm); FakePageHost::OnFileNew(); }
-    void OnFileOpen() override { skipDuringCommand.push_back(skipFlowConfirm); FakePageHost::OnFileOpen(); }
-    std::vector<bool> skipDuringCommand;
-};
-
 class Flowchart2 : public ::testing::Test {
 protected:
     Flowchart2()
@@ -39,7 +31,7 @@ protected:
     }
 
     CKestruneDoc doc;
-    FileCommandHost host;
+    torva::FakePageHost host;
     CFrmFlowchart2 page{doc};
     torva::ScriptedUiServices ui;
 };
@@ -111,21 +103,6 @@ TEST_F(Flowchart2, ConfirmingCopiesTheBoxesAndEnablesTheSteps)
     EXPECT_EQ(host.calls, (std::vector<std::string>{"EnableStepButtons", "DisableFault", "EnableNearSite"}));
     EXPECT_EQ(host.switches, std::vector<int>{torva::PageId::FlowCheck});
     EXPECT_FALSE(page.IsFlowInProgress());
-}
-
-TEST_F(Flowchart2, OwnNewAndOpenAskAndSkipTheSwitchQuestionOnce)
-{
-    ui.ExpectMessage(MessageAnswer::No, QStringLiteral("作業手順の確認中ですがよろしいですか？"), torva::MessageIcon::Warning);
-    page.OnFileNew();
-    EXPECT_TRUE(host.calls.empty());
-    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("作業手順の確認中ですがよろしいですか？"));
-    page.OnFileNew();
-    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("作業手順の確認中ですがよろしいですか？"));
-    page.OnFileOpen();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"OnFileNew", "OnFileOpen"}));
-    EXPECT_EQ(host.skipDuringCommand, (std::vector<bool>{true, true}));
-    EXPECT_FALSE(host.skipFlowConfirm);  // not left behind when the command switched no page
-    EXPECT_TRUE(ui.AllConsumed());
 }
 
 }  // namespace
