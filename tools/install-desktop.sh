@@ -36,8 +36,20 @@ exec_word() {
 mkdir -p "$data/mime/packages" "$data/applications"
 cp "$root/res/torva-mime.xml" "$data/mime/packages/torva.xml"
 
+# Some launchers split the Exec key at blanks whatever the quotes; a program path that needs quoting
+# is therefore reached through a link in the user's data folder (the program finds its own folder
+# through the link).
+launch=$program
+if [ "$(exec_word "$program")" != "$program" ]; then
+  mkdir -p "$data/torva"
+  ln -sfn "$program" "$data/torva/torva"
+  launch=$data/torva/torva
+elif [ -L "$data/torva/torva" ]; then
+  rm -f "$data/torva/torva"
+fi
+
 entry=$(<"$root/res/torva.desktop.in")
-word=$(exec_word "$program")
+word=$(exec_word "$launch")
 printf '%s\n' "${entry//@EXEC@/"$word"}" > "$data/applications/torva.desktop"
 
 # The program's icon and the document type's icon, at every size that was painted.
