@@ -37,6 +37,8 @@ QString FindOpener(const QString& opener)
 
 }  // namespace
 
+int RunningDesktopOpeners() { return static_cast<int>(RunningOpeners().size()); }
+
 void OpenWithDesktop(const QUrl& url, std::function<void()> notShown, const QString& opener, int watchMs)
 {
     const QString program = FindOpener(opener);

@@ -20,4 +20,7 @@ inline constexpr int kDesktopOpenWatchMs = 10000;
 void OpenWithDesktop(const QUrl& url, std::function<void()> notShown, const QString& opener = QStringLiteral("xdg-open"),
                      int watchMs = kDesktopOpenWatchMs);
 
+// How many openers started here have not ended yet.
+int RunningDesktopOpeners();
+
 }  // namespace torva

@@ -25,13 +25,18 @@ void MakePagesScroll(CMainFrame& frame)
     frame.setCentralWidget(scroll);
 }
 
+// The title bar and borders around the window; zero until the window manager has framed it.
+QSize Decoration(const CMainFrame& frame)
+{
+    return (frame.frameGeometry().size() - frame.size()).expandedTo(QSize(0, 0));
+}
+
 // Cuts the window to the screen where needed and centres it. Once placed (`placed`), a window that
 // keeps its size and lies inside the screen's free area stays where it is.
 void Fit(CMainFrame& frame, const QRect& screen, const QRect& available, bool placed)
 {
     const QSize design(CMainFrame::kWidth, CMainFrame::kHeight);
-    // Zero until the window manager has framed the window.
-    const QSize decoration = frame.frameGeometry().size() - frame.size();
+    const QSize decoration = Decoration(frame);
     const QSize size = FittedWindowSize(design, available.size(), decoration);
     const bool resized = size != frame.size();
     if (size != design)
@@ -46,15 +51,19 @@ void Fit(CMainFrame& frame, const QRect& screen, const QRect& available, bool pl
 // after it is shown, which moves it); a window that fits is left where it is.
 class RefitWhenFramed : public QObject {
 public:
+    static constexpr char kName[] = "RefitWhenFramed";
+
     RefitWhenFramed(CMainFrame& frame, const QRect& screen, const QRect& available)
         : QObject(&frame), m_frame(frame), m_screen(screen), m_available(available)
     {
+        setObjectName(QLatin1String(kName));
+        frame.installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &m_frame && (event->type() == QEvent::Move || event->type() == QEvent::Show)) {
-            const QSize decoration = m_frame.frameGeometry().size() - m_frame.size();
+            const QSize decoration = Decoration(m_frame);
             if (decoration != m_decoration) {
                 m_decoration = decoration;
                 Fit(m_frame, m_screen, m_available, true);
@@ -65,7 +74,8 @@ public:
 
 private:
     CMainFrame& m_frame;
-    const QRect m_screen, m_available;
+    const QRect m_screen;
+    const QRect m_available;
     QSize m_decoration;
 };
 
@@ -82,8 +92,10 @@ void FitMainFrameToScreen(CMainFrame& frame, const QScreen* screen)
 
 void FitMainFrameToScreen(CMainFrame& frame, const QRect& screen, const QRect& available)
 {
+    // One watcher per window, for the screen it was placed on last.
+    delete frame.findChild<QObject*>(QLatin1String(RefitWhenFramed::kName), Qt::FindDirectChildrenOnly);
     Fit(frame, screen, available, false);
-    frame.installEventFilter(new RefitWhenFramed(frame, screen, available));
+    new RefitWhenFramed(frame, screen, available);
 }
 
 }  // namespace torva
