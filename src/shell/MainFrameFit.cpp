@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include "shell/MainFrame.h"
@@ -23,6 +24,11 @@ void MakePagesScroll(CMainFrame& frame)
     scroll->setWidgetResizable(true);
     scroll->setWidget(pages);
     frame.setCentralWidget(scroll);
+    // Every page is shown from its top-left corner, as on a screen that holds the window.
+    QObject::connect(frame.PageStack(), &QStackedWidget::currentChanged, scroll, [scroll] {
+        scroll->horizontalScrollBar()->setValue(0);
+        scroll->verticalScrollBar()->setValue(0);
+    });
 }
 
 // The title bar and borders around the window; zero until the window manager has framed it.

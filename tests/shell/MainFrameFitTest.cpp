@@ -120,4 +120,11 @@ TEST_F(MainFrameFitTest, OnA1024By768ScreenTheFarCornerIsReachedByTabAndByTheScr
     EXPECT_TRUE(OnScreen(farButton));
     QTest::mouseClick(farButton, Qt::LeftButton);
     EXPECT_TRUE(farButton->hasFocus());
+
+    // The next page is shown from its top-left corner.
+    CFormPage* before = app->ActivePage();
+    QTest::mouseClick(Pane().MainFlow()->Button(1), Qt::LeftButton);
+    ASSERT_NE(app->ActivePage(), before);
+    EXPECT_EQ(PageScroll()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(PageScroll()->verticalScrollBar()->value(), 0);
 }
