@@ -3,6 +3,7 @@
 
 #include "pages/PageTable.h"
 #include "pages/SettingsCommands.h"
+#include "shell/InterfaceFont.h"
 #include "shell/KestruneApp.h"
 #include "shell/MainFrame.h"
 #include "shell/QtTranslations.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);  // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("TORVA"));
     torva::InstallQtTranslations(app);
+    torva::UseJapaneseInterfaceFont();
     torva::InstallLibraryHooks();
     int code = 0;
     {

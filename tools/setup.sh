@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the program, its tests and its benchmarks need.
+# Installs the Debian packages that the program, its tests and its benchmarks need, and those that
+# let the desktop open "*.torv" files with it (xdg-open, gio open, the MIME and desktop caches).
 # Quiet and quick when everything is present already; works as root without a terminal.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libfftw3-dev qt6-base-dev qt6-translations-l10n libproj-dev proj-data
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   fonts-noto-cjk xvfb poppler-utils
+  xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info libglib2.0-bin hicolor-icon-theme
 )
 
 missing=()

@@ -8,6 +8,8 @@
 //   461          the distance-attenuation equations (PaintAttenuationHelp.cpp)
 //   414          the sign beside a colour grid: click a colour cell to choose its colour
 // The sizes are those of the picture controls, so the dialogs show them unscaled.
+// With a third folder (normally res/icons) it also paints the desktop's icons, one folder per size
+// ("48x48" ...): torva.png for the program and application-x-torva-project.png for its documents.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -257,6 +259,45 @@ QImage Icon(int side, bool withName)
     return image;
 }
 
+// A sheet of paper with a folded corner that carries the program's icon: the "*.torv" document.
+QImage DocumentIcon(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double s = side;
+    const double left = 0.14 * s, right = 0.86 * s, top = 0.04 * s, bottom = 0.96 * s, fold = 0.22 * s;
+    QPainterPath sheet;
+    sheet.moveTo(left, top);
+    sheet.lineTo(right - fold, top);
+    sheet.lineTo(right, top + fold);
+    sheet.lineTo(right, bottom);
+    sheet.lineTo(left, bottom);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), std::max(1.0, s / 64)));
+    p.setBrush(Qt::white);
+    p.drawPath(sheet);
+    QPainterPath corner;
+    corner.moveTo(right - fold, top);
+    corner.lineTo(right - fold, top + fold);
+    corner.lineTo(right, top + fold);
+    corner.closeSubpath();
+    p.setBrush(QColor(0xd8, 0xd8, 0xd8));
+    p.drawPath(corner);
+    // Text lines above the program's icon.
+    p.setPen(QPen(QColor(0x90, 0xa0, 0xb8), std::max(1.0, s / 40)));
+    for (int i = 0; i < 2; ++i) {
+        const double y = top + fold * (0.45 + 0.4 * i);
+        p.drawLine(QPointF(left + 0.08 * s, y), QPointF(right - fold - 0.05 * s, y));
+    }
+    const int iconSide = static_cast<int>(std::lround(0.6 * s));
+    p.drawImage(QPointF(0.5 * s - iconSide / 2.0, bottom - iconSide - 0.06 * s),
+                Icon(256, false).scaled(iconSide, iconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return image;
+}
+
 QImage Emblem(const QSize& size)
 {
     const int side = std::min(size.width(), size.height());
@@ -413,6 +454,28 @@ bool Save(const QImage& image, const QDir& folder, int resourceId)
     return ok;
 }
 
+bool SaveDesktopIcons(const QDir& folder)
+{
+    bool ok = true;
+    for (int side : {48, 128, 256}) {
+        const QString sizeName = QStringLiteral("%1x%1").arg(side);
+        ok &= folder.mkpath(sizeName);
+        const QDir sized(folder.filePath(sizeName));
+        // The name does not read at small sizes; the picture alone does.
+        const struct {
+            QImage image;
+            const char* name;
+        } icons[] = {{Icon(side, side >= 128), "torva.png"}, {DocumentIcon(side), "application-x-torva-project.png"}};
+        for (const auto& icon : icons) {
+            const QString path = sized.filePath(QString::fromLatin1(icon.name));
+            const bool saved = icon.image.save(path, "PNG");
+            std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "FAILED", qPrintable(path), side, side);
+            ok &= saved;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -420,8 +483,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SYSTEMDATA_FOLDER]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SYSTEMDATA_FOLDER [ICON_FOLDER]]\n", argv[0]);
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -469,7 +532,9 @@ int main(int argc, char** argv)
     ok &= Save(PaintAttenuationHelp(), folder, 461);
     // The picture control beside the fault segments' grid of the distance-attenuation page.
     ok &= Save(ColourClickSign(torva::DluRect(641, 44, 18, 14).size()), folder, 414);
-    const QDir systemData(argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
-    ok &= PaintGeodataPictures(folder, argc == 3 ? &systemData : nullptr);
+    const QDir systemData(argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+    ok &= PaintGeodataPictures(folder, argc >= 3 ? &systemData : nullptr);
+    if (argc == 4)
+        ok &= SaveDesktopIcons(QDir(QString::fromLocal8Bit(argv[3])));
     return ok ? 0 : 1;
 }

@@ -1,6 +1,11 @@
 #include "shell/AppSettings.h"
 
+#include <QDir>
+
 #include <memory>
+#include <utility>
+
+#include "shell/UiServices.h"
 
 namespace torva {
 namespace {
@@ -16,11 +21,29 @@ QString Text(const char* key, const char* fallback)
     return AppSettings().value(QString::fromLatin1(key), QString::fromUtf8(fallback)).toString();
 }
 
-int Number(const char* key, int fallback)
+int Number(const char* key, int fallback, int low, int high)
 {
     bool ok = false;
     const int value = AppSettings().value(QString::fromLatin1(key), fallback).toInt(&ok);
-    return ok && value >= 0 ? value : fallback;
+    return ok && value >= low && value <= high ? value : fallback;
+}
+
+bool& WriteFailureReported()
+{
+    static bool reported = false;
+    return reported;
+}
+
+// Writes the settings out; the first failure of the run is reported.
+void Store()
+{
+    QSettings& settings = AppSettings();
+    settings.sync();
+    if (settings.status() != QSettings::AccessError || std::exchange(WriteFailureReported(), true))
+        return;
+    MessageBox(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n\n最近使ったファイルの一覧は保存されません。")
+                   .arg(QDir::toNativeSeparators(settings.fileName())),
+               MessageIcon::Warning);
 }
 
 }  // namespace
@@ -37,6 +60,7 @@ QSettings& AppSettings()
 void UseSettingsFile(const QString& path)
 {
     Holder() = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    WriteFailureReported() = false;
 }
 
 QString SettingTileServer() { return Text(kKeyTileServer, "https://cyberjapandata.gsi.go.jp"); }
@@ -44,9 +68,9 @@ QString SettingTileTerms() { return Text(kKeyTileTerms, "https://maps.gsi.go.jp/
 QString SettingJshisServer() { return Text(kKeyJshisServer, "https://www.j-shis.bosai.go.jp"); }
 QString SettingSupportPage() { return Text(kKeySupportPage, ""); }
 QString SettingWebService() { return Text(kKeyWebService, ""); }
-int SettingSplashMs() { return Number(kKeySplashMs, 3000); }
-int SettingWorkerPauseMs() { return Number(kKeyWorkerPauseMs, 1000); }
-int SettingOnlinePauseMs() { return Number(kKeyOnlinePauseMs, 500); }
+int SettingSplashMs() { return Number(kKeySplashMs, 3000, 0, kSplashMsMax); }
+int SettingWorkerPauseMs() { return Number(kKeyWorkerPauseMs, 1000, 0, kPauseMsMax); }
+int SettingOnlinePauseMs() { return Number(kKeyOnlinePauseMs, 500, 0, kPauseMsMax); }
 
 QStringList RecentFiles()
 {
@@ -60,7 +84,7 @@ QStringList RecentFiles()
 void SetRecentFiles(const QStringList& files)
 {
     AppSettings().setValue(QString::fromLatin1(kKeyRecentFiles), files);
-    AppSettings().sync();
+    Store();
 }
 
 QStringList WithRecentFile(QStringList files, const QString& path)

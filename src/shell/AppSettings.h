@@ -28,13 +28,18 @@ QString SettingTileTerms();    // default "https://maps.gsi.go.jp/development/ic
 QString SettingJshisServer();  // default "https://www.j-shis.bosai.go.jp"
 QString SettingSupportPage();  // default empty: no address set
 QString SettingWebService();   // default empty: no address set
-int SettingSplashMs();         // default 3000
-int SettingWorkerPauseMs();    // default 1000
-int SettingOnlinePauseMs();    // default 500
+// The numbers: a value that is no whole number or lies outside its range gives the default.
+int SettingSplashMs();         // default 3000, 0 to 10000
+int SettingWorkerPauseMs();    // default 1000, 0 to 5000
+int SettingOnlinePauseMs();    // default 500, 0 to 5000
+inline constexpr int kSplashMsMax = 10000;
+inline constexpr int kPauseMsMax = 5000;
 
 // The recent-file list, newest first, at most kRecentFileCount entries.
 inline constexpr int kRecentFileCount = 10;
 QStringList RecentFiles();
+// Stores the list at once. When the settings file cannot be written (read-only, a folder in its
+// place) the first failure of the run is reported with the file's path; later ones are not.
 void SetRecentFiles(const QStringList& files);
 // The list with `path` moved (or added) to the front and cut to kRecentFileCount entries.
 QStringList WithRecentFile(QStringList files, const QString& path);

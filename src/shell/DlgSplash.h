@@ -1,6 +1,6 @@
 #pragma once
 // The splash screen of the start-up: a popup without caption that shows picture 439 and closes
-// itself after SettingSplashMs() (3000 ms); Enter and Escape do not close it earlier.
+// itself after SettingSplashMs() (3000 ms, at most 10 s); Enter and Escape do not close it earlier.
 #include <QDialog>
 #include <QRect>
 

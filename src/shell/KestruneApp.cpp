@@ -22,13 +22,13 @@
 #include "shell/FormPage.h"
 #include "shell/KestruneView.h"
 #include "shell/MainFrame.h"
+#include "shell/MainFrameFit.h"
 #include "shell/PageIds.h"
 #include "shell/PageSwitchTable.h"
 #include "shell/PaneFlow.h"
 #include "shell/ServerSettings.h"
 #include "shell/UiServices.h"
 #include "shell/UpdateChecker.h"
-#include "shell/WindowPlacement.h"
 
 using torva::MessageAnswer;
 using torva::MessageButtons;
@@ -216,13 +216,7 @@ void CKestruneApp::ApplyStepButtonsFromDocument()
 
 void CKestruneApp::PlaceMainWindow()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size(CMainFrame::kWidth, CMainFrame::kHeight);
-    if (!screen) {
-        m_pFrame->move(0, 0);
-        return;
-    }
-    m_pFrame->move(torva::CenteredWindowRect(screen->geometry(), screen->availableGeometry(), size).topLeft());
+    torva::FitMainFrameToScreen(*m_pFrame, QGuiApplication::primaryScreen());
 }
 
 // ---------------------------------------------------------------------------------------------

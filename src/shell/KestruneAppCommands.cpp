@@ -226,10 +226,11 @@ void CKestruneApp::OnHelpManual()
                           MessageButtons::Ok);
         return;
     }
-    if (!torva::Ui().OpenUrl(QUrl::fromLocalFile(manual)))
+    torva::Ui().OpenUrl(QUrl::fromLocalFile(manual), [manual] {
         torva::MessageBox(QStringLiteral("取り扱い説明書を開けませんでした。\n%1\n\nPDF を表示できるプログラムで、このファイルを開いてください。")
                               .arg(manual),
                           MessageIcon::Warning, MessageButtons::Ok);
+    });
 }
 
 void CKestruneApp::OnAppAbout()

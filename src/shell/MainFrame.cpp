@@ -226,7 +226,10 @@ void CMainFrame::OpenWebPage(const QString& address, const QString& what)
         torva::MessageBox(QStringLiteral("%1のアドレスが正しくありません。\n%2").arg(what, address), MessageIcon::Warning);
         return;
     }
-    torva::Ui().OpenUrl(url);
+    torva::Ui().OpenUrl(url, [what, address] {
+        torva::MessageBox(QStringLiteral("%1を表示できませんでした。\n%2\n\nWeb ブラウザーでこのアドレスを開いてください。").arg(what, address),
+                          MessageIcon::Warning);
+    });
 }
 
 void CMainFrame::OnHelpSupportPage() { OpenWebPage(torva::SettingSupportPage(), QStringLiteral("サポートページ")); }

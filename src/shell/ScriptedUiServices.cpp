@@ -158,10 +158,11 @@ bool ScriptedUiServices::ChooseColor(QWidget*, COLORREF& colour)
 
 void ScriptedUiServices::ExitProgram(int exitCode) { m_exits.push_back(exitCode); }
 
-bool ScriptedUiServices::OpenUrl(const QUrl& url)
+void ScriptedUiServices::OpenUrl(const QUrl& url, std::function<void()> notShown)
 {
     m_urls.push_back(url);
-    return m_openUrlResult;
+    if (!m_openUrlResult && notShown)
+        notShown();
 }
 
 }  // namespace torva

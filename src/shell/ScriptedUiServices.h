@@ -44,7 +44,8 @@ public:
     const std::vector<int>& ExitRequests() const { return m_exits; }
     // Addresses and files handed to the desktop are recorded, not scripted (nothing is opened).
     const std::vector<QUrl>& OpenedUrls() const { return m_urls; }
-    // What the desktop answers to an opening from now on (true: opened).
+    // What the desktop answers to an opening from now on (true: shown; false: the opening's
+    // notShown runs at once).
     void SetOpenUrlResult(bool opened) { m_openUrlResult = opened; }
     bool AllConsumed() const { return m_queue.empty(); }
     // Forgets the recorded calls and any expectation still waiting (without a failure).
@@ -55,7 +56,7 @@ public:
     QString SaveFileName(const FileDialogRequest& request) override;
     bool ChooseColor(QWidget* parent, COLORREF& colour) override;
     void ExitProgram(int exitCode) override;
-    bool OpenUrl(const QUrl& url) override;
+    void OpenUrl(const QUrl& url, std::function<void()> notShown) override;
 
     static void SetFailureReporter(std::function<void(const std::string&)> reporter);
 

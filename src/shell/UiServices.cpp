@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -11,6 +10,8 @@
 #include <QVariant>
 
 #include <cstdio>
+
+#include "shell/DesktopOpen.h"
 
 namespace torva {
 namespace {
@@ -121,7 +122,7 @@ void QtUiServices::ExitProgram(int exitCode)
     QMetaObject::invokeMethod(app, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
 
-bool UiServices::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+void UiServices::OpenUrl(const QUrl& url, std::function<void()> notShown) { OpenWithDesktop(url, std::move(notShown)); }
 
 UiServices& Ui() { return *g_services; }
 
@@ -198,4 +199,5 @@ int ControlId(const QWidget* widget)
     return v.isValid() ? v.toInt() : 0;
 }
 
-}  // namespace torva
+}  // namespace torva#include "shell/DesktopOpen.h"
+

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 #include "document/MessageHooks.h"
@@ -40,9 +41,10 @@ public:
     virtual bool ChooseColor(QWidget* parent, COLORREF& colour) = 0;
     // Ends the program with the exit code (returns to the caller, who unwinds).
     virtual void ExitProgram(int exitCode) = 0;
-    // Opens a web address in the browser or a local file with the desktop's program for it;
-    // false when the desktop refused. The Qt services use QDesktopServices.
-    virtual bool OpenUrl(const QUrl& url);
+    // Opens a web address in the browser or a local file with the desktop's program for it and
+    // returns at once; `notShown` runs later, on this thread, when nothing could show it
+    // (DesktopOpen.h).
+    virtual void OpenUrl(const QUrl& url, std::function<void()> notShown);
 };
 
 // The real dialogs of Qt.

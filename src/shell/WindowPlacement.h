@@ -1,6 +1,7 @@
 #pragma once
 // Where the fixed-size main window goes: centred on the screen (with the screen's own origin, so a
-// second monitor works), its top-left kept inside the screen's available area.
+// second monitor works), its top-left kept inside the screen's available area; and how large it
+// can be on a screen smaller than the window.
 #include <QRect>
 #include <QSize>
 
@@ -18,6 +19,14 @@ inline QRect CenteredWindowRect(const QRect& screen, const QRect& available, con
     left = std::max(left, available.x());
     top = std::max(top, available.y());
     return QRect(QPoint(left, top), size);
+}
+
+// The window's size (without its decoration) on a screen whose available area is `available`:
+// `size` where the window with its `decoration` (title bar, borders) fits, else cut to what fits.
+inline QSize FittedWindowSize(const QSize& size, const QSize& available, const QSize& decoration)
+{
+    return QSize(std::min(size.width(), available.width() - decoration.width()),
+                 std::min(size.height(), available.height() - decoration.height()));
 }
 
 }  // namespace torva

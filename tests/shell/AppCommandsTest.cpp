@@ -75,6 +75,29 @@ TEST_F(AppCommandsTest, AManualThatIsMissingOrCannotBeShownIsReportedWithItsPath
     EXPECT_TRUE(ui.AllConsumed());
 }
 
+TEST_F(AppCommandsTest, AWebPageThatNothingCanShowIsNamedWithItsAddress)
+{
+    SetSetting(torva::kKeySupportPage, QStringLiteral("https://support.example.jp/torva?q=1"));
+    SetSetting(torva::kKeyWebService, QStringLiteral("http://service.example.jp/"));
+    ASSERT_FALSE(Start().has_value());
+    ui.SetOpenUrlResult(false);  // no browser on this machine
+    const struct {
+        int command;
+        QString message;
+    } cases[] = {
+        {CMainFrame::ID_HELP_SUPPORT_PAGE,
+         QStringLiteral("サポートページを表示できませんでした。\nhttps://support.example.jp/torva?q=1\n\n"
+                        "Web ブラウザーでこのアドレスを開いてください。")},
+        {CMainFrame::ID_HELP_WEB_SERVICE, QStringLiteral("みつばネットを表示できませんでした。\nhttp://service.example.jp/\n")},
+    };
+    for (const auto& c : cases) {
+        ui.ExpectMessage(MessageAnswer::Ok, c.message, MessageIcon::Warning);
+        Frame().Action(c.command)->trigger();
+    }
+    EXPECT_EQ(ui.OpenedUrls().size(), 2u);
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
 TEST_F(AppCommandsTest, WebAddressesOtherThanHttpAreNotOpened)
 {
     ASSERT_FALSE(Start().has_value());

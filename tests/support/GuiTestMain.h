@@ -10,6 +10,8 @@
 // GoogleTest and keeps a strict responder in force, so that any box or dialog a test does not
 // expect fails that test instead of waiting for a user.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 #include "shell/ScriptedUiServices.h"
@@ -21,6 +23,15 @@ inline int RunGuiTests(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The headless screen is that of a common desktop (1920 x 1080), large enough for the main window;
+    // the tests of smaller screens give their screen rectangles themselves.
+    QTemporaryFile screens;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
+        screens.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ScriptedUiServices::SetFailureReporter([](const std::string& what) { ADD_FAILURE() << what; });

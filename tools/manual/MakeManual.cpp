@@ -41,6 +41,7 @@
 #include "pages/PageTable.h"
 #include "shell/DlgTop.h"
 #include "shell/FormPage.h"
+#include "shell/InterfaceFont.h"
 #include "shell/PageHost.h"
 #include "shell/UiServices.h"
 
@@ -262,6 +263,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    torva::UseJapaneseInterfaceFont();  // the pictures of the pages show the program's own face
     if (argc != 4 && argc != 5) {
         std::fprintf(stderr, "usage: torva_make_manual SOURCE.html OUT.pdf PICTURE_FOLDER [SAMPLE_RECORD]\n");
         return 2;
