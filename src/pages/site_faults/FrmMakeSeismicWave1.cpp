@@ -441,6 +441,8 @@ bool CFrmMakeSeismicWave1::ConfirmReferenceChange()
 
 void CFrmMakeSeismicWave1::OnBnClickedGetFaultData()
 {
+    if (!CommitPendingEdits())
+        return;  // the search range typed was refused
     if (torva::FindReferencedSegments(*m_pDoc).found) {
         if (!ConfirmReferenceChange())
             return;
