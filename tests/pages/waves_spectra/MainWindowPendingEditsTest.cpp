@@ -6,15 +6,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "document/WaveEdits.h"
+#include "geodata/JshisServerTest.h"
 #include "pages/PageTable.h"
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
@@ -149,6 +152,10 @@ const char* LeaveName(Leave l)
     }
     return "";
 }
+
+void PrintTo(const Field& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+void PrintTo(Leave l, std::ostream* os) { *os << LeaveName(l); }
 
 class PendingEditFixture : public shelltest::AppFixture {
 protected:
@@ -365,3 +372,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<Refusal, Leave>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + LeaveName(std::get<1>(info.param));
     });
+
+// The fault page's retrieval reads the search range: a value typed without Tab is stored first and
+// a refused one stops the retrieval before it starts.
+TEST_F(PendingEditFixture, TheFaultRetrievalStoresTheTypedSearchRangeFirst)
+{
+    using torva::test::JshisFixture;
+    using torva::test::Reply;
+    SetSetting(torva::kKeyWorkerPauseMs, 0);
+    server.Set("/map/api/fltsearch", Reply{200, JshisFixture("fltsearch_success.json")});
+    server.Set("/map/api/pshm/Y2021/AVR/F000101/fltinfo.geojson", Reply{200, JshisFixture("fltinfo_polygon.geojson")});
+    const Field& field = FieldNamed("FaultSearchRange");
+    StartWith(field);
+    auto& faults = dynamic_cast<CFrmMakeSeismicWave1&>(*page);
+    QPushButton* fetch = faults.FetchButton();
+    ASSERT_TRUE(fetch->isEnabled());
+
+    TypeInto(field, QString());
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("入力エラーです。"));
+    QTest::mouseClick(fetch, Qt::LeftButton, {}, fetch->rect().center());
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), faults.SearchRangeEdit());
+    EXPECT_EQ(app->Document().m_dSearchRange, 50.0);
+    EXPECT_EQ(app->Document().GetFaultCount(), 0);  // no retrieval ran
+
+    ui.Reset();
+    TypeInto(field, QStringLiteral("77"));
+    QTest::mouseClick(fetch, Qt::LeftButton, {}, fetch->rect().center());
+    EXPECT_EQ(app->Document().m_dSearchRange, 77.0);
+    EXPECT_GT(app->Document().GetFaultCount(), 0);
+}
