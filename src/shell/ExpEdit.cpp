@@ -337,11 +337,7 @@ void CExpEdit::focusInEvent(QFocusEvent* event)
     }
     m_strSaved = text();
     m_bUserEdit = false;
-    if (m_bSelectAll)
-        QTimer::singleShot(0, this, [this] {
-            if (hasFocus())
-                selectAll();
-        });
+    SelectAllSoon();
     emit SetFocusNotify();
 }
 
@@ -369,6 +365,18 @@ void CExpEdit::focusOutEvent(QFocusEvent* event)
     });
 }
 
+void CExpEdit::SelectAllSoon()
+{
+    // After the mouse click that gave the focus, so that the click does not undo the selection.
+    // The field may also be the focus of a window that a closing message box has not given back
+    // its activation yet; the selection then stays until the window is active again.
+    if (m_bSelectAll)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus() || window()->focusWidget() == this)
+                selectAll();
+        });
+}
+
 void CExpEdit::hideEvent(QHideEvent* event)
 {
     QLineEdit::hideEvent(event);
@@ -391,6 +399,7 @@ bool CExpEdit::OnEnKillfocus(QWidget* newFocus)
             torva::InputCheckBox(CheckMessage(result));
             setText(m_strSaved);
             setFocus(Qt::OtherFocusReason);
+            SelectAllSoon();  // also when the field kept the focus behind the box
             return false;
         }
     }
@@ -417,6 +426,7 @@ bool CExpEdit::CommitPending()
     // The owner refused the value and put another text back; the focus returns to the field also
     // when the check ran after the focus had moved on.
     setFocus(Qt::OtherFocusReason);
+    SelectAllSoon();
     return false;
 }
 

@@ -85,6 +85,8 @@ private:
     int RemainingBytes() const;
     bool FitsBudget(QChar c) const;
     void ApplyColors();
+    // Selects the whole text once pending events are handled (m_bSelectAll).
+    void SelectAllSoon();
 
     void OnTextChanged(const QString& now);
     void OnTextEdited(const QString& now);

@@ -680,6 +680,9 @@ TEST(ExpEdit, CommitPendingReportsARefusal)
         EXPECT_EQ(f.first->text(), QStringLiteral("50.000"));
         EXPECT_EQ(f.stored, 50.0);
         EXPECT_EQ(ui.Messages().size(), 1u);
+        // The whole text is selected: the next keys replace it.
+        QTest::keyClicks(f.first, QStringLiteral("12"));
+        EXPECT_EQ(f.first->text(), QStringLiteral("12"));
         // Checked again at the next leave.
         ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf16(c.message), MessageIcon::Warning);
         f.Retype(QString::fromLatin1(c.typed));

@@ -341,6 +341,8 @@ TEST_P(PendingEditRefusal, KeepsThePageAndTheFocusAndIsCheckedAgainAtTheNextLeav
         EXPECT_TRUE(Frame().isVisible());
         EXPECT_EQ(QApplication::focusWidget(), edit);
         EXPECT_EQ(edit->text(), shown);
+        QApplication::processEvents();
+        EXPECT_EQ(edit->selectedText(), shown) << "the next keys replace the text shown again";
         EXPECT_EQ(field.stored(app->Document()), field.storedBefore);
         EXPECT_EQ(StoredInFile(field, Leave::MenuSave), fileBefore);
     }
