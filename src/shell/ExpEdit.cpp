@@ -391,6 +391,7 @@ bool CExpEdit::OnEnKillfocus(QWidget* newFocus)
     const bool skip = torva::ControlId(newFocus) == torva::kIdCancel || (m_bSkipCheck && closing);
     m_bSkipCheck = false;
     m_bUserEdit = false;
+    m_bCheckPending = false;  // a check waiting for this loss of focus is this one
     const CheckInProgress guard;
     if (m_bChanged && !skip) {
         m_bChanged = false;

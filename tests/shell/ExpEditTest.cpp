@@ -692,3 +692,33 @@ TEST(ExpEdit, CommitPendingReportsARefusal)
         EXPECT_TRUE(f.first->hasFocus());
     }
 }
+
+// A refusal, by the field or by its owner, leaves no state behind that switches off the checks of
+// the other fields.
+TEST(ExpEdit, ARefusalDoesNotSwitchOffTheChecksOfOtherFields)
+{
+    for (const char* refused : {"", "3001"}) {
+        SCOPED_TRACE(refused);
+        torva::ScriptedUiServices ui;
+        TwoFields f;
+        ui.ExpectMessage(MessageAnswer::Ok);
+        f.Retype(QString::fromLatin1(refused));
+        QTest::keyClick(f.first, Qt::Key_Tab);
+        TwoFields::Settle();
+        ASSERT_TRUE(ui.AllConsumed());
+        ASSERT_TRUE(f.first->hasFocus());
+        f.Retype(QStringLiteral("20"));
+        QTest::keyClick(f.first, Qt::Key_Tab);
+        TwoFields::Settle();
+        ASSERT_TRUE(f.second->hasFocus());
+        QTest::keyClick(f.second, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.second, QStringLiteral("3001"));
+        ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"数値が範囲外です。"), MessageIcon::Warning);
+        QTest::keyClick(f.second, Qt::Key_Backtab, Qt::ShiftModifier);
+        TwoFields::Settle();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_TRUE(f.second->hasFocus());
+        EXPECT_EQ(f.second->text(), QStringLiteral("50.000"));
+        EXPECT_EQ(f.stored, 20.0);
+    }
+}

@@ -135,7 +135,7 @@ const Refusal kRefusals[] = {
 };
 
 // The ways of leaving the page.
-enum class Leave { StepButton, MenuSave, ToolbarSave, CtrlS, SaveAs, New, Open, Exit, CloseBox };
+enum class Leave { StepButton, MenuSave, ToolbarSave, CtrlS, SaveAs, New, Open, RecentFile, Exit, CloseBox };
 
 const char* LeaveName(Leave l)
 {
@@ -147,6 +147,7 @@ const char* LeaveName(Leave l)
     case Leave::SaveAs: return "SaveAs";
     case Leave::New: return "New";
     case Leave::Open: return "Open";
+    case Leave::RecentFile: return "RecentFile";
     case Leave::Exit: return "Exit";
     case Leave::CloseBox: return "CloseBox";
     }
@@ -261,6 +262,14 @@ protected:
             }
             Frame().Action(CMainFrame::ID_FILE_OPEN)->trigger();
             break;
+        case Leave::RecentFile: {
+            QAction* recent = Frame().Action(CMainFrame::ID_FILE_MRU_FIRST);
+            ASSERT_NE(recent, nullptr);
+            if (answerSave == MessageAnswer::Yes)
+                expectSaveQuestion();
+            recent->trigger();
+            break;
+        }
         case Leave::Exit:
             if (answerSave == MessageAnswer::Yes)
                 expectSaveQuestion();
@@ -361,7 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
     PagesByWays, PendingEditLeave,
     ::testing::Combine(::testing::ValuesIn(kFields),
                        ::testing::Values(Leave::StepButton, Leave::MenuSave, Leave::ToolbarSave, Leave::CtrlS,
-                                         Leave::SaveAs, Leave::New, Leave::Open, Leave::Exit, Leave::CloseBox)),
+                                         Leave::SaveAs, Leave::New, Leave::Open, Leave::RecentFile, Leave::Exit,
+                                         Leave::CloseBox)),
     [](const ::testing::TestParamInfo<std::tuple<Field, Leave>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + LeaveName(std::get<1>(info.param));
     });
@@ -370,7 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
     FieldsByWays, PendingEditRefusal,
     ::testing::Combine(::testing::ValuesIn(kRefusals),
                        ::testing::Values(Leave::StepButton, Leave::MenuSave, Leave::ToolbarSave, Leave::CtrlS,
-                                         Leave::SaveAs, Leave::New, Leave::Open, Leave::Exit, Leave::CloseBox)),
+                                         Leave::SaveAs, Leave::New, Leave::Open, Leave::RecentFile, Leave::Exit,
+                                         Leave::CloseBox)),
     [](const ::testing::TestParamInfo<std::tuple<Refusal, Leave>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + LeaveName(std::get<1>(info.param));
     });
