@@ -5,7 +5,9 @@
 // its message, puts the focus back into the field, and the next leave is checked again.
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -135,7 +137,7 @@ const Refusal kRefusals[] = {
 };
 
 // The ways of leaving the page.
-enum class Leave { StepButton, MenuSave, ToolbarSave, CtrlS, SaveAs, New, Open, RecentFile, Exit, CloseBox };
+enum class Leave { StepButton, MenuSave, ToolbarSave, CtrlS, SaveAs, New, Open, RecentFile, DroppedFile, Exit, CloseBox };
 
 const char* LeaveName(Leave l)
 {
@@ -148,6 +150,7 @@ const char* LeaveName(Leave l)
     case Leave::New: return "New";
     case Leave::Open: return "Open";
     case Leave::RecentFile: return "RecentFile";
+    case Leave::DroppedFile: return "DroppedFile";
     case Leave::Exit: return "Exit";
     case Leave::CloseBox: return "CloseBox";
     }
@@ -270,6 +273,16 @@ protected:
             recent->trigger();
             break;
         }
+        case Leave::DroppedFile: {
+            if (answerSave == MessageAnswer::Yes)
+                expectSaveQuestion();
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(other)});
+            const QPointF at(Frame().width() / 2.0, Frame().height() / 2.0);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            static_cast<QObject&>(Frame()).event(&drop);  // straight to the window: no drag is in progress
+            break;
+        }
         case Leave::Exit:
             if (answerSave == MessageAnswer::Yes)
                 expectSaveQuestion();
@@ -370,8 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
     PagesByWays, PendingEditLeave,
     ::testing::Combine(::testing::ValuesIn(kFields),
                        ::testing::Values(Leave::StepButton, Leave::MenuSave, Leave::ToolbarSave, Leave::CtrlS,
-                                         Leave::SaveAs, Leave::New, Leave::Open, Leave::RecentFile, Leave::Exit,
-                                         Leave::CloseBox)),
+                                         Leave::SaveAs, Leave::New, Leave::Open, Leave::RecentFile, Leave::DroppedFile,
+                                         Leave::Exit, Leave::CloseBox)),
     [](const ::testing::TestParamInfo<std::tuple<Field, Leave>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + LeaveName(std::get<1>(info.param));
     });
@@ -380,8 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
     FieldsByWays, PendingEditRefusal,
     ::testing::Combine(::testing::ValuesIn(kRefusals),
                        ::testing::Values(Leave::StepButton, Leave::MenuSave, Leave::ToolbarSave, Leave::CtrlS,
-                                         Leave::SaveAs, Leave::New, Leave::Open, Leave::RecentFile, Leave::Exit,
-                                         Leave::CloseBox)),
+                                         Leave::SaveAs, Leave::New, Leave::Open, Leave::RecentFile, Leave::DroppedFile,
+                                         Leave::Exit, Leave::CloseBox)),
     [](const ::testing::TestParamInfo<std::tuple<Refusal, Leave>>& info) {
         return std::string(std::get<0>(info.param).name) + "_" + LeaveName(std::get<1>(info.param));
     });
