@@ -348,8 +348,8 @@ void CExpEdit::focusOutEvent(QFocusEvent* event)
         m_focusParked = isVisible();  // a closing window takes the field's focus for good
         return;  // a menu or another window took the focus for a moment
     }
-    if (g_checkInProgress)
-        return;
+    if (g_checkInProgress || !isVisible())
+        return;  // a field that is being hidden (its page, its window) checks nothing
     // The check runs once the focus has settled on the new widget.
     QPointer<QWidget> newFocus(QApplication::focusWidget());
     if (torva::ControlId(newFocus) == torva::kIdCancel)

@@ -429,3 +429,24 @@ TEST_F(PendingEditFixture, TheFaultRetrievalStoresTheTypedSearchRangeFirst)
     EXPECT_EQ(app->Document().m_dSearchRange, 77.0);
     EXPECT_GT(app->Document().GetFaultCount(), 0);
 }
+
+// What the program writes into a field (the opened project's value) is nothing pending: leaving
+// the page afterwards stores nothing and leaves the opened project unmodified.
+TEST_F(PendingEditFixture, AFieldFilledByTheProgramIsNothingPending)
+{
+    const Field& field = FieldNamed("FaultSearchRange");
+    StartWith(field);
+    auto* edit = qobject_cast<CExpEdit*>(field.widget(*page));
+    TypeInto(field, field.typed);
+    LeaveBy(field, Leave::Open, MessageAnswer::Yes);
+    ASSERT_TRUE(ui.AllConsumed());
+    EXPECT_FALSE(app->Document().IsModified());
+    EXPECT_FALSE(edit->HasPendingInput()) << "the page was hidden: its field checks nothing later";
+    ClickStep(field, field.step);
+    ASSERT_EQ(app->ActivePage(), page);
+    EXPECT_EQ(edit->text(), QStringLiteral("50.000"));  // the opened project's value
+    EXPECT_FALSE(edit->HasPendingInput());
+    ClickStep(field, field.otherStep);
+    EXPECT_NE(app->ActivePage(), page);
+    EXPECT_EQ(app->Document().m_dSearchRange, 50.0);
+}
