@@ -19,8 +19,22 @@ using torva::ToQColor;
 
 namespace {
 
-// Set while any field shows its check box, so that the focus moves the box causes start no check.
+// Set while any field handles a loss of focus (its check box, its owner's handler and the message
+// the owner may show), so that the focus moves these cause start no check of another field.
 bool g_checkInProgress = false;
+
+// Sets g_checkInProgress for its lifetime and restores the previous state, whatever way the
+// handling ends, so that no refusal leaves the later checks switched off.
+class CheckInProgress {
+public:
+    CheckInProgress() : m_previous(g_checkInProgress) { g_checkInProgress = true; }
+    ~CheckInProgress() { g_checkInProgress = m_previous; }
+    CheckInProgress(const CheckInProgress&) = delete;
+    CheckInProgress& operator=(const CheckInProgress&) = delete;
+
+private:
+    bool m_previous;
+};
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -31,24 +45,8 @@ CExpEdit::CExpEdit(QWidget* parent) : QLineEdit(parent)
     const QPalette pal = QApplication::palette();
     m_crText = ToColorRef(pal.color(QPalette::Text));
     m_crBack = ToColorRef(pal.color(QPalette::Base));
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
-        m_bChanged = true;
-        m_bSkipCheck = false;  // an Escape before this edit skips nothing any more
-        m_textBefore = m_textNow;
-        m_textNow = now;
-    });
-    // Whatever way the user's text arrives (a drop, a middle-click paste), it keeps the budget.
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& now) {
-        if (m_nMaxBytes == 0)
-            return;
-        // The text before this change (textChanged may or may not have been handled yet).
-        const QString before = m_textNow == now ? m_textBefore : m_textNow;
-        const int bytes = torva::MultiByteLength(now);
-        if (bytes > m_nMaxBytes && bytes > torva::MultiByteLength(before)) {
-            setText(before);
-            QApplication::beep();
-        }
-    });
+    connect(this, &QLineEdit::textChanged, this, &CExpEdit::OnTextChanged);
+    connect(this, &QLineEdit::textEdited, this, &CExpEdit::OnTextEdited);
     // A read-only field hands the focus straight back to the widget that had it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now == this && isReadOnly() && old && old != this) {
@@ -59,6 +57,33 @@ CExpEdit::CExpEdit(QWidget* parent) : QLineEdit(parent)
             });
         }
     });
+}
+
+void CExpEdit::OnTextChanged(const QString& now)
+{
+    ++m_nTextChanges;
+    m_bChanged = true;
+    m_bSkipCheck = false;  // an Escape before this edit skips nothing any more
+    m_textBefore = m_textNow;
+    m_textNow = now;
+    if (now != m_userText)
+        m_bUserEdit = false;  // set by the program (the user's change sets it again below)
+}
+
+void CExpEdit::OnTextEdited(const QString& now)
+{
+    // Whatever way the user's text arrives (a drop, a middle-click paste), it keeps the budget.
+    if (m_nMaxBytes != 0) {
+        // The text before this change (textChanged may or may not have been handled yet).
+        const QString before = m_textNow == now ? m_textBefore : m_textNow;
+        const int bytes = torva::MultiByteLength(now);
+        if (bytes > m_nMaxBytes && bytes > torva::MultiByteLength(before)) {
+            setText(before);
+            QApplication::beep();
+        }
+    }
+    m_userText = text();
+    m_bUserEdit = true;
 }
 
 double CExpEdit::GetValue() const
@@ -91,6 +116,9 @@ int CExpEdit::CheckValue() const
         const double v = torva::LeadingInt(t);
         if ((m_dMin != kNoIntegerBound && v < m_dMin) || (m_dMax != kNoIntegerBound && v > m_dMax))
             return CheckOutOfRange;
+        double whole = 0.0;
+        if (!ReadNumberText(t, whole) || whole < -2147483648.0 || whole > 2147483647.0)
+            return CheckTooLarge;  // beyond what an integer field holds
         return CheckOk;
     }
     // Decimal mode.
@@ -104,7 +132,9 @@ int CExpEdit::CheckValue() const
         }
         return CheckNotNumber;
     }
-    const double v = torva::LeadingDouble(t);
+    double v = 0.0;
+    if (!ReadNumberText(t, v))
+        return CheckTooLarge;  // digits enough to overflow a double
     if ((m_dMin != kNoValue && v < m_dMin) || (m_dMax != kNoValue && v > m_dMax))
         return CheckOutOfRange;
     const int n = m_nDecimals;
@@ -142,6 +172,8 @@ QString CExpEdit::CheckMessage(int result) const
             return QStringLiteral(u"数値が範囲外です。\n\n（%1 以下で入力してください。）").arg(high);
         return QStringLiteral(u"数値が範囲外です。\n\n（%1 ～ %2 までの範囲で入力してください。）").arg(low, high);
     }
+    case CheckTooLarge:
+        return QStringLiteral(u"数値が大きすぎます。\n\n（桁数を減らして入力してください。）");
     case CheckTooManyDecimals:
         if (m_nDecimals < 0)
             return QStringLiteral(u"整数部下 %1桁 はゼロで入力してください。").arg(-m_nDecimals);
@@ -304,11 +336,8 @@ void CExpEdit::focusInEvent(QFocusEvent* event)
         return;
     }
     m_strSaved = text();
-    if (m_bSelectAll)
-        QTimer::singleShot(0, this, [this] {
-            if (hasFocus())
-                selectAll();
-        });
+    m_bUserEdit = false;
+    SelectAllSoon();
     emit SetFocusNotify();
 }
 
@@ -319,16 +348,33 @@ void CExpEdit::focusOutEvent(QFocusEvent* event)
         m_focusParked = isVisible();  // a closing window takes the field's focus for good
         return;  // a menu or another window took the focus for a moment
     }
-    if (g_checkInProgress)
-        return;
+    if (g_checkInProgress || !isVisible())
+        return;  // a field that is being hidden (its page, its window) checks nothing
     // The check runs once the focus has settled on the new widget.
     QPointer<QWidget> newFocus(QApplication::focusWidget());
     if (torva::ControlId(newFocus) == torva::kIdCancel)
         m_bSkipCheck = true;
-    QTimer::singleShot(0, this, [this, newFocus] {
+    m_bCheckPending = true;
+    m_pendingFocus = newFocus;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_bCheckPending)
+            return;  // run already, before a command that needed the value
+        m_bCheckPending = false;
         if (isVisible())  // a window that has just closed checks nothing
-            OnEnKillfocus(newFocus);
+            OnEnKillfocus(m_pendingFocus);
     });
+}
+
+void CExpEdit::SelectAllSoon()
+{
+    // After the mouse click that gave the focus, so that the click does not undo the selection.
+    // The field may also be the focus of a window that a closing message box has not given back
+    // its activation yet; the selection then stays until the window is active again.
+    if (m_bSelectAll)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus() || window()->focusWidget() == this)
+                selectAll();
+        });
 }
 
 void CExpEdit::hideEvent(QHideEvent* event)
@@ -344,15 +390,17 @@ bool CExpEdit::OnEnKillfocus(QWidget* newFocus)
     const bool closing = !isVisible() || !window()->isVisible();
     const bool skip = torva::ControlId(newFocus) == torva::kIdCancel || (m_bSkipCheck && closing);
     m_bSkipCheck = false;
+    m_bUserEdit = false;
+    m_bCheckPending = false;  // a check waiting for this loss of focus is this one
+    const CheckInProgress guard;
     if (m_bChanged && !skip) {
         m_bChanged = false;
         const int result = CheckValue();
         if (result != CheckOk) {
-            g_checkInProgress = true;
             torva::InputCheckBox(CheckMessage(result));
             setText(m_strSaved);
             setFocus(Qt::OtherFocusReason);
-            g_checkInProgress = false;
+            SelectAllSoon();  // also when the field kept the focus behind the box
             return false;
         }
     }
@@ -360,8 +408,27 @@ bool CExpEdit::OnEnKillfocus(QWidget* newFocus)
         SetValue(GetValue());
     m_bChanged = false;
     m_bSkipCheck = false;
+    m_nTextChangesAtNotify = m_nTextChanges;
     emit KillFocus();
     return true;
+}
+
+bool CExpEdit::CommitPending()
+{
+    if (!HasPendingInput())
+        return true;
+    // A check still waiting for the focus to settle runs now, for the widget the focus went to.
+    QWidget* newFocus = m_bCheckPending ? m_pendingFocus.data() : nullptr;
+    m_bCheckPending = false;
+    if (!OnEnKillfocus(newFocus))
+        return false;
+    if (m_nTextChanges == m_nTextChangesAtNotify)
+        return true;
+    // The owner refused the value and put another text back; the focus returns to the field also
+    // when the check ran after the focus had moved on.
+    setFocus(Qt::OtherFocusReason);
+    SelectAllSoon();
+    return false;
 }
 
 void CExpEdit::ApplyColors()

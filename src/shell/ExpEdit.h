@@ -14,7 +14,7 @@ class CExpEdit : public QLineEdit {
 public:
     enum Mode { ModeText = 0, ModeInteger = 1, ModeDecimal = 2 };
     // Results of CheckValue.
-    enum Check { CheckOk = 0, CheckNotNumber = 1, CheckOutOfRange = 2, CheckTooManyDecimals = 3 };
+    enum Check { CheckOk = 0, CheckNotNumber = 1, CheckOutOfRange = 2, CheckTooManyDecimals = 3, CheckTooLarge = 4 };
     // In integer mode this bound value means "no bound".
     static constexpr double kNoIntegerBound = 2147483648.0;
 
@@ -48,6 +48,16 @@ public:
     // Returns false when the check failed: the box was shown, the saved text put back and the
     // focus given back; KillFocus is then not emitted.
     bool OnEnKillfocus(QWidget* newFocus);
+    // Runs now the handling of a loss of focus for text the user has typed and that has not been
+    // checked yet, or for a loss of focus whose check is still waiting: the field's own check, then
+    // the owner's kill-focus handler, as if the focus had just left the field. Returns false when
+    // the value was refused, by the field's check or by its owner (who put another text back):
+    // the message has been shown, the field shows the stored text again and has the focus.
+    bool CommitPending();
+    // True while the field holds typed text that has not been checked, or a check is waiting.
+    bool HasPendingInput() const { return m_bUserEdit || m_bCheckPending; }
+    // True while a loss of focus waits for its check.
+    bool HasPendingCheck() const { return m_bCheckPending; }
     // Pastes the clipboard text (trailing line breaks and blanks dropped, in number modes full-width
     // digits, point and minus as ASCII) when it fits the byte budget; otherwise beeps.
     void OnPaste();
@@ -75,9 +85,25 @@ private:
     int RemainingBytes() const;
     bool FitsBudget(QChar c) const;
     void ApplyColors();
+    // Selects the whole text once pending events are handled (m_bSelectAll).
+    void SelectAllSoon();
+
+    void OnTextChanged(const QString& now);
+    void OnTextEdited(const QString& now);
 
     // The focus went to a menu or another window for a moment and comes back to this field.
     bool m_focusParked = false;
+    // The user has typed, pasted or dropped text since the field got the focus or was last
+    // checked (a text set by the program clears it).
+    bool m_bUserEdit = false;
+    QString m_userText;  // the text after the user's last change
+    // A loss of focus whose check runs once the focus has settled, and where the focus went.
+    bool m_bCheckPending = false;
+    QPointer<QWidget> m_pendingFocus;
+    // Counts the changes of the text; the count when the owner was last notified of a loss of
+    // focus tells whether the owner's handler put another text back.
+    quint64 m_nTextChanges = 0;
+    quint64 m_nTextChangesAtNotify = 0;
     // The text before and after the last change, for undoing a change beyond the byte budget.
     QString m_textBefore;
     QString m_textNow;

@@ -27,6 +27,14 @@ public:
     // Loads the page from the document after New and Open (the application's RefreshModePages).
     virtual void RefreshFromDocument() {}
 
+    // Stores what the user has typed on the page and not yet stored, exactly as if the focus had
+    // left it: the focused validating edit, and one whose check waits for the focus to settle, runs
+    // its own check and its owner's; every open grid editor hands its text to its cell. Runs before
+    // the page is left and before a page command reads a field's value. False when a value was
+    // refused: its message has been shown and the field has the focus again, so the caller abandons
+    // what it was about to do.
+    bool CommitPendingEdits();
+
     // Hooks of the fault pages (called by the application after the fault data were cleared).
     virtual void RefreshFaultGrids() {}
     virtual void ClearFaultGrids() {}

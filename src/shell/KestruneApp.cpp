@@ -260,8 +260,12 @@ CFormPage* CKestruneApp::Activate(CFormPage* target)
     return before;
 }
 
+bool CKestruneApp::CommitPendingEdits() { return !m_pActive || m_pActive->CommitPendingEdits(); }
+
 CFormPage* CKestruneApp::SwitchFormView(int pageId)
 {
+    if (!CommitPendingEdits())
+        return nullptr;
     if (!AskLeaveFlow())
         return nullptr;
     const int targetId = torva::SwitchTargetPage(pageId, m_doc.m_bPathConfirmed);

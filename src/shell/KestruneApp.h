@@ -66,6 +66,10 @@ public:
     QString MapCacheFolder() const;
 
     // ---- page switch ----
+    // Stores the input pending on the page shown before it is left or the project is saved, as if
+    // the focus had left the field (CFormPage::CommitPendingEdits). False when a value was refused:
+    // the page has shown its message and keeps the focus, and the caller abandons its command.
+    bool CommitPendingEdits();
     CFormPage* SwitchFormView(int pageId) override;
     CFormPage* Page(int pageId) override;
     void ShowModeFlow() override;

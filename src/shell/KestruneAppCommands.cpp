@@ -54,7 +54,7 @@ bool CKestruneApp::AskBeforeFileCommand()
 
 void CKestruneApp::OnFileNewCommand()
 {
-    if (AskBeforeFileCommand())
+    if (CommitPendingEdits() && AskBeforeFileCommand())
         OnFileNew();
 }
 
@@ -80,12 +80,16 @@ void CKestruneApp::OnFileNew()
 
 void CKestruneApp::OnFileOpenCommand()
 {
-    if (AskBeforeFileCommand())
+    if (CommitPendingEdits() && AskBeforeFileCommand())
         OnFileOpen();
 }
 
 void CKestruneApp::OnFileOpen()
 {
+    if (!CommitPendingEdits()) {
+        m_bSkipFlowConfirm = false;
+        return;
+    }
     torva::FileDialogRequest request;
     request.parent = m_pFrame.get();
     request.filter = kProjectFilter;
@@ -140,15 +144,20 @@ void CKestruneApp::OnOpenRecentFile(int index)
 
 bool CKestruneApp::OnFileSave()
 {
+    if (!CommitPendingEdits())
+        return false;
     if (!m_doc.GetPathName().empty())
         WaitCursorWhileWriting();
     return m_doc.DoSave(m_doc.GetPathName(), true);
 }
 
-bool CKestruneApp::OnFileSaveAs() { return m_doc.DoSave({}, true); }
+bool CKestruneApp::OnFileSaveAs() { return CommitPendingEdits() && m_doc.DoSave({}, true); }
 
 bool CKestruneApp::SaveModified()
 {
+    // The input still pending on the page counts as a change (and may be refused).
+    if (!CommitPendingEdits())
+        return false;
     if (!m_doc.IsModified())
         return true;
     const QString prompt = QStringLiteral("%1 への変更を保存しますか？").arg(ToQString(m_doc.GetTitle()));

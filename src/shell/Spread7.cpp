@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
@@ -352,6 +353,19 @@ void CSpread7::SetColWidth(int column, int width)
         verticalHeader()->setFixedWidth(width);
     else
         setColumnWidth(column - 1, width);
+}
+
+bool CSpread7::CommitEditor()
+{
+    QWidget* editor = m_delegate->m_active;
+    if (!editor || state() != EditingState || !m_editIndex.isValid())
+        return true;
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    const int c = m_editIndex.column(), r = m_editIndex.row();
+    const bool accepted = !line || m_model->Type(c, r) != TypeNumber || m_model->NumberCellText(c, r, line->text());
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return accepted;
 }
 
 int CSpread7::ActiveCol() const { return currentIndex().isValid() ? currentIndex().column() + 1 : 0; }

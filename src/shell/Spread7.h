@@ -77,6 +77,9 @@ public:
     // handler) it refuses the edit; written false while an editor is open it ends the edit unsaved.
     bool GetEditMode() const { return m_editMode; }
     void SetEditMode(bool on);
+    // Ends an open cell editor as leaving the cell does, its text going through the cell's rules
+    // into the cell. False when the cell refused the text (it keeps the text it had).
+    bool CommitEditor();
     // Redraw (98): off while many cells are written, then on.
     void SetReDraw(bool on);
     bool GetReDraw() const { return m_redraw; }

@@ -28,6 +28,10 @@ struct CheckCase {
     int expected;
 };
 
+#define kHundredZeros u"0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+// 400 digits: beyond the largest double.
+#define kFourHundredDigits u"9" kHundredZeros kHundredZeros kHundredZeros u"000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+
 }  // namespace
 
 TEST(ExpEdit, CheckValueTable)
@@ -62,6 +66,16 @@ TEST(ExpEdit, CheckValueTable)
         {CExpEdit::ModeInteger, 0, noInt, noInt, u"-", 1},
         {CExpEdit::ModeDecimal, 2, kNoValue, kNoValue, u"nan", 1},
         {CExpEdit::ModeDecimal, 2, kNoValue, kNoValue, u"inf", 1},
+        // Digits beyond what the field's number holds.
+        {CExpEdit::ModeDecimal, 0, kNoValue, kNoValue, kFourHundredDigits, 4},
+        {CExpEdit::ModeDecimal, 0, kNoValue, kNoValue, u"-1" kHundredZeros kHundredZeros kHundredZeros kHundredZeros, 4},
+        {CExpEdit::ModeDecimal, 3, 0.0, 3000.0, kFourHundredDigits, 4},
+        {CExpEdit::ModeDecimal, 0, kNoValue, kNoValue, u"1" kHundredZeros kHundredZeros kHundredZeros, 0},
+        {CExpEdit::ModeInteger, 0, noInt, noInt, u"2147483647", 0},
+        {CExpEdit::ModeInteger, 0, noInt, noInt, u"-2147483648", 0},
+        {CExpEdit::ModeInteger, 0, noInt, noInt, u"2147483648", 4},
+        {CExpEdit::ModeInteger, 0, noInt, noInt, kFourHundredDigits, 4},
+        {CExpEdit::ModeInteger, 0, 1, 10000, u"99999999999", 2},
     };
     for (const auto& c : cases) {
         CExpEdit edit;
@@ -130,6 +144,8 @@ TEST(ExpEdit, MessagesOfTheChecks)
         {CExpEdit::ModeDecimal, 5, u"0.000001", u"少数桁がオーバーしています。\n\n（少数 5桁 以内で入力してください。）"},
         {CExpEdit::ModeDecimal, -3, u"1234", u"整数部下 3桁 はゼロで入力してください。"},
         {CExpEdit::ModeDecimal, 2, u"abc", u"値が正しくありません。\n\n（数値を入力してください。）"},
+        {CExpEdit::ModeDecimal, 0, kFourHundredDigits, u"数値が大きすぎます。\n\n（桁数を減らして入力してください。）"},
+        {CExpEdit::ModeInteger, 0, u"99999999999", u"数値が大きすぎます。\n\n（桁数を減らして入力してください。）"},
     };
     for (const auto& c : cases) {
         torva::ScriptedUiServices ui;
@@ -137,8 +153,12 @@ TEST(ExpEdit, MessagesOfTheChecks)
         CExpEdit edit;
         edit.m_nMode = c.mode;
         edit.m_nDecimals = c.decimals;
+        if (c.mode == CExpEdit::ModeInteger)
+            edit.m_dMin = edit.m_dMax = CExpEdit::kNoIntegerBound;
+        edit.m_strSaved = QStringLiteral("5");
         edit.setText(QString::fromUtf16(c.text));
         EXPECT_FALSE(edit.OnEnKillfocus(nullptr));
+        EXPECT_EQ(edit.text(), QStringLiteral("5"));  // the stored value shows again
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_EQ(torva::ToQString(ui.Messages()[0].text), QString::fromUtf16(c.message));
     }
@@ -500,4 +520,205 @@ TEST(ExpEdit, DroppedTextKeepsTheByteBudget)
     QDropEvent fits(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(edit, &fits);
     EXPECT_EQ(torva::MultiByteLength(edit->text()), 4);
+}
+
+namespace {
+
+// A window with two number fields, shown and active, for leaving a field with real keys.
+struct TwoFields {
+    TwoFields()
+    {
+        first = new CExpEdit(&window);
+        second = new CExpEdit(&window);
+        second->move(0, 40);
+        for (CExpEdit* e : {first, second}) {
+            e->m_nMode = CExpEdit::ModeDecimal;
+            e->m_nDecimals = 3;
+            e->m_dMin = 0.0;
+            e->m_dMax = 3000.0;
+            e->SetValue(50.0);
+        }
+        // The owner stores the value and refuses an empty field, as the pages do.
+        QObject::connect(first, &CExpEdit::KillFocus, first, [this] {
+            ++notified;
+            if (first->text().isEmpty()) {
+                torva::MessageBox(QStringLiteral(u"入力エラーです。"), MessageIcon::Warning);
+                first->setText(first->GetSavedText());
+                first->setFocus();
+                return;
+            }
+            stored = first->GetValue();
+        });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        first->setFocus();
+        Settle();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    void Retype(const QString& text)
+    {
+        QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(first, Qt::Key_Backspace);
+        if (!text.isEmpty())
+            QTest::keyClicks(first, text);
+    }
+    QWidget window;
+    CExpEdit* first = nullptr;
+    CExpEdit* second = nullptr;
+    int notified = 0;
+    double stored = 50.0;
+};
+
+}  // namespace
+
+// After a refusal the focus is back in the field and the next leave by Tab is checked again; a
+// good value then passes.
+TEST(ExpEdit, RefusalPutsTheFocusBackAndTheNextTabIsCheckedAgain)
+{
+    const struct {
+        const char* typed;
+        const char16_t* message;
+    } cases[] = {
+        {"3001", u"数値が範囲外です。"},
+        {"", u"入力エラーです。"},
+        {"1.0001", u"少数桁がオーバーしています。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        torva::ScriptedUiServices ui;
+        TwoFields f;
+        ASSERT_TRUE(f.first->hasFocus());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf16(c.message), MessageIcon::Warning);
+            f.Retype(QString::fromLatin1(c.typed));
+            QTest::keyClick(f.first, Qt::Key_Tab);
+            TwoFields::Settle();
+            EXPECT_TRUE(ui.AllConsumed()) << "attempt " << attempt;
+            EXPECT_TRUE(f.first->hasFocus()) << "attempt " << attempt;
+            EXPECT_EQ(f.first->text(), QStringLiteral("50.000"));
+            EXPECT_EQ(f.stored, 50.0);
+        }
+        f.Retype(QStringLiteral("77"));
+        QTest::keyClick(f.first, Qt::Key_Tab);
+        TwoFields::Settle();
+        EXPECT_TRUE(f.second->hasFocus());
+        EXPECT_EQ(f.stored, 77.0);
+        EXPECT_EQ(f.first->text(), QStringLiteral("77.000"));
+        EXPECT_EQ(ui.Messages().size(), 2u);
+    }
+}
+
+// Typed text that the focus has not left yet is checked and handed to the owner by CommitPending,
+// once; a text set by the program is nothing pending.
+TEST(ExpEdit, CommitPendingStoresTypedTextOnce)
+{
+    torva::ScriptedUiServices ui;
+    TwoFields f;
+    EXPECT_FALSE(f.first->HasPendingInput());
+    f.first->SetValue(60.0);  // by the program
+    EXPECT_FALSE(f.first->HasPendingInput());
+    EXPECT_TRUE(f.first->CommitPending());
+    EXPECT_EQ(f.notified, 0);
+
+    f.Retype(QStringLiteral("77"));
+    EXPECT_TRUE(f.first->HasPendingInput());
+    EXPECT_TRUE(f.first->CommitPending());
+    EXPECT_EQ(f.stored, 77.0);
+    EXPECT_EQ(f.first->text(), QStringLiteral("77.000"));
+    EXPECT_FALSE(f.first->HasPendingInput());
+    EXPECT_TRUE(f.first->CommitPending());
+    EXPECT_EQ(f.notified, 1);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A check that waits for the focus to settle runs at once under CommitPending, and not again later.
+TEST(ExpEdit, CommitPendingRunsTheWaitingCheckOfAFocusMove)
+{
+    torva::ScriptedUiServices ui;
+    TwoFields f;
+    f.Retype(QStringLiteral("88"));
+    f.second->setFocus();  // the check now waits for the event loop
+    EXPECT_TRUE(f.first->HasPendingCheck());
+    EXPECT_TRUE(f.first->CommitPending());
+    EXPECT_EQ(f.stored, 88.0);
+    TwoFields::Settle();
+    EXPECT_EQ(f.notified, 1);
+    EXPECT_TRUE(f.second->hasFocus());
+}
+
+// A value refused by the field or by its owner makes CommitPending false, with the message shown,
+// the stored text back and the focus in the field (also when the focus had moved on); the field's
+// later checks still run.
+TEST(ExpEdit, CommitPendingReportsARefusal)
+{
+    const struct {
+        const char* typed;
+        const char16_t* message;
+        bool focusMoved;
+    } cases[] = {
+        {"3001", u"数値が範囲外です。", false},
+        {"", u"入力エラーです。", false},
+        {"", u"入力エラーです。", true},
+        {"3001", u"数値が範囲外です。", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.focusMoved ? " moved" : ""));
+        torva::ScriptedUiServices ui;
+        TwoFields f;
+        f.Retype(QString::fromLatin1(c.typed));
+        if (c.focusMoved)
+            f.second->setFocus();
+        ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf16(c.message), MessageIcon::Warning);
+        EXPECT_FALSE(f.first->CommitPending());
+        EXPECT_TRUE(ui.AllConsumed());
+        TwoFields::Settle();
+        EXPECT_TRUE(f.first->hasFocus());
+        EXPECT_EQ(f.first->text(), QStringLiteral("50.000"));
+        EXPECT_EQ(f.stored, 50.0);
+        EXPECT_EQ(ui.Messages().size(), 1u);
+        // The whole text is selected: the next keys replace it.
+        QTest::keyClicks(f.first, QStringLiteral("12"));
+        EXPECT_EQ(f.first->text(), QStringLiteral("12"));
+        // Checked again at the next leave.
+        ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf16(c.message), MessageIcon::Warning);
+        f.Retype(QString::fromLatin1(c.typed));
+        QTest::keyClick(f.first, Qt::Key_Tab);
+        TwoFields::Settle();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_TRUE(f.first->hasFocus());
+    }
+}
+
+// A refusal, by the field or by its owner, leaves no state behind that switches off the checks of
+// the other fields.
+TEST(ExpEdit, ARefusalDoesNotSwitchOffTheChecksOfOtherFields)
+{
+    for (const char* refused : {"", "3001"}) {
+        SCOPED_TRACE(refused);
+        torva::ScriptedUiServices ui;
+        TwoFields f;
+        ui.ExpectMessage(MessageAnswer::Ok);
+        f.Retype(QString::fromLatin1(refused));
+        QTest::keyClick(f.first, Qt::Key_Tab);
+        TwoFields::Settle();
+        ASSERT_TRUE(ui.AllConsumed());
+        ASSERT_TRUE(f.first->hasFocus());
+        f.Retype(QStringLiteral("20"));
+        QTest::keyClick(f.first, Qt::Key_Tab);
+        TwoFields::Settle();
+        ASSERT_TRUE(f.second->hasFocus());
+        QTest::keyClick(f.second, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.second, QStringLiteral("3001"));
+        ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"数値が範囲外です。"), MessageIcon::Warning);
+        QTest::keyClick(f.second, Qt::Key_Backtab, Qt::ShiftModifier);
+        TwoFields::Settle();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_TRUE(f.second->hasFocus());
+        EXPECT_EQ(f.second->text(), QStringLiteral("50.000"));
+        EXPECT_EQ(f.stored, 20.0);
+    }
 }

@@ -391,3 +391,33 @@ TEST(GraphSettingsDialog, ResultDialogPicksSeedAndAdjustedColours)
     Type(*dlg->m_gridTime, 3, 1, "0");
     EXPECT_EQ(page.panel.m_dTimePitch, 1.0);
 }
+
+// A range typed into a cell and not left is applied when OK is clicked (or pressed with Enter
+// after the focus moved there by Tab): the dialog's OK never loses a typed value.
+TEST(GraphSettingsDialog, ATypedCellIsAppliedByOk)
+{
+    for (const bool byMouse : {true, false}) {
+        SCOPED_TRACE(byMouse ? "mouse" : "Tab and Enter");
+        FakePage page;
+        page.panel.m_bAutoScale = 0;
+        auto dlg = Open<CDlgGraphEdit>(page);
+        dlg->show();
+        QApplication::setActiveWindow(dlg.get());
+        CSpread7& grid = *dlg->m_gridTime;
+        const QRect cell = grid.visualRect(grid.model()->index(0, 1));  // time maximum
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::keyClicks(grid.viewport(), QStringLiteral("4"));
+        ASSERT_TRUE(grid.GetEditMode());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        if (byMouse) {
+            QTest::mouseClick(dlg->m_btnOk, Qt::LeftButton, {}, dlg->m_btnOk->rect().center());
+        } else {
+            dlg->m_btnOk->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dlg->m_btnOk, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        EXPECT_EQ(page.holder.m_dTimeMax, 45.0);
+        EXPECT_EQ(page.panel.m_dTimeMax, 45.0);
+    }
+}

@@ -595,3 +595,40 @@ TEST(Spread7, PasteInsideAnOpenEditor)
     EXPECT_EQ(f.grid.CellText(3, 3), QStringLiteral("d"));
     EXPECT_FALSE(f.grid.GetEditMode());
 }
+
+// An open editor is ended as leaving the cell ends it: its text goes through the number cell's
+// rules into the cell, with the cell-changed and edit-mode events; a refused text leaves the cell
+// as it was.
+TEST(Spread7, CommitEditorEndsTheOpenEditThroughTheCellRules)
+{
+    const struct {
+        const char* typed;
+        bool accepted;
+        const char* cell;
+    } cases[] = {
+        {"7.5", true, "7.5"},
+        {"250", false, "1"},  // above the cell's highest number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Fixture f;
+        EXPECT_TRUE(f.grid.CommitEditor());  // no editor open: nothing to do
+        f.grid.SetRow(2);
+        f.grid.SetCol(2);
+        f.grid.SetCellType(CSpread7::TypeNumber);
+        f.grid.SetTypeNumberMin(0.0);
+        f.grid.SetTypeNumberMax(100.0);
+        f.grid.SetCellText(2, 2, QStringLiteral("1"));
+        f.grid.SetActiveCell(2, 2);
+        QTest::keyClicks(&f.grid, QString::fromLatin1(c.typed).left(1));
+        ASSERT_TRUE(f.grid.GetEditMode());
+        QTest::keyClicks(f.Editor(), QString::fromLatin1(c.typed).mid(1));
+
+        EXPECT_EQ(f.grid.CommitEditor(), c.accepted);
+        EXPECT_FALSE(f.grid.GetEditMode());
+        EXPECT_EQ(f.grid.CellText(2, 2), QString::fromLatin1(c.cell));
+        EXPECT_EQ(f.changed.count(), c.accepted ? 1 : 0);
+        ASSERT_EQ(f.editMode.count(), 2);
+        EXPECT_EQ(f.editMode[1][2].toInt(), 0);
+    }
+}

@@ -461,6 +461,8 @@ void CFrmMakeSeismicWave1::OnBnClickedGetFaultData()
         FollowOnlineState();
         return;
     }
+    if (!CommitPendingEdits())
+        return;  // the search range typed was refused
     // The engineer agrees now; the reference is cleared only when the retrieval succeeds.
     const bool clearReference = torva::FindReferencedSegments(*m_pDoc).found;
     if (clearReference && !ConfirmReferenceChange())
