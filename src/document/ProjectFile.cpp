@@ -309,8 +309,11 @@ ProjectFileResult SaveProjectFile(CKestruneDoc& doc, const std::filesystem::path
     ProjectFileResult r = ReplaceFileContents(path, bytes);
     if (!r) return r;
     doc.SetModifiedFlag(false);
-    // Temporary files of saves that were killed before they finished go with the next save.
-    RemoveStaleSaveTemporaries(path.parent_path());
+    // Temporary files of saves that were killed before they finished go with the next save; they
+    // lie beside the file a link names.
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    RemoveStaleSaveTemporaries(ec ? path.parent_path() : real.parent_path());
     return r;
 }
 

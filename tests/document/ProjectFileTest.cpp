@@ -851,6 +851,15 @@ TEST(ProjectFile, SaveRemovesOnlyTheStaleTemporaryFilesOfEarlierSaves)
     if (::geteuid() == 0) left.insert(left.begin() + 3, ".torv-4000005-0-16-0.tmp");
     std::sort(left.begin(), left.end());
     EXPECT_EQ(folder.Names(), left);
+
+    // Saved through a link in another folder: the temporary files lie beside the file it names.
+    // The file whose lock has ended meanwhile goes too.
+    TempFolder links;
+    fs::create_symlink(dir / "p.torv", links.path() / "link.torv");
+    put(".torv-4000006-0-17-0.tmp", 3600);
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, links.path() / "link.torv"));
+    std::erase(left, ".torv-4000003-0-14-0.tmp");
+    EXPECT_EQ(folder.Names(), left);
 }
 
 TEST(ProjectFile, SavesKilledHalfWayLeaveNothingBehindTheNextSave)
