@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cerrno>
-#include <chrono>
 #include <memory>
 #include <new>
 #include <string>
