@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -870,17 +871,21 @@ TEST(ProjectFile, SavesKilledHalfWayLeaveNothingBehindTheNextSave)
     // A project of a few megabytes, so that a kill often lands inside the write.
     f.doc.m_listWaves.Add(u"w");
     f.doc.m_listWaves.SetSamples(u"w", std::vector<double>(1 << 19, 1.5));
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(torva::SaveProjectFile(f.doc, file));
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     const Bytes saved = ReadBytes(file);
 
+    // Kills spread over two saves' time (however fast this build saves), until a few landed
+    // inside a write.
     int leftBehind = 0;
-    for (int kill = 0; kill < 30 && leftBehind < 3; ++kill) {
+    for (int kill = 0; kill < 40 && leftBehind < 3; ++kill) {
         const pid_t child = ::fork();
         if (child == 0) {
             for (;;) torva::SaveProjectFile(f.doc, file);
         }
         ASSERT_GT(child, 0);
-        ::usleep(static_cast<useconds_t>(2000 + 1500 * kill));
+        ::usleep(static_cast<useconds_t>(saveTime.count() * (kill % 20) / 10 + 500));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         leftBehind = static_cast<int>(folder.Names().size()) - 1;
