@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/AdjustmentSettingRanges.h"
 #include "document/Archive.h"
 #include "document/DocumentHost.h"
 #include "document/FaultRecord.h"
@@ -354,6 +355,14 @@ void LoadDocumentFields(CArchive& ar, CKestruneDoc& d)
     // Nothing follows; bytes after the last list are not looked at.
 }
 
+// Values that this program's writer never produces: the adjustment settings come from the
+// settings dialog, which keeps them in its ranges. A file that holds others is not a project.
+void RequireWrittenValues(const CKestruneDoc& d)
+{
+    if (!torva::IsIterationLimitInRange(d.m_nMaxIterations) || !torva::IsConvergenceLimitInRange(d.m_dConvergenceLimit))
+        throw CArchiveException(CArchiveException::badSchema);
+}
+
 }  // namespace
 
 void CKestruneDoc::Serialize(CArchive& ar)
@@ -373,6 +382,7 @@ bool ReadProjectInto(CArchive& ar, CKestruneDoc& doc)
     if (!ar.IsLoading()) throw CArchiveException(CArchiveException::writeOnly);
     if (!doc.ResetToDefaults()) return false;
     LoadDocumentFields(ar, doc);
+    RequireWrittenValues(doc);
     return true;
 }
 

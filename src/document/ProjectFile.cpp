@@ -1,13 +1,13 @@
 #include "document/ProjectFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdint>
 #include <cerrno>
-#include <chrono>
 #include <memory>
 #include <new>
 #include <string>
@@ -16,6 +16,7 @@
 #include "document/Archive.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
+#include "document/SaveTemporaries.h"
 #include "document/WaveSampleLimit.h"
 
 namespace torva {
@@ -56,18 +57,6 @@ ProjectFileResult Failure(ProjectFileStatus status, int error = 0)
     r.status = status;
     r.systemError = error;
     return r;
-}
-
-// A short name in the target's folder that no other save of this process uses at the same time
-// (short, so that a long target name cannot push it over the file system's name limit).
-std::filesystem::path TemporaryNameFor(const std::filesystem::path& target, unsigned attempt)
-{
-    static std::atomic<unsigned> serial{0};
-    const auto stamp = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    const std::string name = ".torv-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" +
-                             std::to_string(stamp % 1000000007ULL) + "-" + std::to_string(attempt) + ".tmp";
-    return target.parent_path() / name;
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
@@ -215,7 +204,7 @@ ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::
     std::filesystem::path temp;
     int fdValue = -1;
     for (unsigned attempt = 0; attempt < 100 && fdValue < 0; ++attempt) {
-        temp = TemporaryNameFor(path, attempt);
+        temp = TemporarySaveName(path, attempt);
         fdValue = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
         if (fdValue < 0 && errno != EEXIST) {
             if (exists) return ReplaceInPlace(path, bytes);
@@ -225,6 +214,9 @@ ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::
     if (fdValue < 0) return Failure(ProjectFileStatus::CannotWrite, EEXIST);
 
     FileDescriptor fd(fdValue);
+    // Held until the file has its place, so that the next save does not take it for one that a
+    // killed save left behind (RemoveStaleSaveTemporaries).
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
     int error = 0;
     bool ok = WriteAll(fd.get(), bytes);
     if (!ok) error = errno;
@@ -236,10 +228,6 @@ ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::
         ok = false;
         error = errno;
     }
-    if (!fd.Close() && ok) {
-        ok = false;
-        error = errno;
-    }
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         error = errno;
@@ -248,6 +236,8 @@ ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::
         ::unlink(temp.c_str());
         return Failure(ProjectFileStatus::CannotWrite, error);
     }
+    // The contents are on disk (fsync above); closing ends the lock.
+    fd.Close();
     SyncFolder(path.parent_path());
     return {};
 }
@@ -261,9 +251,16 @@ std::vector<std::uint8_t> StoreProject(CKestruneDoc& doc)
 
 ProjectFileResult LoadProject(std::span<const std::uint8_t> bytes, CKestruneDoc& doc)
 {
+    // A file of nothing but zero bytes (a block of a disk that was never written) is no project:
+    // it would read as one with empty texts and lists and zero settings.
+    if (!bytes.empty() && std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
+        ProjectFileResult r = Failure(ProjectFileStatus::Damaged);
+        r.archiveCause = CArchiveException::badSchema;
+        return r;
+    }
     try {
         CArchive ar(bytes);
-        if (!ReadProjectInto(ar, doc)) return Failure(ProjectFileStatus::Failed);
+        if (!ReadProjectInto(ar, doc)) return Failure(ProjectFileStatus::TablesFailed);
     } catch (const WaveTooLongException&) {
         return Failure(ProjectFileStatus::WaveTooLong);
     } catch (const CArchiveException& e) {
@@ -308,13 +305,52 @@ ProjectFileResult SaveProjectFile(CKestruneDoc& doc, const std::filesystem::path
         return Failure(ProjectFileStatus::Failed, ENOMEM);
     }
     ProjectFileResult r = ReplaceFileContents(path, bytes);
-    if (r) doc.SetModifiedFlag(false);
+    if (!r) return r;
+    doc.SetModifiedFlag(false);
+    // Temporary files of saves that were killed before they finished go with the next save; they
+    // lie beside the file a link names.
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+    RemoveStaleSaveTemporaries(ec ? path.parent_path() : real.parent_path());
     return r;
 }
 
+namespace {
+
+// Why a save failed, from the system's error number; empty when it gave none.
+std::u16string SaveFailureReason(const ProjectFileResult& result)
+{
+    switch (result.systemError) {
+    case 0: return {};
+    case ENOSPC:
+    case EDQUOT: return u"ディスクの空き容量が不足しています。";
+    case EACCES:
+    case EPERM: return u"保存先に書き込む権限がありません。";
+    case EROFS: return u"保存先は読み取り専用です。";
+    case ENOENT:
+    case ENOTDIR: return u"保存先のフォルダがありません。";
+    case EISDIR: return u"同じ名前のフォルダがあります。";
+    case EINVAL: return u"同じ名前の、通常のファイルでないものがあります。";
+    case ELOOP: return u"シンボリックリンクが循環しています。";
+    case ENAMETOOLONG: return u"ファイル名が長すぎます。";
+    case EFBIG: return u"ファイルが大きすぎます。";
+    case ENOMEM: return u"メモリが不足しています。";
+    case EIO: return u"ディスクの読み書きでエラーが発生しました。";
+    default: break;
+    }
+    const std::string number = std::to_string(result.systemError);
+    return u"（システムのエラー番号 " + std::u16string(number.begin(), number.end()) + u"）";
+}
+
+}  // namespace
+
 std::u16string ProjectFileErrorText(const ProjectFileResult& result, bool opening, const std::u16string& displayName)
 {
-    if (!opening) return u"ファイル" + Quoted(displayName) + u"を保存できませんでした。";
+    if (result.status == ProjectFileStatus::TablesFailed) return {};
+    if (!opening) {
+        const std::u16string reason = SaveFailureReason(result);
+        return u"ファイル" + Quoted(displayName) + u"を保存できませんでした。" + (reason.empty() ? u"" : u"\n" + reason);
+    }
     if (result.status == ProjectFileStatus::WaveTooLong)
         return u"ファイル" + Quoted(displayName) + u"を読み込めませんでした。波形の" + WaveSampleLimitReason() + u"。";
     if (result.status == ProjectFileStatus::Damaged)
@@ -325,7 +361,8 @@ std::u16string ProjectFileErrorText(const ProjectFileResult& result, bool openin
 
 void ReportProjectFileError(const ProjectFileResult& result, bool opening, const std::u16string& displayName)
 {
-    ShowMessage(ProjectFileErrorText(result, opening, displayName), MessageIcon::Error);
+    const std::u16string text = ProjectFileErrorText(result, opening, displayName);
+    if (!text.empty()) ShowMessage(text, MessageIcon::Error);
 }
 
 }  // namespace torva

@@ -25,6 +25,8 @@ enum class ProjectFileStatus {
     CannotWrite,   // the temporary file could not be created, written or renamed
     Failed,        // anything else (out of memory, a failed reset)
     WaveTooLong,   // a waveform of the file holds more than kMaxWaveSamples samples
+    TablesFailed,  // the reset could not load the shipped tables: their reader has shown its
+                   // message and asked for the program's end; nothing more is reported
 };
 
 struct ProjectFileResult {
@@ -51,8 +53,9 @@ void RequireWaveSampleCount(std::size_t count);
 // maxBytes is Damaged and not read at all.
 ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
                                 std::size_t maxBytes = kMaxProjectFileBytes);
-// Replaces the file's contents with the bytes: a temporary file beside it, flushed to disk and
-// renamed over the target (which keeps its permission bits). A symbolic link is followed (also a
+// Replaces the file's contents with the bytes: a temporary file beside it (SaveTemporaries.h,
+// locked while it is written), flushed to disk and renamed over the target (which keeps its
+// permission bits). A symbolic link is followed (also a
 // dangling one) and stays; a target that exists and is not a regular file is refused. When no
 // temporary file can be made beside an existing target, or the target has further hard links, the
 // contents are replaced in place and the old bytes, kept in memory, are written back when that
@@ -85,12 +88,16 @@ ProjectFileResult LoadProject(std::span<const std::uint8_t> bytes, CKestruneDoc&
 // caller's.
 ProjectFileResult OpenProjectFile(CKestruneDoc& doc, const std::filesystem::path& path);
 // Writes the document to the path safely (see ReplaceFileContents) and clears its modified state
-// on success; on failure the file on disk and the document's state are as they were.
+// on success; on failure the file on disk and the document's state are as they were. A successful
+// save removes the temporary files that earlier saves into that folder left behind when they were
+// killed (RemoveStaleSaveTemporaries).
 ProjectFileResult SaveProjectFile(CKestruneDoc& doc, const std::filesystem::path& path);
 
-// The message for a failed open or save; displayName is the file as the user knows it.
+// The message for a failed open or save; displayName is the file as the user knows it. A failed
+// save says why, as far as the system told (no space left, not writable, ...). Empty for
+// TablesFailed, whose message has been shown.
 std::u16string ProjectFileErrorText(const ProjectFileResult& result, bool opening, const std::u16string& displayName);
-// Shows that message (error icon) through the message hook.
+// Shows that message (error icon) through the message hook; nothing when it is empty.
 void ReportProjectFileError(const ProjectFileResult& result, bool opening, const std::u16string& displayName);
 
 }  // namespace torva

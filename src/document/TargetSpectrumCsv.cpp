@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <new>
 #include <optional>
 
 #include "document/BlankSamples.h"
-#include "document/MessageHooks.h"
+#include "document/CsvFileBytes.h"
 #include "document/TextConversion.h"
 
 namespace torva {
@@ -38,105 +38,90 @@ std::optional<double> FiniteNumber(std::string_view field)
     return value;
 }
 
-// Splits a line at its commas.
-std::vector<std::string_view> Fields(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) return fields;
-        start = comma + 1;
-    }
-}
-
+// The period and the value at the start of a data line; fields after them are not used.
 bool ParsePoint(std::string_view line, double& period, double& value)
 {
-    const std::vector<std::string_view> fields = Fields(line);
-    if (fields.size() < 2) return false;
-    for (std::size_t i = 2; i < fields.size(); ++i)
-        if (!Trim(fields[i]).empty()) return false;
-    const std::optional<double> p = FiniteNumber(fields[0]);
-    const std::optional<double> v = FiniteNumber(fields[1]);
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos) return false;
+    const std::string_view rest = line.substr(comma + 1);
+    const std::optional<double> p = FiniteNumber(line.substr(0, comma));
+    const std::optional<double> v = FiniteNumber(rest.substr(0, rest.find(',')));
     if (!p || !v) return false;
     period = *p;
     value = *v;
     return true;
 }
 
-bool ParseName(std::string_view line, std::u16string& name)
+bool ParseName(std::string_view line, bool utf8, std::u16string& name)
 {
     const std::string_view field = line.substr(0, line.find(','));
     bool invalid = false;
-    std::u16string wide = Cp932ToUtf16(field, &invalid);
+    std::u16string wide = utf8 ? Utf8ToUtf16(field) : Cp932ToUtf16(field, &invalid);
     if (invalid || wide.empty() || wide.size() > kMaxNameLength) return false;
     name = std::move(wide);
     return true;
 }
 
-std::u16string LineNumber(int line)
+TargetCsvParse Refusal(TargetCsvError error, int line)
 {
-    const std::string digits = std::to_string(line);
-    return std::u16string(digits.begin(), digits.end());
+    TargetCsvParse bad;
+    bad.error = error;
+    bad.line = line;
+    return bad;
+}
+
+// The reason shown for a refused file.
+std::u16string RefusalReason(const TargetCsvParse& parsed)
+{
+    switch (parsed.error) {
+    case TargetCsvError::BadLine: return CsvBadLineReason(parsed.line);
+    case TargetCsvError::NoData: return u"スペクトルデータがありません";
+    case TargetCsvError::PeriodNotPositive: return CsvLineText(parsed.line) + u"の周期が0以下です";
+    case TargetCsvError::NegativeValue: return CsvLineText(parsed.line) + u"の加速度応答が負の値です";
+    case TargetCsvError::TooManyPoints: return CsvCountLimitReason(kMaxTargetPoints);
+    case TargetCsvError::None: break;
+    }
+    return {};
 }
 
 }  // namespace
 
 TargetCsvParse ParseTargetSpectrumCsvBytes(std::string_view bytes)
 {
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        std::size_t end = std::min(bytes.find('\n', start), bytes.size());
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
-
+    const bool utf8 = TakeUtf8Mark(bytes);
+    CsvLineReader lines(bytes);
+    std::string_view line;
     TargetCsvParse result;
-    const auto refuse = [](TargetCsvError error, int line) {
-        TargetCsvParse bad;
-        bad.error = error;
-        bad.line = line;
-        return bad;
-    };
-    if (lines.empty() || !ParseName(lines[0], result.name)) return refuse(TargetCsvError::BadLine, 1);
-    if (lines.size() < 2) return refuse(TargetCsvError::NoData, 0);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (!lines.Next(line) || !ParseName(line, utf8, result.name)) return Refusal(TargetCsvError::BadLine, 1);
+    for (CsvLineReader::Step step; (step = lines.NextData(line)) != CsvLineReader::Step::End;) {
+        const int lineNumber = lines.Number();
+        if (step == CsvLineReader::Step::BlankInside) return Refusal(TargetCsvError::BadLine, lineNumber);
         double period = 0.0, value = 0.0;
-        if (!ParsePoint(lines[i], period, value)) return refuse(TargetCsvError::BadLine, static_cast<int>(i + 1));
+        if (!ParsePoint(line, period, value)) return Refusal(TargetCsvError::BadLine, lineNumber);
+        if (!(period > 0.0)) return Refusal(TargetCsvError::PeriodNotPositive, lineNumber);
+        if (value < 0.0) return Refusal(TargetCsvError::NegativeValue, lineNumber);
+        if (result.periods.size() >= kMaxTargetPoints) return Refusal(TargetCsvError::TooManyPoints, 0);
         result.periods.push_back(period);
         result.values.push_back(value);
     }
+    if (result.periods.empty()) return Refusal(TargetCsvError::NoData, 0);
     return result;
 }
 
 bool ReadTargetSpectrumCsvFile(const std::u16string& path, std::u16string& name, std::vector<double>& periods,
                                std::vector<double>& values)
 {
-    std::ifstream in(ToFsPath(path), std::ios::binary);
-    std::string bytes;
-    bool readable = static_cast<bool>(in);
-    if (readable) {
-        try {
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        } catch (const std::ios_base::failure&) {
-            readable = false;
-        }
-        readable = readable && !in.bad();
-    }
-    if (!readable) {
-        ShowMessage(path + u"を開けません。（読み取りオープン）");
+    std::vector<std::uint8_t> bytes;
+    if (!ReadCsvFileBytes(path, kMaxTargetCsvBytes, bytes)) return false;
+    TargetCsvParse parsed;
+    try {
+        parsed = ParseTargetSpectrumCsvBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::bad_alloc&) {
+        ShowCsvUnreadable(path, CsvOutOfMemoryReason());
         return false;
     }
-    TargetCsvParse parsed = ParseTargetSpectrumCsvBytes(bytes);
-    if (parsed.error == TargetCsvError::BadLine) {
-        ShowMessage(path + u"を読み込めません。（" + LineNumber(parsed.line) + u"行目の形式が正しくありません）");
-        return false;
-    }
-    if (parsed.error == TargetCsvError::NoData) {
-        ShowMessage(path + u"を読み込めません。（スペクトルデータがありません）");
+    if (parsed.error != TargetCsvError::None) {
+        ShowCsvUnreadable(path, RefusalReason(parsed));
         return false;
     }
     name = std::move(parsed.name);

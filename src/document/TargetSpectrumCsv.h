@@ -2,20 +2,29 @@
 // The target spectrum of the response-spectrum path: its CSV file and the copies that are drawn
 // and fitted.
 //
-// Target spectrum CSV file: code page 932 text.
+// Target spectrum CSV file: code page 932 text (UTF-8 after a byte-order mark).
 //   line 1:  the spectrum name up to the first comma (1 to 259 characters); the rest is not used
-//   line 2+: period (s) "," acceleration response (gal)
+//   line 2+: period (s) "," acceleration response (gal) ["," anything, not used]
 // The periods may ascend or descend; the file's order is kept.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace torva {
 
+// The largest target spectrum file read: 16 MiB, many times the longest real spectrum.
+inline constexpr std::size_t kMaxTargetCsvBytes = std::size_t{16} << 20;
+// The most points a target spectrum file may hold.
+inline constexpr std::size_t kMaxTargetPoints = 100000;
+
 enum class TargetCsvError {
     None,
-    BadLine,  // the line `line` is not what it must be
-    NoData,   // no data line
+    BadLine,         // the line `line` is not what it must be
+    NoData,          // no data line
+    PeriodNotPositive,  // the period on the line `line` is 0 or less
+    NegativeValue,   // the acceleration response on the line `line` is below 0
+    TooManyPoints,   // more data lines than kMaxTargetPoints
 };
 
 struct TargetCsvParse {
@@ -26,13 +35,18 @@ struct TargetCsvParse {
     std::vector<double> values;
 };
 
-// Reads the bytes of a target spectrum file. Line ends are CRLF or LF. Every data line holds two
-// finite numbers separated by a comma; empty fields may follow (a spreadsheet pads rows). Blank
-// lines at the end are skipped; any other malformed line, "nan" or "inf" refuses the whole file.
+// Reads the bytes of a target spectrum file. Line ends are CRLF or LF; after a UTF-8 byte-order
+// mark the name is UTF-8. Every data line begins with two finite numbers separated by a comma, a
+// period greater than 0 and an acceleration response of 0 or more; whatever follows a further
+// comma is not used (the comment column a spreadsheet exports). Blank lines at the end are
+// skipped; any other malformed line, "nan" or "inf", and more than kMaxTargetPoints data lines
+// refuse the whole file.
 TargetCsvParse ParseTargetSpectrumCsvBytes(std::string_view bytes);
 
-// Reads a target spectrum file. A file that cannot be opened or is refused is reported in a
-// message box naming the file and gives false; the outputs are then unchanged.
+// Reads a target spectrum file: only a regular file of at most kMaxTargetCsvBytes (see
+// CsvFileBytes.h). A file that cannot be opened or read (also for want of memory) or is refused
+// is reported in a message box naming the file (and the line) and gives false; the outputs are
+// then unchanged.
 bool ReadTargetSpectrumCsvFile(const std::u16string& path, std::u16string& name, std::vector<double>& periods,
                                std::vector<double>& values);
 

@@ -9,7 +9,7 @@
 #include <new>
 #include <system_error>
 
-#include "document/MessageHooks.h"
+#include "document/CsvFileBytes.h"
 #include "document/NumberText.h"
 #include "document/ProjectFile.h"
 #include "document/TextConversion.h"
@@ -33,11 +33,6 @@ std::string_view SkipBlanks(std::string_view s)
     return s.substr(i);
 }
 
-bool OnlyBlanks(std::string_view s)
-{
-    return SkipBlanks(s).empty();
-}
-
 // Reads a decimal number after optional white space and sign as the C library reads it (a value
 // too small for a double becomes the nearest one, 0), or "inf" / "nan". A value too large for a
 // double is refused: the file cannot carry it. Gives false when there is none; `rest` is the text
@@ -57,25 +52,6 @@ bool TakeNumber(std::string_view s, double& value, std::string_view& rest)
     rest = s.substr(pos);
     return true;
 }
-
-// The lines of the bytes one after another; a carriage return before a line feed is dropped.
-class LineReader {
-public:
-    explicit LineReader(std::string_view bytes) : m_rest(bytes) {}
-    bool Next(std::string_view& line)
-    {
-        if (m_rest.empty()) return false;
-        std::size_t end = m_rest.find('\n');
-        if (end == std::string_view::npos) end = m_rest.size();
-        line = m_rest.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        m_rest.remove_prefix(end < m_rest.size() ? end + 1 : end);
-        return true;
-    }
-
-private:
-    std::string_view m_rest;
-};
 
 bool ParseHeader(std::string_view line, bool utf8, std::u16string& name, double& timeStep)
 {
@@ -163,29 +139,18 @@ WaveCsvParse ParseWaveCsvBytes(std::string_view bytes)
 
     // A Ctrl-Z ends the file, as text-mode reading takes it; a byte-order mark marks UTF-8.
     bytes = bytes.substr(0, bytes.find('\x1a'));
-    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-    const bool utf8 = bytes.starts_with(kUtf8Mark);
-    if (utf8) bytes.remove_prefix(kUtf8Mark.size());
+    const bool utf8 = TakeUtf8Mark(bytes);
 
     WaveCsvParse result;
-    LineReader lines(bytes);
+    CsvLineReader lines(bytes);
     std::string_view line;
     if (!lines.Next(line) || !ParseHeader(line, utf8, result.name, result.timeStep)) {
         return fail(WaveCsvError::BadLine, 1);
     }
-    // Blank lines are allowed only at the end: the first of a run is remembered until a data line
-    // shows that the run was not the end.
-    int lineNumber = 1;
-    int firstBlank = 0;
-    while (lines.Next(line)) {
-        ++lineNumber;
-        if (OnlyBlanks(line)) {
-            if (firstBlank == 0) firstBlank = lineNumber;
-            continue;
-        }
-        if (firstBlank != 0) return fail(WaveCsvError::BadLine, firstBlank);
+    for (CsvLineReader::Step step; (step = lines.NextData(line)) != CsvLineReader::Step::End;) {
+        if (step == CsvLineReader::Step::BlankInside) return fail(WaveCsvError::BadLine, lines.Number());
         double sample = 0.0;
-        if (!ParseSample(line, sample)) return fail(WaveCsvError::BadLine, lineNumber);
+        if (!ParseSample(line, sample)) return fail(WaveCsvError::BadLine, lines.Number());
         if (!IsWaveSampleCountAllowed(result.samples.size() + 1)) return fail(WaveCsvError::TooManySamples, 0);
         result.samples.push_back(sample);
     }
@@ -195,58 +160,31 @@ WaveCsvParse ParseWaveCsvBytes(std::string_view bytes)
 
 }  // namespace torva
 
-namespace {
-
-void ShowUnreadable(const std::u16string& path, const std::u16string& reason)
-{
-    torva::ShowMessage(path + u"を読み込めません。（" + reason + u"）");
-}
-
-// The bytes of the file, or a message and false. Only a regular file of at most
-// kMaxWaveCsvBytes is read.
-bool ReadCsvBytes(const std::u16string& path, std::vector<std::uint8_t>& bytes)
-{
-    const torva::ProjectFileResult r = torva::ReadWholeFile(torva::ToFsPath(path), bytes, torva::kMaxWaveCsvBytes);
-    if (r) return true;
-    if (r.status == torva::ProjectFileStatus::Damaged) {
-        ShowUnreadable(path, u"ファイルが大きすぎます");
-    } else if (r.status == torva::ProjectFileStatus::Failed) {
-        ShowUnreadable(path, u"メモリが不足しています");
-    } else {
-        torva::ShowMessage(path + u"を開けません。（読み取りオープン）");
-    }
-    return false;
-}
-
-}  // namespace
-
 bool ReadWaveCsvFile(const std::u16string& path, std::u16string& name, double& timeStep,
                      std::vector<double>& samples)
 {
     std::vector<std::uint8_t> bytes;
-    if (!ReadCsvBytes(path, bytes)) return false;
+    if (!torva::ReadCsvFileBytes(path, torva::kMaxWaveCsvBytes, bytes)) return false;
     torva::WaveCsvParse parsed;
     try {
         parsed = torva::ParseWaveCsvBytes(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         samples.reserve(samples.size() + parsed.samples.size());
     } catch (const std::bad_alloc&) {
-        ShowUnreadable(path, u"メモリが不足しています");
+        torva::ShowCsvUnreadable(path, torva::CsvOutOfMemoryReason());
         return false;
     }
     switch (parsed.error) {
     case torva::WaveCsvError::None:
         break;
-    case torva::WaveCsvError::BadLine: {
-        const std::string number = std::to_string(parsed.line);
-        ShowUnreadable(path, std::u16string(number.begin(), number.end()) + u"行目の形式が正しくありません");
+    case torva::WaveCsvError::BadLine:
+        torva::ShowCsvUnreadable(path, torva::CsvBadLineReason(parsed.line));
         return false;
-    }
     case torva::WaveCsvError::NoSamples:
-        ShowUnreadable(path, u"波形データがありません");
+        torva::ShowCsvUnreadable(path, u"波形データがありません");
         return false;
     case torva::WaveCsvError::TooManySamples:
-        ShowUnreadable(path, torva::WaveSampleLimitReason());
+        torva::ShowCsvUnreadable(path, torva::WaveSampleLimitReason());
         return false;
     }
     name = std::move(parsed.name);

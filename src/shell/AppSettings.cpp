@@ -83,7 +83,11 @@ QStringList RecentFiles()
 
 void SetRecentFiles(const QStringList& files)
 {
-    AppSettings().setValue(QString::fromLatin1(kKeyRecentFiles), files);
+    // An empty list would be written as "@Invalid()"; an empty text reads back as the empty list.
+    if (files.isEmpty())
+        AppSettings().setValue(QString::fromLatin1(kKeyRecentFiles), QStringLiteral(""));
+    else
+        AppSettings().setValue(QString::fromLatin1(kKeyRecentFiles), files);
     Store();
 }
 

@@ -68,7 +68,9 @@ ConnectivityTargets ConnectivityTargetsFromSettings(const std::u16string& writab
 
 bool DownloadToTempFile(const std::string& url, const ConnectivityTargets& targets)
 {
-    return DownloadToFile(url, targets.scratchFile, targets.limits).ok();
+    const TransferResult result = DownloadToFile(url, targets.scratchFile, targets.limits);
+    // An answer over the size limit is cut off there; the server answered all the same.
+    return result.ok() || result.error == TransferError::TooLarge;
 }
 
 bool CheckOnline(const ConnectivityTargets& targets)

@@ -1,8 +1,9 @@
 #pragma once
 // The start-up connectivity test: one fixed map tile from the tile server and one fixed fault search
 // from J-SHIS, each written to the scratch file "RecvTemp". Online means both answered (any HTTP
-// status counts as an answer). Each transfer is bounded as a whole in time and size, so two
-// stalling servers cannot hold the start-up for long.
+// status counts as an answer, and so does an answer longer than the size limit, whose reading
+// stops at the limit). Each transfer is bounded as a whole in time and size, so two stalling
+// servers cannot hold the start-up for long.
 #include <filesystem>
 #include <string>
 
@@ -30,7 +31,8 @@ struct ConnectivityTargets {
 // The servers of the settings, the scratch file in `writableFolder` (ending in "/").
 ConnectivityTargets ConnectivityTargetsFromSettings(const std::u16string& writableFolder);
 
-// One GET into the scratch file; true when an answer arrived and was written.
+// One GET into the scratch file; true when an answer arrived: a whole answer is written to the
+// file, one over the size limit is not read beyond it and leaves the file as it was.
 bool DownloadToTempFile(const std::string& url, const ConnectivityTargets& targets);
 
 // The test: the tile ("国土地理院 OffLine" when it fails), the pause, the fault search ("J-SHIS OffLine"

@@ -281,7 +281,7 @@ void FillLayoutDocument(CKestruneDoc& d, unsigned flags)
     d.m_strBaseSpectrumName = u"b";
     d.m_recAdjustSettings = LayoutWave(u"", 45, 0);
     d.m_nMaxIterations = 46;
-    d.m_dConvergenceLimit = 47.5;
+    d.m_dConvergenceLimit = 0.475;
     d.m_recSpareSettings = LayoutWave(u"", 48, 0);
     d.m_bShowSeed = 49;
     d.m_bShowAdjusted = 50;
@@ -313,7 +313,7 @@ Bytes HandDocument(unsigned flags)
     h.I32(29).Dbl(30.5).Str(u"eq").Append(HandWave(32, 0)).I32(33).Dbl(34.5);
     for (int i = 35; i <= 39; ++i) h.I32(i);
     h.Append(HandList(u"l", 40)).Append(HandWave(41, 0)).Bool(Bit(flags, 7)).Str(u"a").Str(u"b");
-    h.Append(HandWave(45, 0)).I32(46).Dbl(47.5).Append(HandWave(48, 0));
+    h.Append(HandWave(45, 0)).I32(46).Dbl(0.475).Append(HandWave(48, 0));
     for (int i = 49; i <= 54; ++i) h.I32(i);
     h.Append(HandList(u"r", 55));
     return h.bytes;

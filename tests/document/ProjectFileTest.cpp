@@ -1,12 +1,16 @@
 #include "document/ProjectFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,7 @@
 #include "document/Archive.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
+#include "document/SaveTemporaries.h"
 #include "document/WaveRecord.h"
 #include "document/WaveSampleLimit.h"
 #include "support/GoldenProject.h"
@@ -397,7 +403,9 @@ TEST(ProjectFile, FailedResetFailsTheOpen)
     torva::SetMessageSink([](const torva::MessageRequest&) { return torva::MessageAnswer::Ok; });
     const auto r = torva::OpenProjectFile(open.doc, file);
     torva::SetMessageSink({});
-    EXPECT_EQ(r.status, torva::ProjectFileStatus::Failed);
+    // The tables' reader has said what is wrong; the file is not blamed.
+    EXPECT_EQ(r.status, torva::ProjectFileStatus::TablesFailed);
+    EXPECT_TRUE(torva::ProjectFileErrorText(r, true, u"p.torv").empty());
     EXPECT_EQ(open.doc.m_strSiteName, u"残る");
     EXPECT_EQ(torva::LastExitRequest(), 1);
     torva::ClearLastExitRequest();
@@ -686,4 +694,207 @@ TEST(ProjectFile, WaveformsBeyondTheSampleLimitAreRefused)
         const Bytes tooLong = torva::StoreProject(f.doc);
         EXPECT_EQ(torva::LoadProject(tooLong, open.doc).status, torva::ProjectFileStatus::WaveTooLong) << adjusted;
     }
+}
+
+TEST(ProjectFile, ValuesTheWriterNeverProducesAreRefusedAsDamaged)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::int32_t iterations;
+        double limit;
+        bool opens;
+    } cases[] = {
+        {100, 0.05, true},      {1, 0.05, true},       {10000, 0.05, true},  {100, 0.0001, true},
+        {100, 99.99 / 100, true},
+        {0, 0.05, false},       {-1, 0.05, false},     {10001, 0.05, false}, {INT32_MIN, 0.05, false},
+        {100, 0.0, false},      {100, -0.05, false},   {100, 1.0, false},    {100, 5.0, false},
+        {100, nan, false},      {100, inf, false},     {100, -9e32 / 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.iterations) + " " + std::to_string(c.limit));
+        Fixture f;
+        f.doc.m_nMaxIterations = c.iterations;
+        f.doc.m_dConvergenceLimit = c.limit;
+        const Bytes bytes = torva::StoreProject(f.doc);
+        CKestruneDoc back;
+        const torva::ProjectFileResult r = torva::LoadProject(bytes, back);
+        if (c.opens) {
+            ASSERT_TRUE(r);
+            EXPECT_EQ(back.m_nMaxIterations, c.iterations);
+        } else {
+            EXPECT_EQ(r.status, torva::ProjectFileStatus::Damaged);
+        }
+    }
+}
+
+TEST(ProjectFile, FileOfZeroBytesIsRefusedAndKeepsTheOpenProject)
+{
+    TempFolder folder;
+    Fixture open;
+    doctest_support::PopulateEverything(open.doc);
+    open.doc.SetPathName(u"/p/old.torv");
+    open.doc.SetTitle(u"old.torv");
+    open.doc.SetModifiedFlag(true);
+    const torva::ProjectState before = open.doc;
+    const Bytes storedBefore = torva::StoreProject(open.doc);
+    const auto callsBefore = open.host.calls;
+    for (std::size_t size : {std::size_t{1}, std::size_t{3000}, std::size_t{67306}}) {
+        SCOPED_TRACE(size);
+        const fs::path file = folder.path() / ("zeros" + std::to_string(size) + ".torv");
+        WriteBytes(file, Bytes(size, 0));
+        const torva::ProjectFileResult r = torva::OpenProjectFile(open.doc, file);
+        EXPECT_EQ(r.status, torva::ProjectFileStatus::Damaged);
+        EXPECT_EQ(torva::ProjectFileErrorText(r, true, u"zeros.torv"),
+                  u"ファイル「zeros.torv」を読み込めませんでした。ファイルが壊れているか、プロジェクトファイルではありません。");
+        EXPECT_TRUE(static_cast<const torva::ProjectState&>(open.doc) == before);
+        EXPECT_EQ(torva::StoreProject(open.doc), storedBefore);
+        EXPECT_EQ(open.doc.GetPathName(), u"/p/old.torv");
+        EXPECT_EQ(open.doc.GetTitle(), u"old.torv");
+        EXPECT_TRUE(open.doc.IsModified());
+    }
+    EXPECT_EQ(open.host.calls, callsBefore);  // no refresh of pages and steps
+}
+
+TEST(ProjectFile, FailedSaveSaysWhy)
+{
+    const struct {
+        int error;
+        std::u16string reason;
+    } reasons[] = {
+        {ENOSPC, u"\nディスクの空き容量が不足しています。"},
+        {EDQUOT, u"\nディスクの空き容量が不足しています。"},
+        {EACCES, u"\n保存先に書き込む権限がありません。"},
+        {EROFS, u"\n保存先は読み取り専用です。"},
+        {ENOENT, u"\n保存先のフォルダがありません。"},
+        {EISDIR, u"\n同じ名前のフォルダがあります。"},
+        {EFBIG, u"\nファイルが大きすぎます。"},
+        {EIO, u"\nディスクの読み書きでエラーが発生しました。"},
+        {EXDEV, u"\n（システムのエラー番号 18）"},
+        {0, u""},
+    };
+    for (const auto& c : reasons) {
+        torva::ProjectFileResult r;
+        r.status = torva::ProjectFileStatus::CannotWrite;
+        r.systemError = c.error;
+        EXPECT_EQ(torva::ProjectFileErrorText(r, false, u"a.torv"), u"ファイル「a.torv」を保存できませんでした。" + c.reason);
+    }
+
+    // What real saves report.
+    TempFolder folder;
+    Fixture f;
+    const fs::path readOnly = folder.path() / "ro.torv";
+    WriteBytes(readOnly, {1, 2, 3});
+    fs::permissions(readOnly, fs::perms::owner_read);
+    fs::create_directory(folder.path() / "dir.torv");
+    const struct {
+        fs::path target;
+        int error;
+    } saves[] = {
+        {readOnly, EACCES},
+        {folder.path() / "dir.torv", EISDIR},
+        {folder.path() / "no" / "p.torv", ENOENT},
+    };
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.target.string());
+        const torva::ProjectFileResult r = torva::SaveProjectFile(f.doc, s.target);
+        EXPECT_EQ(r.status, torva::ProjectFileStatus::CannotWrite);
+        EXPECT_EQ(r.systemError, s.error);
+    }
+}
+
+namespace {
+
+// Sets the file's modification time `seconds` into the past.
+void Age(const fs::path& file, int seconds)
+{
+    struct timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+}  // namespace
+
+TEST(ProjectFile, SaveRemovesOnlyTheStaleTemporaryFilesOfEarlierSaves)
+{
+    EXPECT_TRUE(torva::IsTemporarySaveName(torva::TemporarySaveName("/x/p.torv", 3).filename().string()));
+    for (const char* name : {".torv-1-2-3.tmp", ".torv-1-2-3-4-5.tmp", ".torv-a-2-3-4.tmp", "torv-1-2-3-4.tmp",
+                             ".torv-1-2-3-4.tmp~", ".torv--2-3-4.tmp", ".torv-1-2-3-.tmp"})
+        EXPECT_FALSE(torva::IsTemporarySaveName(name)) << name;
+
+    TempFolder folder;
+    const fs::path& dir = folder.path();
+    const auto put = [&](const std::string& name, int age) {
+        WriteBytes(dir / name, Bytes(100, 7));
+        Age(dir / name, age);
+    };
+    put(".torv-4000001-0-11-0.tmp", 3600);  // left by a killed save: goes
+    put(".torv-4000001-1-12-0.tmp", 60);    // likewise
+    put(".torv-4000002-0-13-0.tmp", 1);     // just written: may be a save in progress
+    put(".torv-4000003-0-14-0.tmp", 3600);  // held locked below: a save in progress
+    put(".torv-notmine.tmp", 3600);         // not one of ours
+    put("other.tmp", 3600);
+    fs::create_symlink(dir / "other.tmp", dir / ".torv-4000004-0-15-0.tmp");
+    put(".torv-4000005-0-16-0.tmp", 3600);  // another user's
+    ASSERT_EQ(::chown((dir / ".torv-4000005-0-16-0.tmp").c_str(), ::geteuid() + 1, ::getegid()) == 0,
+              ::geteuid() == 0);
+    const int held = ::open((dir / ".torv-4000003-0-14-0.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    Fixture f;
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, dir / "p.torv"));
+    ::close(held);
+    std::vector<std::string> left = {".torv-4000002-0-13-0.tmp", ".torv-4000003-0-14-0.tmp", ".torv-4000004-0-15-0.tmp",
+                                     ".torv-notmine.tmp", "other.tmp", "p.torv"};
+    if (::geteuid() == 0) left.insert(left.begin() + 3, ".torv-4000005-0-16-0.tmp");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(folder.Names(), left);
+
+    // Saved through a link in another folder: the temporary files lie beside the file it names.
+    // The file whose lock has ended meanwhile goes too.
+    TempFolder links;
+    fs::create_symlink(dir / "p.torv", links.path() / "link.torv");
+    put(".torv-4000006-0-17-0.tmp", 3600);
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, links.path() / "link.torv"));
+    std::erase(left, ".torv-4000003-0-14-0.tmp");
+    EXPECT_EQ(folder.Names(), left);
+}
+
+TEST(ProjectFile, SavesKilledHalfWayLeaveNothingBehindTheNextSave)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "p.torv";
+    Fixture f;
+    // A project of a few megabytes, so that a kill often lands inside the write.
+    f.doc.m_listWaves.Add(u"w");
+    f.doc.m_listWaves.SetSamples(u"w", std::vector<double>(1 << 19, 1.5));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, file));
+    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const Bytes saved = ReadBytes(file);
+
+    // Kills spread over two saves' time (however fast this build saves), until a few landed
+    // inside a write.
+    int leftBehind = 0;
+    for (int kill = 0; kill < 40 && leftBehind < 3; ++kill) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (;;) torva::SaveProjectFile(f.doc, file);
+        }
+        ASSERT_GT(child, 0);
+        ::usleep(static_cast<useconds_t>(saveTime.count() * (kill % 20) / 10 + 500));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        leftBehind = static_cast<int>(folder.Names().size()) - 1;
+    }
+    EXPECT_GT(leftBehind, 0) << "no kill landed inside a save";
+    // The target is always whole, whatever the moment of the kill.
+    EXPECT_EQ(ReadBytes(file), saved);
+    for (const std::string& name : folder.Names())
+        if (name != "p.torv") Age(folder.path() / name, 60);
+    ASSERT_TRUE(torva::SaveProjectFile(f.doc, file));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"p.torv"});
 }

@@ -1,7 +1,10 @@
 // The target spectrum file and the drawn and fitted copies of a target.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -36,13 +39,17 @@ TEST(TargetSpectrumCsv, RefusesWhatTheFileCannotHold)
         {"t\n0.1,100\n\n0.2,3\n", TargetCsvError::BadLine, 3},  // a blank line in the middle
         {"t\n0.1\n", TargetCsvError::BadLine, 2},
         {"t\nperiod,value\n", TargetCsvError::BadLine, 2},
-        {"t\n0.1,100,x\n", TargetCsvError::BadLine, 2},
+        {"t\n0.1,100 x\n", TargetCsvError::BadLine, 2},
         {"t\n0.1x,100\n", TargetCsvError::BadLine, 2},
         {"t\n1e999,100\n", TargetCsvError::BadLine, 2},
         {",name\n0.1,100\n", TargetCsvError::BadLine, 1},
         {"", TargetCsvError::BadLine, 1},
         {"t\r\n\r\n  \r\n", TargetCsvError::NoData, 0},
         {"t", TargetCsvError::NoData, 0},
+        {"t\n0.1,100\n0,5\n", TargetCsvError::PeriodNotPositive, 3},
+        {"t\n-0.5,5\n", TargetCsvError::PeriodNotPositive, 2},
+        {"t\n0.1,100\n0.2,50\n0.3,-1e-3\n", TargetCsvError::NegativeValue, 4},
+        {"\xEF\xBB\xBF\n0.1,100\n", TargetCsvError::BadLine, 1},  // a mark and no name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -53,9 +60,125 @@ TEST(TargetSpectrumCsv, RefusesWhatTheFileCannotHold)
     }
     // Padding commas of a spreadsheet are allowed.
     EXPECT_EQ(torva::ParseTargetSpectrumCsvBytes("t,,\n0.1,100,,\n").error, TargetCsvError::None);
+    // A value of 0 is an acceleration response like any other.
+    EXPECT_EQ(torva::ParseTargetSpectrumCsvBytes("t\n0.1,0\n").error, TargetCsvError::None);
     // A name of 259 characters is the longest.
     EXPECT_EQ(torva::ParseTargetSpectrumCsvBytes(std::string(259, 'n') + "\n1,2\n").error, TargetCsvError::None);
     EXPECT_EQ(torva::ParseTargetSpectrumCsvBytes(std::string(260, 'n') + "\n1,2\n").error, TargetCsvError::BadLine);
+}
+
+TEST(TargetSpectrumCsv, CommentColumnAndByteOrderMarkAreRead)
+{
+    // The comment column a spreadsheet exports after the two numbers is not used.
+    const std::string comments = "t,note\n0.02,300,最初の点\n0.5, 800.5 ,\"a, b\"\n5,60,,x\n";
+    const torva::TargetCsvParse c = torva::ParseTargetSpectrumCsvBytes(comments);
+    ASSERT_EQ(c.error, TargetCsvError::None);
+    EXPECT_EQ(c.periods, (std::vector<double>{0.02, 0.5, 5.0}));
+    EXPECT_EQ(c.values, (std::vector<double>{300.0, 800.5, 60.0}));
+    // After a UTF-8 byte-order mark the name is UTF-8; without one the same bytes are code page 932.
+    const torva::TargetCsvParse u = torva::ParseTargetSpectrumCsvBytes("\xEF\xBB\xBF設計用,x\r\n1,2\r\n");
+    ASSERT_EQ(u.error, TargetCsvError::None);
+    EXPECT_EQ(u.name, u"設計用");
+    EXPECT_EQ(u.periods, std::vector<double>{1.0});
+    const std::string sjis = *torva::Utf16ToCp932(u"設計用") + "\n1,2\n";
+    EXPECT_EQ(torva::ParseTargetSpectrumCsvBytes(sjis).name, u"設計用");
+}
+
+TEST(TargetSpectrumCsv, MorePointsThanTheLimitAreRefused)
+{
+    std::string bytes = "t\n";
+    for (std::size_t i = 0; i < torva::kMaxTargetPoints; ++i) bytes += "1,2\n";
+    const torva::TargetCsvParse fits = torva::ParseTargetSpectrumCsvBytes(bytes);
+    ASSERT_EQ(fits.error, TargetCsvError::None);
+    EXPECT_EQ(fits.periods.size(), torva::kMaxTargetPoints);
+    bytes += "1,2\n";
+    const torva::TargetCsvParse over = torva::ParseTargetSpectrumCsvBytes(bytes);
+    EXPECT_EQ(over.error, TargetCsvError::TooManyPoints);
+    EXPECT_TRUE(over.periods.empty());
+}
+
+namespace {
+
+// Reads the file with a message sink and gives what was shown; the outputs must stay as they were.
+std::vector<std::u16string> RefusedRead(const std::u16string& path)
+{
+    std::vector<std::u16string> shown;
+    torva::SetMessageSink([&](const torva::MessageRequest& r) {
+        shown.push_back(r.text);
+        return torva::MessageAnswer::Ok;
+    });
+    std::u16string name = u"keep";
+    std::vector<double> periods{1.0}, values{2.0};
+    EXPECT_FALSE(torva::ReadTargetSpectrumCsvFile(path, name, periods, values));
+    torva::SetMessageSink({});
+    EXPECT_EQ(name, u"keep");
+    EXPECT_EQ(periods, std::vector<double>{1.0});
+    EXPECT_EQ(values, std::vector<double>{2.0});
+    return shown;
+}
+
+}  // namespace
+
+TEST(TargetSpectrumCsv, OnlyRegularFilesOfALimitedSizeAreRead)
+{
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "target_limits";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path pipe = dir / "pipe.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path huge = dir / "huge.csv";
+    std::ofstream(huge) << "t\n1,2\n";
+    std::filesystem::resize_file(huge, torva::kMaxTargetCsvBytes + 1);  // sparse
+    const std::filesystem::path atCap = dir / "at_cap.csv";
+    {
+        std::ofstream out(atCap, std::ios::binary);
+        out << "t\n1,2\n";
+        out << std::string(torva::kMaxTargetCsvBytes - 6, ' ');  // trailing blanks: still a spectrum
+    }
+    const struct {
+        std::u16string path;
+        std::u16string tail;
+    } cases[] = {
+        {pipe.u16string(), u"を開けません。（読み取りオープン）"},  // would wait for a writer
+        {u"/dev/zero", u"を開けません。（読み取りオープン）"},      // would never end
+        {dir.u16string(), u"を開けません。（読み取りオープン）"},
+        {huge.u16string(), u"を読み込めません。（ファイルが大きすぎます）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(torva::Utf16ToUtf8(c.path));
+        const std::vector<std::u16string> shown = RefusedRead(c.path);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], c.path + c.tail);
+    }
+    std::u16string name;
+    std::vector<double> periods, values;
+    EXPECT_TRUE(torva::ReadTargetSpectrumCsvFile(atCap.u16string(), name, periods, values));
+    EXPECT_EQ(periods, std::vector<double>{1.0});
+}
+
+TEST(TargetSpectrumCsv, RefusalsNameTheLine)
+{
+    const std::string dir = testing::TempDir();
+    const struct {
+        const char* file;
+        const char* bytes;
+        std::u16string reason;
+    } cases[] = {
+        {"target_zero_period.csv", "t\n0.1,100\n0.0,50\n", u"3行目の周期が0以下です"},
+        {"target_negative.csv", "t\n0.1,-100\n", u"2行目の加速度応答が負の値です"},
+        {"target_long.csv", nullptr, u"データ数が上限の100000個を超えています"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string bytes = c.bytes ? c.bytes : "t\n";
+        if (!c.bytes)
+            for (std::size_t i = 0; i <= torva::kMaxTargetPoints; ++i) bytes += "0.5,1\n";
+        std::ofstream(dir + c.file, std::ios::binary) << bytes;
+        const std::u16string path = torva::Utf8ToUtf16(dir + c.file);
+        const std::vector<std::u16string> shown = RefusedRead(path);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], path + u"を読み込めません。（" + c.reason + u"）");
+    }
 }
 
 TEST(TargetSpectrumCsv, FileMessagesAndOutputsLeftAloneOnRefusal)

@@ -1,6 +1,6 @@
 // libFuzzer entry: any bytes go through the project-file reader into a fresh document. A file
 // that reads completely is written again and read back, and must give the same bytes; every
-// other input must end in a clean archive failure.
+// other input must end in a clean archive failure (or the refusal of a waveform over the limit).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CKestruneDoc doc;  // no host and no table loader: the reset stays in memory
     const torva::ProjectFileResult read = torva::LoadProject(bytes, doc);
     if (!read) {
-        if (read.status != torva::ProjectFileStatus::Damaged) std::abort();
+        if (read.status != torva::ProjectFileStatus::Damaged && read.status != torva::ProjectFileStatus::WaveTooLong)
+            std::abort();
         return 0;
     }
     const std::vector<std::uint8_t> written = torva::StoreProject(doc);

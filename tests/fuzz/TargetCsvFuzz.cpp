@@ -1,6 +1,7 @@
 // Fuzzes the target spectrum reader: no input may crash it; what it takes in is a named, non-empty
-// target of finite points whose drawn and fitted copies keep every point and descend; everything
-// else is refused with the number of a line of the file and no point.
+// target of at most kMaxTargetPoints points (periods above 0, values of 0 or more) whose drawn and
+// fitted copies keep every point and descend; everything else is refused with no point, and with
+// the number of a line of the file where a line is to blame.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,13 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const torva::TargetCsvParse target = torva::ParseTargetSpectrumCsvBytes(bytes);
     if (target.error != torva::TargetCsvError::None) {
         Check(target.periods.empty() && target.values.empty());
-        if (target.error == torva::TargetCsvError::BadLine) Check(target.line >= 1 && target.line <= LineCount(bytes));
+        if (target.error == torva::TargetCsvError::TooManyPoints || target.error == torva::TargetCsvError::NoData)
+            Check(target.line == 0);
+        else
+            Check(target.line >= 1 && target.line <= LineCount(bytes));
         return 0;
     }
     Check(!target.name.empty() && target.name.size() <= 259);
     Check(!target.periods.empty() && target.periods.size() == target.values.size());
-    for (double p : target.periods) Check(std::isfinite(p));
-    for (double v : target.values) Check(std::isfinite(v));
+    Check(target.periods.size() <= torva::kMaxTargetPoints);
+    for (double p : target.periods) Check(std::isfinite(p) && p > 0.0);
+    for (double v : target.values) Check(std::isfinite(v) && v >= 0.0);
     std::vector<double> periods, values;
     torva::TargetCopies(target.periods, target.values, periods, values);
     Check(periods.size() == target.periods.size() && values.size() == target.values.size());

@@ -102,14 +102,22 @@ TEST_F(ConnectivityTest, StallingServersEndWithinTheBound)
     EXPECT_LT(timer.elapsed(), 2 * 1500 + 1000);
 }
 
-TEST_F(ConnectivityTest, AnswerLargerThanTheLimitFails)
+TEST_F(ConnectivityTest, AnswerLargerThanTheLimitCountsAsReachableWithoutReadingOn)
 {
     LocalHttpServer server;
+    // One answer announces its length; the other sends more than the limit and then hangs, so a
+    // reader that went on would end stalled and count the server unreachable.
     server.Set("/xyz/std/15/28817/12802.png", Reply{200, std::string(4096, 'x'), "image/png"});
+    Reply endless{200, std::string(64 * 1024, 'y')};
+    endless.stallAfterPart = true;
+    endless.partBytes = 8 * 1024;
+    server.Set("/map/api/fltsearch", endless);
     auto targets = Targets(Address(server), Address(server));
     targets.limits.maxAnswerBytes = 1024;
-    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("国土地理院 OffLine"));
-    EXPECT_FALSE(torva::CheckOnline(targets));
+    targets.limits.stallTimeoutMs = 1000;
+    targets.limits.totalTimeoutMs = 2000;
+    EXPECT_TRUE(torva::CheckOnline(targets));
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST(ConnectivityLimits, EachTransferIsBoundedAsAWhole)

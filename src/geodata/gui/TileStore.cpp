@@ -1,5 +1,8 @@
 #include "geodata/gui/TileStore.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
 #include <QMetaObject>
 
 #include "document/ProgramInfo.h"
@@ -29,13 +32,27 @@ CTileStore::CTileStore(const std::u16string& cacheFolder, const std::string& ser
 
 CTileStore::~CTileStore() { m_fetcher.reset(); }
 
+QImage CTileStore::DecodeTile(const std::string& bytes)
+{
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The size is read from the picture's header: anything but a tile is refused before it is
+    // decoded (a small file can hold a picture of many megapixels).
+    if (reader.size() != QSize(kTileSize, kTileSize))
+        return {};
+    QImage image = reader.read();
+    if (image.isNull() || image.size() != QSize(kTileSize, kTileSize))
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 bool CTileStore::Accept(const torva::TileId& tile, const std::string& bytes)
 {
-    QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())) ||
-        image.isNull())
+    const QImage image = DecodeTile(bytes);
+    if (image.isNull())
         return false;
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Runs on a worker: the picture is handed over to the user-interface thread.
     QMetaObject::invokeMethod(
         this, [this, tile, image] {

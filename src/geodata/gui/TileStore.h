@@ -18,6 +18,7 @@ class CTileStore : public QObject {
     Q_OBJECT
 public:
     static constexpr std::size_t kDefaultCapacity = 256;  // tiles (256 KB each)
+    static constexpr int kTileSize = 256;                 // pixels across and down
 
     // The cache folder of the program and the tile server of the settings.
     explicit CTileStore(QObject* parent = nullptr);
@@ -39,11 +40,17 @@ public:
     std::size_t Capacity() const { return m_capacity; }
     torva::CTileFetcher& Fetcher() { return *m_fetcher; }
 
+    // The picture of a tile file: a picture of kTileSize x kTileSize pixels, or a null image for
+    // anything else (another size is refused before it is decoded). Safe on any thread.
+    static QImage DecodeTile(const std::string& bytes);
+
 signals:
     // A tile arrived, or tiles that failed may be asked for again: the owner repaints.
     void tileArrived();
 
 private:
+    // Hands a tile's picture over to the user-interface thread; false when the bytes are no tile
+    // (the fetcher then neither keeps nor caches them, and drops such a file from the disk cache).
     bool Accept(const torva::TileId& tile, const std::string& bytes);
 
     using Entry = std::pair<torva::TileId, QImage>;
