@@ -64,10 +64,15 @@ void CWaveEditPanel::WatchDataGrid()
     m_pWatchedGrid = m_pDataGrid;
     if (!m_pDataGrid) return;
     m_gridWatch = QObject::connect(m_pDataGrid, &CSpread7::CellChanged, m_pDataGrid, [this](int column, int row) {
-        const std::size_t i = static_cast<std::size_t>(row - 1);
-        if (column == 2 && row >= 1 && i < m_gridSamples.size()) m_gridSamples[i] = std::nan("");
+        if (column != 2) return;
+        const double sample = TakeTypedSample(row);
+        if (m_onSampleTyped && !m_bBusy) m_onSampleTyped(row, sample);
     });
     m_pasteWatch = QObject::connect(m_pDataGrid, &CSpread7::PasteRequested, m_pDataGrid, [this] {
+        if (m_onGridPasteRequest) {
+            m_onGridPasteRequest();
+            return;
+        }
         std::vector<double> samples;
         PasteRows(samples);
         if (m_onGridPaste) m_onGridPaste(samples);
@@ -87,6 +92,20 @@ double CWaveEditPanel::RowValue(int row) const
         return m_gridSamples[i];
     }
     return text.isEmpty() ? kBlankCell : torva::LeadingDouble(text);
+}
+
+double CWaveEditPanel::TakeTypedSample(int row)
+{
+    if (!m_pDataGrid || row < 1 || row > m_pDataGrid->GetMaxRows()) return kBlankCell;
+    const std::size_t i = static_cast<std::size_t>(row - 1);
+    const QString text = m_pDataGrid->CellText(2, row);
+    double value = kBlankCell;
+    if (!text.isEmpty() && !ReadNumberText(text, value)) value = torva::LeadingDouble(text);
+    if (m_gridSamples.size() < static_cast<std::size_t>(m_pDataGrid->GetMaxRows()))
+        m_gridSamples.resize(static_cast<std::size_t>(m_pDataGrid->GetMaxRows()), std::nan(""));
+    m_gridSamples[i] = value;
+    m_pDataGrid->SetCellText(2, row, SampleText(value));
+    return value;
 }
 
 void CWaveEditPanel::EnableControls(int enable, int* outFlag)
@@ -121,6 +140,8 @@ void CWaveEditPanel::ClearGrid(int* outFlag)
     }
     m_gridSamples.clear();
     ClearRangeCells();
+    // No waveform, no time step: the greyed field shows none rather than the last one shown.
+    if (m_pTimeStepEdit) m_pTimeStepEdit->setText(QString());
 }
 
 void CWaveEditPanel::WriteSampleColumn()
@@ -311,8 +332,10 @@ void CWaveEditPanel::PasteSamples(const SampleBlock& block, int firstRow)
         if (sample) m_gridSamples[static_cast<std::size_t>(firstRow + i - 1)] = *sample;
     }
     if (fitting < lines) {
-        torva::MessageBox(QStringLiteral(u"一度に貼り付けできるのは %1 行までです。\n%2 行は貼り付けませんでした。")
+        torva::MessageBox(QStringLiteral(u"一度の貼り付けで増やせる行は %1 行までです。\n"
+                                         u"%2 行を貼り付け、残りの %3 行は貼り付けませんでした。")
                               .arg(kMaxPasteRows)
+                              .arg(fitting)
                               .arg(lines - fitting),
                           torva::MessageIcon::Warning);
     }

@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
 
@@ -353,7 +354,16 @@ TEST(Spread7, ClipboardCopyCutPasteAsTabSeparatedText)
     SpreadSetCellText(f.grid, 2, 3, QStringLiteral("locked"));
     QApplication::clipboard()->setText(QStringLiteral("1\t2\t3\t4\n5\t6\n7\t8\n"));
     f.grid.SetActiveCell(1, 3);
-    f.grid.Paste();
+    {
+        // What does not fit is left out, and the user is told how much.
+        torva::ScriptedUiServices ui;
+        ui.ExpectMessage(torva::MessageAnswer::Ok,
+                         QStringLiteral(u"表に入りきらない 1 行は貼り付けませんでした。\n"
+                                        u"表に入りきらない 1 列は貼り付けませんでした。"),
+                         torva::MessageIcon::Warning);
+        f.grid.Paste();
+        EXPECT_TRUE(ui.AllConsumed());
+    }
     EXPECT_EQ(f.grid.CellText(1, 3), QStringLiteral("1"));
     EXPECT_EQ(f.grid.CellText(2, 3), QStringLiteral("locked"));
     EXPECT_EQ(f.grid.CellText(3, 3), QStringLiteral("3"));
@@ -377,11 +387,26 @@ TEST(Spread7, NumberCellsTakeNumbersOnly)
     f.grid.SetTypeNumberDecPlaces(2);
     f.grid.SetBlockMode(false);
     f.grid.SetMaxRows(4);  // the column's type holds for added rows too
-    QApplication::clipboard()->setText(QStringLiteral("abc\n150\n7.5\n1e1\n"));
+    f.grid.SetActiveCell(1, 1);
+    {
+        // A block with a text that is no number, or a number out of bounds, is refused whole.
+        torva::ScriptedUiServices ui;
+        ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"1 行 1 列目: 「abc」は数値ではありません。"),
+                         torva::MessageIcon::Warning);
+        ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"2 行 1 列目: 150 は入力できる範囲の外です。"),
+                         torva::MessageIcon::Warning);
+        QApplication::clipboard()->setText(QStringLiteral("abc\n150\n7.5\n1e1\n"));
+        f.grid.Paste();
+        f.grid.SetActiveCell(1, 1);
+        QApplication::clipboard()->setText(QStringLiteral("1\n150\n"));
+        f.grid.Paste();
+        EXPECT_TRUE(ui.AllConsumed());
+        for (int r = 1; r <= 4; ++r) EXPECT_EQ(f.grid.CellText(1, r), QString()) << r;
+        EXPECT_EQ(f.changed.count(), 0);
+    }
+    QApplication::clipboard()->setText(QStringLiteral(u"\n\n7.5\n１e1\n"));
     f.grid.SetActiveCell(1, 1);
     f.grid.Paste();
-    EXPECT_EQ(f.grid.CellText(1, 1), QString());
-    EXPECT_EQ(f.grid.CellText(1, 2), QString());
     EXPECT_EQ(f.grid.CellText(1, 3), QStringLiteral("7.50"));
     EXPECT_EQ(f.grid.CellText(1, 4), QStringLiteral("10.00"));
 }

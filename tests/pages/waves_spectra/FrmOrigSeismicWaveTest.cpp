@@ -48,7 +48,12 @@ protected:
         page->UpdateForm();
         doc.SetModifiedFlag(false);
     }
-    void MakeReference() { doc.m_strBaseSpectrumName = u"A"; }
+    // "A" chosen as the reference on the reference page: its record bears the mark, the document the name.
+    void MakeReference()
+    {
+        doc.m_listWaves.SetBaseSelected(u"A", true);
+        doc.m_strBaseSpectrumName = u"A";
+    }
     void MakeAdjusted()
     {
         doc.m_listWaves.SetAdjustedSamples(u"A", {5.0});
