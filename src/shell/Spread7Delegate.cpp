@@ -36,6 +36,13 @@ QWidget* CSpread7Delegate::createEditor(QWidget* parent, const QStyleOptionViewI
 void CSpread7Delegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const QString text = m_model->Text(index.column(), index.row());
+    // A refresh of the grid while the cell is edited (its redraw switched back on, a neighbour
+    // rewritten) keeps what the user has typed; only a new text of the cell itself replaces it.
+    static const char* const kShownText = "torvaCellText";
+    const QVariant shown = editor->property(kShownText);
+    if (shown.isValid() && shown.toString() == text)
+        return;
+    editor->setProperty(kShownText, text);
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         combo->setCurrentIndex(combo->findText(text));
     else if (auto* line = qobject_cast<QLineEdit*>(editor))

@@ -620,3 +620,79 @@ TEST(Spread7, PasteInsideAnOpenEditor)
     EXPECT_EQ(f.grid.CellText(3, 3), QStringLiteral("d"));
     EXPECT_FALSE(f.grid.GetEditMode());
 }
+
+// A refresh of the grid while a cell is edited (its redraw switched off and on, a neighbour cell
+// rewritten) keeps the typed text; a new text of the edited cell itself replaces it.
+TEST(Spread7, RefreshWhileEditingKeepsTheTypedText)
+{
+    Fixture f(2, 3);
+    SpreadSetCellText(f.grid, 1, 2, QStringLiteral("old"));
+    f.grid.SetActiveCell(1, 2);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    QLineEdit* editor = f.Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("typed"));
+    f.grid.SetReDraw(false);
+    SpreadSetCellText(f.grid, 2, 2, QStringLiteral("neighbour"));
+    f.grid.SetReDraw(true);
+    EXPECT_EQ(editor->text(), QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.grid.CellText(1, 2), QStringLiteral("typed"));
+
+    f.grid.SetActiveCell(1, 2);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    editor = f.Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("mine"));
+    SpreadSetCellText(f.grid, 1, 2, QStringLiteral("program"));
+    EXPECT_EQ(editor->text(), QStringLiteral("program"));
+}
+
+// Enter moves the current cell down in a grid that asks for it, committing an open editor first;
+// on the last row it raises EnterOnLastRow. A refused number keeps its cell and says why.
+TEST(Spread7, EnterMovesDownWhereAsked)
+{
+    Fixture f(1, 2);
+    f.grid.SetEnterMovesDown(true);
+    f.grid.SetCol(1);
+    f.grid.SetRow(-1);
+    f.grid.SetCol2(1);
+    f.grid.SetRow2(-1);
+    f.grid.SetBlockMode(true);
+    f.grid.SetCellType(CSpread7::TypeNumber);
+    f.grid.SetTypeNumberMin(0);
+    f.grid.SetTypeNumberMax(10);
+    f.grid.SetBlockMode(false);
+    QSignalSpy lastRow(&f.grid, &CSpread7::EnterOnLastRow);
+    f.grid.SetActiveCell(1, 1);
+    QTest::keyClicks(&f.grid, QStringLiteral("5"));
+    ASSERT_NE(f.Editor(), nullptr);
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.grid.CellText(1, 1), QStringLiteral("5"));
+    EXPECT_EQ(f.grid.ActiveRow(), 2);
+    EXPECT_EQ(lastRow.count(), 0);
+    {
+        torva::ScriptedUiServices ui;
+        ui.ExpectMessage(torva::MessageAnswer::Ok,
+                         QStringLiteral(u"11 は入力できる範囲の外です。\n0 から 10 までの数値を入力してください。"),
+                         torva::MessageIcon::Warning);
+        QTest::keyClicks(&f.grid, QStringLiteral("1"));
+        ASSERT_NE(f.Editor(), nullptr);
+        QTest::keyClicks(f.Editor(), QStringLiteral("1"));
+        QTest::keyClick(f.Editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.AllConsumed());
+    }
+    EXPECT_EQ(f.grid.CellText(1, 2), QString());
+    EXPECT_EQ(lastRow.count(), 0);
+    QTest::keyClick(&f.grid, Qt::Key_Return);
+    EXPECT_EQ(lastRow.count(), 1);
+    EXPECT_EQ(f.grid.ActiveRow(), 2);
+    // Without the setting Enter is left to the owner.
+    f.grid.SetEnterMovesDown(false);
+    f.grid.SetActiveCell(1, 1);
+    QTest::keyClick(&f.grid, Qt::Key_Return);
+    EXPECT_EQ(f.grid.ActiveRow(), 1);
+}
