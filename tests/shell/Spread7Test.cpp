@@ -42,6 +42,20 @@ struct Fixture {
         return grid.visualRect(grid.model()->index(row - 1, col - 1)).center();
     }
     QLineEdit* Editor() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    // Column 1 becomes a number column with the bounds (and decimals), rows added later included.
+    void NumberColumn(double minimum, double maximum, int decimals = -1)
+    {
+        grid.SetCol(1);
+        grid.SetRow(-1);
+        grid.SetCol2(1);
+        grid.SetRow2(-1);
+        grid.SetBlockMode(true);
+        grid.SetCellType(CSpread7::TypeNumber);
+        grid.SetTypeNumberMin(minimum);
+        grid.SetTypeNumberMax(maximum);
+        if (decimals >= 0) grid.SetTypeNumberDecPlaces(decimals);
+        grid.SetBlockMode(false);
+    }
 };
 
 }  // namespace
@@ -376,16 +390,7 @@ TEST(Spread7, ClipboardCopyCutPasteAsTabSeparatedText)
 TEST(Spread7, NumberCellsTakeNumbersOnly)
 {
     Fixture f(1, 3);
-    f.grid.SetCol(1);
-    f.grid.SetRow(-1);
-    f.grid.SetCol2(1);
-    f.grid.SetRow2(-1);
-    f.grid.SetBlockMode(true);
-    f.grid.SetCellType(CSpread7::TypeNumber);
-    f.grid.SetTypeNumberMin(0);
-    f.grid.SetTypeNumberMax(100);
-    f.grid.SetTypeNumberDecPlaces(2);
-    f.grid.SetBlockMode(false);
+    f.NumberColumn(0, 100, 2);
     f.grid.SetMaxRows(4);  // the column's type holds for added rows too
     f.grid.SetActiveCell(1, 1);
     {
@@ -655,15 +660,7 @@ TEST(Spread7, EnterMovesDownWhereAsked)
 {
     Fixture f(1, 2);
     f.grid.SetEnterMovesDown(true);
-    f.grid.SetCol(1);
-    f.grid.SetRow(-1);
-    f.grid.SetCol2(1);
-    f.grid.SetRow2(-1);
-    f.grid.SetBlockMode(true);
-    f.grid.SetCellType(CSpread7::TypeNumber);
-    f.grid.SetTypeNumberMin(0);
-    f.grid.SetTypeNumberMax(10);
-    f.grid.SetBlockMode(false);
+    f.NumberColumn(0, 10);
     QSignalSpy lastRow(&f.grid, &CSpread7::EnterOnLastRow);
     f.grid.SetActiveCell(1, 1);
     QTest::keyClicks(&f.grid, QStringLiteral("5"));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
@@ -550,4 +551,50 @@ TEST(FrmFieldPicture, PageWithMapTiles)
     EXPECT_GT(server.Targets().size(), 3u);
     EXPECT_GT(view->Store().Size(), 3u);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// Texts the page's grids refuse say why: letters typed into a position cell, a pasted block with a
+// cell that is no number, lines that do not fit into the six business rows.
+TEST_F(FrmFieldTest, RefusedTypingAndPastingSaySo)
+{
+    page->resize(1000, 700);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    CSpread7& pos = *page->m_gridPosition;
+    pos.setFocus();
+    pos.SetActiveCell(2, 1);
+    // Typed with real keys: the first opens the cell's editor, the rest go into it.
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"「ab」は数値ではありません。"), MessageIcon::Warning);
+    QTest::keyClicks(&pos, QStringLiteral("a"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("b"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("15"));
+    EXPECT_EQ(doc.m_dLatMin, 15.0);
+    EXPECT_EQ(torva::SitePosition(doc), kDefaultPosition);
+
+    // x TAB y pasted into the position grid: refused whole.
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"1 行 1 列目: 「x」は数値ではありません。"), MessageIcon::Warning);
+    QApplication::clipboard()->setText(QStringLiteral("x\ty\r\n"));
+    pos.SetActiveCell(1, 1);
+    QTest::keyClick(&pos, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(torva::SitePosition(doc), kDefaultPosition);
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("38"));
+
+    // Nine lines into the six business rows: six pasted, the message counts the three left out.
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"表に入りきらない 3 行は貼り付けませんでした。"),
+                     MessageIcon::Warning);
+    QString lines;
+    for (int i = 1; i <= 9; ++i) lines += QStringLiteral(u"行%1\r\n").arg(i);
+    QApplication::clipboard()->setText(lines);
+    page->m_gridBusiness->setFocus();
+    page->m_gridBusiness->SetActiveCell(1, 1);
+    page->OnEditPaste();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(doc.m_strBusinessTitle, u"行1");
+    EXPECT_EQ(doc.m_strFaxNumber, u"行6");
 }

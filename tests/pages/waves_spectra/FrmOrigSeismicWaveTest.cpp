@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -356,4 +357,40 @@ TEST_F(OrigPage, PictureWithElCentro)
     page->OnBnClickedGraphKind(2);
     wavepage_test::SavePicture(*page, QStringLiteral("orig_seismic_wave_fourier.png"));
     page->hide();
+}
+
+// After New the page shows what the empty document holds: no waveform, so no time step, and the
+// field is greyed out like every waveform control.
+TEST_F(OrigPage, EmptyDocumentAfterAProjectShowsNoTimeStep)
+{
+    Open();
+    doc.m_listWaves.SetTimeStep(u"A", 0.02);
+    page->ShowWave(u"A");
+    ASSERT_EQ(page->m_editTimeStep->text(), QStringLiteral("0.02000"));
+    doc.m_listWaves.Clear();
+    page->UpdateForm();
+    EXPECT_EQ(page->m_editTimeStep->text(), QString());
+    EXPECT_FALSE(page->m_editTimeStep->isEnabled());
+    EXPECT_FALSE(page->m_gridData->isEnabled());
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 0);
+}
+
+// A block of lines pasted inside an open cell editor is the page's paste: stored like any other.
+TEST_F(OrigPage, BlockPastedIntoAnOpenEditorIsStored)
+{
+    Open();
+    page->resize(1100, 800);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    page->m_gridData->setFocus();
+    page->m_gridData->SetActiveCell(2, 2);
+    QTest::keyClick(page->m_gridData, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, page->m_gridData);
+    QApplication::clipboard()->setText(QStringLiteral("4\r\n5\r\n6\r\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(doc.GetWaveSamples(u"A"), (std::vector<double>{1.0, 4.0, 5.0, 6.0}));
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 4);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(ui.Messages().empty());
 }
