@@ -206,8 +206,10 @@ TEST_P(GridKeys, EnterOnTheLastRow)
         EXPECT_EQ(p.grid->ActiveCol(), 2);
         EXPECT_EQ(Stored().size(), 4u);
         EXPECT_EQ(Stored()[2], 4.0);
-        // The next sample goes into the new row.
-        editor = Type(4, QStringLiteral("5"));
+        // The next sample is typed straight into the new row.
+        EXPECT_EQ(QApplication::focusWidget(), p.grid);
+        QTest::keyClicks(p.grid, QStringLiteral("5"));
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
         Press(editor, Qt::Key_Return);
         EXPECT_EQ(Stored(), (std::vector<double>{1.0, -2.0, 4.0, 5.0, std::numeric_limits<double>::infinity()}));
