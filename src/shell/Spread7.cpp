@@ -274,21 +274,29 @@ void CSpread7::Cut()
         emit CellChanged(c + 1, r + 1);
 }
 
+QPoint CSpread7::PasteStart() const
+{
+    const CellBlock b = SelectedBlock();
+    if (b.c1 >= 1 && b.r1 >= 1)
+        return {b.c1, b.r1};
+    if (ActiveCol() >= 1)
+        return {ActiveCol(), ActiveRow()};
+    return {1, 1};
+}
+
 void CSpread7::Paste()
 {
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    int startCol = 1, startRow = 1;
-    const CellBlock b = SelectedBlock();
-    if (b.c1 >= 1 && b.r1 >= 1) {
-        startCol = b.c1;
-        startRow = b.r1;
-    } else if (ActiveCol() >= 1) {
-        startCol = ActiveCol();
-        startRow = ActiveRow();
-    }
-    PasteText(text, startCol, startRow);
+    const QPoint start = PasteStart();
+    PasteText(text, start.x(), start.y());
+}
+
+bool CSpread7::CanPasteClipboard() const
+{
+    const QPoint start = PasteStart();
+    return m_model->PlanPaste(start.x() - 1, start.y() - 1, QApplication::clipboard()->text()).refusal.isEmpty();
 }
 
 void CSpread7::PasteText(const QString& text, int column, int row)

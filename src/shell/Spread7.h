@@ -12,6 +12,7 @@
 //
 // Key: the numbers in the comments below (67, 68, -517, 466, ...) are the property and method ids,
 // and those after the signals the event ids, of the ActiveX grid whose interface this class keeps.
+#include <QPoint>
 #include <QStringList>
 #include <QTableView>
 
@@ -90,6 +91,8 @@ public:
     // that refuses its text refuses the whole paste; lines and cells beyond the grid are left out.
     // Either is told to the user in a message.
     void PasteText(const QString& text, int column, int row);
+    // Whether Paste would write the clipboard (false: it would refuse it, and say why).
+    bool CanPasteClipboard() const;
     // The user's paste (Ctrl+V, also a block of several lines inside an open editor): raises
     // PasteRequested when an owner handles it (the waveform panel's row-growing paste), else Paste.
     void RequestPaste();
@@ -145,6 +148,9 @@ private:
     Target WriteTarget() const;
     void ForTarget(const AttrField& f);
     bool AskLeave(const QModelIndex& to);
+    // The cell (column, row) a paste of the clipboard starts at: the selection's top left, else
+    // the current cell.
+    QPoint PasteStart() const;
     // Enter: the cell below becomes the current one (EnterOnLastRow on the last row).
     void MoveDownOnEnter();
     // Tells the user why the text just typed was refused; true when there was such a refusal.

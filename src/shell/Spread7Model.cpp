@@ -440,22 +440,20 @@ std::vector<std::pair<int, int>> CSpread7Model::ClearBlock(const CellBlock& bloc
     return changed;
 }
 
-CSpread7Model::PasteResult CSpread7Model::PasteText(int startCol, int startRow, QString text)
+CSpread7Model::PasteResult CSpread7Model::PlanPaste(int startCol, int startRow, QString text) const
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
-    PasteResult result;
+    PasteResult plan;
     const int lineCount = std::min<int>(static_cast<int>(lines.size()), std::max(0, m_rows - startRow));
-    result.linesLeftOut = static_cast<int>(lines.size()) - lineCount;
-    // Every cell is checked before any is written: one refused cell refuses the paste.
-    std::vector<std::pair<std::pair<int, int>, QString>> cells;
+    plan.linesLeftOut = static_cast<int>(lines.size()) - lineCount;
     for (int i = 0; i < lineCount; ++i) {
         const int r = startRow + i;
         const QStringList parts = lines[i].split(u'\t');
-        result.columnsLeftOut =
-            std::max(result.columnsLeftOut, static_cast<int>(parts.size()) - std::max(0, m_cols - startCol));
+        plan.columnsLeftOut =
+            std::max(plan.columnsLeftOut, static_cast<int>(parts.size()) - std::max(0, m_cols - startCol));
         for (int j = 0; j < parts.size() && startCol + j < m_cols; ++j) {
             const int c = startCol + j;
             if (Locked(c, r))
@@ -463,21 +461,31 @@ CSpread7Model::PasteResult CSpread7Model::PasteText(int startCol, int startRow, 
             QString refusal;
             const std::optional<QString> cell = CellInput(c, r, parts[j], &refusal);
             if (!cell) {
-                result.refusal = refusal;
-                result.refusedColumn = c;
-                result.refusedRow = r;
-                return result;
+                plan.refusal = refusal;
+                plan.refusedColumn = c;
+                plan.refusedRow = r;
+                plan.cells.clear();
+                return plan;
             }
-            cells.push_back({{c, r}, *cell});
+            plan.cells.push_back({{c, r}, *cell});
         }
     }
-    int lastCol = startCol;
-    for (const auto& [at, cell] : cells) {
+    return plan;
+}
+
+CSpread7Model::PasteResult CSpread7Model::PasteText(int startCol, int startRow, QString text)
+{
+    PasteResult result = PlanPaste(startCol, startRow, std::move(text));
+    if (!result.refusal.isEmpty())
+        return result;
+    int lastCol = startCol, lastRow = startRow - 1;
+    for (const auto& [at, cell] : result.cells) {
         if (StoreText(at.first, at.second, cell, true))
             result.changed.push_back(at);
         lastCol = std::max(lastCol, at.first);
+        lastRow = std::max(lastRow, at.second);
     }
-    if (lineCount > 0)
-        Changed(startCol, startRow, lastCol, startRow + lineCount - 1);
+    if (lastRow >= startRow)
+        Changed(startCol, startRow, lastCol, lastRow);
     return result;
 }

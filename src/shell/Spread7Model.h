@@ -141,13 +141,17 @@ public:
     // The outcome of a paste: the cells that changed, or why nothing was pasted, and what did not
     // fit into the grid.
     struct PasteResult {
+        std::vector<std::pair<std::pair<int, int>, QString>> cells;  // what each cell would store
         std::vector<std::pair<int, int>> changed;
         QString refusal;  // a cell refused its text: the whole paste is refused, nothing changed
         int refusedColumn = -1, refusedRow = -1;  // 0-based, of the first refused cell
         int linesLeftOut = 0;    // lines below the last row
         int columnsLeftOut = 0;  // cells right of the last column (the widest line counts)
     };
-    // Writes tab-separated lines from (c, r) on, as far as the grid reaches, each cell checked by
-    // its type (CellInput); locked cells keep their text. One refused cell refuses the whole paste.
+    // What pasting tab-separated lines from (c, r) on would do, as far as the grid reaches, each
+    // cell checked by its type (CellInput); locked cells keep their text. One refused cell refuses
+    // the whole paste.
+    PasteResult PlanPaste(int c, int r, QString text) const;
+    // The paste itself, as planned.
     PasteResult PasteText(int c, int r, QString text);
 };

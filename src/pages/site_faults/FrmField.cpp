@@ -567,6 +567,10 @@ void CFrmField::OnEditPaste()
 
 void CFrmField::PastePosition()
 {
+    if (!m_gridPosition->CanPasteClipboard()) {
+        m_gridPosition->Paste();  // refuses it and says why; the faults are not asked about
+        return;
+    }
     if (!ConfirmFaultClear())
         return;
     m_bPastingPosition = true;

@@ -598,3 +598,19 @@ TEST_F(FrmFieldTest, RefusedTypingAndPastingSaySo)
     EXPECT_EQ(doc.m_strBusinessTitle, u"行1");
     EXPECT_EQ(doc.m_strFaxNumber, u"行6");
 }
+
+// A paste the position grid refuses is refused before the fault question: the faults stay.
+TEST_F(FrmFieldTest, RefusedPositionPasteKeepsTheFaults)
+{
+    AddFaults();
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"「北」は数値ではありません。"), MessageIcon::Warning);
+    QApplication::clipboard()->setText(QStringLiteral(u"36\t北\r\n"));
+    page->m_gridPosition->SetActiveCell(1, 1);
+    page->m_gridPosition->setFocus();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(page->m_gridPosition, &paste);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(doc.GetFaultCount(), 1);
+    EXPECT_EQ(torva::SitePosition(doc), kDefaultPosition);
+    EXPECT_FALSE(doc.IsModified());
+}
