@@ -293,10 +293,11 @@ void CSpread7::Paste()
     PasteText(text, start.x(), start.y());
 }
 
-bool CSpread7::CanPasteClipboard() const
+bool CSpread7::CanPasteClipboard(int extraRows) const
 {
     const QPoint start = PasteStart();
-    return m_model->PlanPaste(start.x() - 1, start.y() - 1, QApplication::clipboard()->text()).refusal.isEmpty();
+    return m_model->PlanPaste(start.x() - 1, start.y() - 1, QApplication::clipboard()->text(), extraRows)
+        .refusal.isEmpty();
 }
 
 void CSpread7::PasteText(const QString& text, int column, int row)

@@ -91,8 +91,9 @@ public:
     // that refuses its text refuses the whole paste; lines and cells beyond the grid are left out.
     // Either is told to the user in a message.
     void PasteText(const QString& text, int column, int row);
-    // Whether Paste would write the clipboard (false: it would refuse it, and say why).
-    bool CanPasteClipboard() const;
+    // Whether Paste would write the clipboard (false: it would refuse it, and say why), also after
+    // the owner has added extraRows rows for it.
+    bool CanPasteClipboard(int extraRows = 0) const;
     // The user's paste (Ctrl+V, also a block of several lines inside an open editor): raises
     // PasteRequested when an owner handles it (the waveform panel's row-growing paste), else Paste.
     void RequestPaste();

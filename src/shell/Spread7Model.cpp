@@ -440,14 +440,15 @@ std::vector<std::pair<int, int>> CSpread7Model::ClearBlock(const CellBlock& bloc
     return changed;
 }
 
-CSpread7Model::PasteResult CSpread7Model::PlanPaste(int startCol, int startRow, QString text) const
+CSpread7Model::PasteResult CSpread7Model::PlanPaste(int startCol, int startRow, QString text, int extraRows) const
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     PasteResult plan;
-    const int lineCount = std::min<int>(static_cast<int>(lines.size()), std::max(0, m_rows - startRow));
+    const int lineCount =
+        std::min<int>(static_cast<int>(lines.size()), std::max(0, m_rows + std::max(0, extraRows) - startRow));
     plan.linesLeftOut = static_cast<int>(lines.size()) - lineCount;
     for (int i = 0; i < lineCount; ++i) {
         const int r = startRow + i;

@@ -151,7 +151,8 @@ public:
     // What pasting tab-separated lines from (c, r) on would do, as far as the grid reaches, each
     // cell checked by its type (CellInput); locked cells keep their text. One refused cell refuses
     // the whole paste.
-    PasteResult PlanPaste(int c, int r, QString text) const;
+    // extraRows: rows the owner will add before the paste (they take the columns' attributes).
+    PasteResult PlanPaste(int c, int r, QString text, int extraRows = 0) const;
     // The paste itself, as planned.
     PasteResult PasteText(int c, int r, QString text);
 };

@@ -282,15 +282,9 @@ void CWaveEditPanel::PasteRows(std::vector<double>& samples)
     m_bBusy = true;
     const int rows = m_pDataGrid->GetMaxRows();
     m_gridSamples.resize(static_cast<std::size_t>(rows), kBlankCell);
-    // The block starts where the grid's paste puts it: at the top left of a selected block, else
-    // at the current cell.
-    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-    m_pDataGrid->GetSelection(0, c1, r1, c2, r2);
-    if (c1 < 1 || r1 < 1) {
-        c1 = m_pDataGrid->ActiveCol() >= 1 ? m_pDataGrid->ActiveCol() : 1;
-        r1 = m_pDataGrid->ActiveCol() >= 1 ? m_pDataGrid->ActiveRow() : 1;
-    }
-    const SampleBlock block = ReadSampleBlock(QApplication::clipboard()->text(), c1);
+    const QPoint start = PasteStart();
+    const int r1 = start.y();
+    const SampleBlock block = ReadSampleBlock(QApplication::clipboard()->text(), start.x());
     if (block.badLine) {
         torva::MessageBox(QStringLiteral(u"%1 行目の加速度が数値ではありません。\n貼り付けを中止しました。")
                               .arg(r1 + block.badLine - 1),
@@ -301,6 +295,23 @@ void CWaveEditPanel::PasteRows(std::vector<double>& samples)
     samples = GetGridValues();
     FillTimeColumn();
     m_bBusy = false;
+}
+
+QPoint CWaveEditPanel::PasteStart() const
+{
+    // Where the grid's paste puts a block: at the top left of a selected block, else at the
+    // current cell.
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    m_pDataGrid->GetSelection(0, c1, r1, c2, r2);
+    if (c1 >= 1 && r1 >= 1) return {c1, r1};
+    if (m_pDataGrid->ActiveCol() >= 1) return {m_pDataGrid->ActiveCol(), m_pDataGrid->ActiveRow()};
+    return {1, 1};
+}
+
+bool CWaveEditPanel::CanPasteClipboard() const
+{
+    if (!m_pDataGrid) return false;
+    return ReadSampleBlock(QApplication::clipboard()->text(), PasteStart().x()).badLine == 0;
 }
 
 void CWaveEditPanel::PasteSamples(const SampleBlock& block, int firstRow)

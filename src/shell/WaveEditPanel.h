@@ -96,6 +96,9 @@ public:
     // cell or line is a blank sample; a cell that is still not a number refuses the whole paste
     // with a message naming its row, and nothing changes.
     void PasteRows(std::vector<double>& samples);
+    // False when PasteRows would refuse the clipboard for a cell that is no number (the owner then
+    // asks no question before it: PasteRows only says why).
+    bool CanPasteClipboard() const;
     // Called with the new samples after a paste that the user started in the data grid itself
     // (Ctrl+V, also inside an open cell editor); that paste runs PasteRows.
     std::function<void(const std::vector<double>&)> m_onGridPaste;
@@ -120,6 +123,8 @@ private:
     // Column-2 text of a sample.
     static QString SampleText(double sample);
     void WriteSampleColumn();
+    // The cell (column, row) a paste starts at.
+    QPoint PasteStart() const;
     // Writes the read block's samples from the row on, growing the grid as far as the paste may.
     void PasteSamples(const SampleBlock& block, int firstRow);
     // Follows the user's changes of the data grid, so that a changed cell is read as typed.

@@ -274,6 +274,17 @@ void CFrmRespAdjustSpectrum::OnValueCopy()
 
 void CFrmRespAdjustSpectrum::OnValuePaste()
 {
+    if (!m_grid->CanPasteClipboard(kMaxPasteRows)) {
+        // Refused whole: the grid says why on the grown grid and changes nothing; the fitting
+        // result stays.
+        m_bGridBusy = true;
+        const int rows = m_grid->GetMaxRows();
+        m_grid->SetMaxRows(rows + kMaxPasteRows);
+        m_grid->Paste();
+        m_grid->SetMaxRows(rows);
+        m_bGridBusy = false;
+        return;
+    }
     RunRowCommand([this] {
         m_grid->SetMaxRows(m_grid->GetMaxRows() + kMaxPasteRows);
         m_grid->Paste();

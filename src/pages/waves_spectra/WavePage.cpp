@@ -286,6 +286,12 @@ void CWavePage::OnValueCopy()
 
 void CWavePage::OnValuePaste()
 {
+    if (HasWave() && !m_panel.m_bBusy && !m_panel.CanPasteClipboard()) {
+        // Refused whatever the answers: the panel says why, and no question clears anything first.
+        std::vector<double> unchanged;
+        m_panel.PasteRows(unchanged);
+        return;
+    }
     RunRowCommand([this](std::vector<double>& s) { m_panel.PasteRows(s); });
 }
 

@@ -284,6 +284,20 @@ TEST_F(OrigPage, DuplicateRenameIsRefusedAndTheOldNameComesBack)
     EXPECT_TRUE(ui.AllConsumed());
 }
 
+// A paste refused for a cell that is no number asks nothing first: the reference choice stays.
+TEST_F(OrigPage, RefusedPasteOfTheReferenceAsksNothing)
+{
+    Open();
+    MakeReference();
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"2 行目の加速度が数値ではありません。"), MessageIcon::Warning);
+    QApplication::clipboard()->setText(QStringLiteral("5\r\nabc\r\n"));
+    page->m_gridData->SetActiveCell(2, 1);
+    page->OnValuePaste();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(doc.GetBaseSpectrumName(), u"A");
+    EXPECT_EQ(doc.GetWaveSamples(u"A"), (std::vector<double>{1.0, -2.0, 3.0}));
+}
+
 TEST_F(OrigPage, RenamingTheReferenceKeepsTheGuard)
 {
     Open();
