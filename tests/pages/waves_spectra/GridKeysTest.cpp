@@ -31,6 +31,7 @@ struct GridPage {
     CKestruneDoc doc;
     std::unique_ptr<QWidget> page;
     CSpread7* grid = nullptr;
+    CSpread7* ranges = nullptr;  // the range grid of a waveform page
     int column = 2;
     std::function<std::vector<double>()> stored;  // the typed column as the document holds it
 };
@@ -52,6 +53,7 @@ void MakeRegistrationPage(GridPage& p)
     page->InitForm();
     page->UpdateForm();
     p.grid = page->m_gridData;
+    p.ranges = page->m_gridRange;
     p.stored = [&p] { return p.doc.GetWaveSamples(u"A"); };
     p.page = std::move(page);
 }
@@ -63,6 +65,7 @@ void MakeSeedPage(GridPage& p)
     page->InitForm();
     page->UpdateForm();
     p.grid = page->m_gridData;
+    p.ranges = page->m_gridRange;
     p.stored = [&p] { return p.doc.GetWaveSamples(p.doc.GetWaveName(0)); };
     p.page = std::move(page);
 }
@@ -270,3 +273,23 @@ TEST_P(GridKeys, PasteOfLettersIsRefusedWithAMessage)
 
 INSTANTIATE_TEST_SUITE_P(Pages, GridKeys, ::testing::ValuesIn(kPages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Enter in the locked range grid of a waveform page moves the focus on to the next control.
+TEST(GridKeysRanges, EnterInTheRangeGridMovesTheFocusOn)
+{
+    for (const PageMaker& make : {PageMaker(MakeRegistrationPage), PageMaker(MakeSeedPage)}) {
+        torva::ScriptedUiServices ui;
+        GridPage p;
+        make(p);
+        p.page->resize(1100, 800);
+        p.page->show();
+        QApplication::setActiveWindow(p.page.get());
+        p.ranges->setFocus();
+        p.ranges->SetActiveCell(1, 1);
+        QTest::keyClick(p.ranges, Qt::Key_Return);
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_FALSE(focus == p.ranges || p.ranges->isAncestorOf(focus));
+        EXPECT_TRUE(ui.Messages().empty());
+    }
+}
