@@ -182,6 +182,117 @@ bool ScanDouble(std::u16string_view text, std::size_t& pos, double& value)
     return ScanDoubleImpl(text, pos, value);
 }
 
+char16_t AsciiNumberChar(char16_t c)
+{
+    if (c >= 0xFF10 && c <= 0xFF19)
+        return static_cast<char16_t>(u'0' + (c - 0xFF10));
+    switch (c) {
+    case 0xFF0E: return u'.';
+    case 0xFF0C: return u',';
+    case 0xFF0B: return u'+';
+    case 0xFF0D:  // full-width hyphen-minus
+    case 0x2212:  // minus sign
+    case 0x30FC:  // the long vowel mark that the kana input gives for the minus key
+        return u'-';
+    case 0xFF45: return u'e';
+    case 0xFF25: return u'E';
+    default: return c;
+    }
+}
+
+namespace {
+
+bool IsNumberBlank(char16_t c)
+{
+    return IsSpace(c) || c == 0x3000 || c == 0x00A0;
+}
+
+bool IsQuote(char16_t c)
+{
+    return c == u'"' || c == 0xFF02 || c == 0x201C || c == 0x201D || c == u'\'' || c == 0x2018 || c == 0x2019;
+}
+
+std::u16string_view TrimNumberBlanks(std::u16string_view t)
+{
+    while (!t.empty() && IsNumberBlank(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && IsNumberBlank(t.back()))
+        t.remove_suffix(1);
+    return t;
+}
+
+// [-+]?[0-9]{1,3}(,[0-9]{3})+(\.[0-9]*)?([eE][-+]?[0-9]+)? : a number grouped by thousands.
+bool IsThousandsGrouped(std::u16string_view t)
+{
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    std::size_t lead = 0;
+    while (i < t.size() && IsDigit(t[i]) && lead < 4) {
+        ++i;
+        ++lead;
+    }
+    if (lead < 1 || lead > 3)
+        return false;
+    int groups = 0;
+    while (i < t.size() && t[i] == u',') {
+        for (std::size_t k = 1; k <= 3; ++k)
+            if (i + k >= t.size() || !IsDigit(t[i + k]))
+                return false;
+        i += 4;
+        ++groups;
+    }
+    if (groups == 0 || (i < t.size() && IsDigit(t[i])))
+        return false;
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        while (i < t.size() && IsDigit(t[i]))
+            ++i;
+    }
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+            ++i;
+        const std::size_t digits = i;
+        while (i < t.size() && IsDigit(t[i]))
+            ++i;
+        if (i == digits)
+            return false;
+    }
+    return i == t.size();
+}
+
+}  // namespace
+
+std::u16string NormalizeNumberText(std::u16string_view text)
+{
+    std::u16string ascii(text);
+    for (char16_t& c : ascii)
+        c = AsciiNumberChar(c);
+    std::u16string_view t = TrimNumberBlanks(ascii);
+    if (t.size() >= 2 && IsQuote(t.front()) && IsQuote(t.back()))
+        t = TrimNumberBlanks(t.substr(1, t.size() - 2));
+    std::u16string out(t);
+    if (out.find(u',') != std::u16string::npos && IsThousandsGrouped(out))
+        std::erase(out, u',');
+    return out;
+}
+
+bool ReadNormalizedNumberText(std::u16string_view normalized, double& value)
+{
+    std::size_t pos = 0;
+    double v = 0.0;
+    if (normalized.empty() || !ScanDouble(normalized, pos, v) || pos != normalized.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool ReadNumberText(std::u16string_view text, double& value)
+{
+    return ReadNormalizedNumberText(NormalizeNumberText(text), value);
+}
+
 }  // namespace torva
 
 double RoundToInteger(double x)

@@ -19,6 +19,21 @@ std::u16string FormatFixed(double value, int decimals);
 bool ScanDouble(std::string_view text, std::size_t& pos, double& value);
 bool ScanDouble(std::u16string_view text, std::size_t& pos, double& value);
 
+// A number text as the input method or a spreadsheet may give it, in plain ASCII form: full-width
+// digits, point, comma, plus and minus signs (also U+2212 and the long vowel mark) and exponent
+// letters as ASCII; surrounding blanks (the ideographic space included) and one pair of surrounding
+// quotes removed; thousands separators of a correctly grouped number ("1,234.5") dropped. Other
+// texts come back trimmed, otherwise as given.
+std::u16string NormalizeNumberText(std::u16string_view text);
+// The text already normalised, read whole as a finite number; false for anything else, "nan",
+// "inf" and numbers too large for a double included.
+bool ReadNormalizedNumberText(std::u16string_view normalized, double& value);
+// The text normalised as above and read whole as a finite number.
+bool ReadNumberText(std::u16string_view text, double& value);
+// A single full-width digit, point, comma, sign or exponent letter as its ASCII form; other
+// characters unchanged.
+char16_t AsciiNumberChar(char16_t c);
+
 }  // namespace torva
 
 // The nearest integer as a double, halves rounded up (2.5 -> 3, -2.5 -> -2); a value of x + 0.5

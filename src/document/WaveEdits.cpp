@@ -62,9 +62,14 @@ RenameResult RenameRegisteredWave(CKestruneDoc& doc, int index, const std::u16st
     if (newName == oldName) return RenameResult::Unchanged;
     if (newName.empty()) return RenameResult::Empty;
     if (IsTaken(doc.GetSeedWaveNames(), newName)) return RenameResult::Taken;
+    // The reference is this waveform only when its record carries the reference mark; a fault or
+    // lower-limit reference may bear the same text and keeps it.
+    const std::vector<CWaveRecord>& records = doc.m_listWaves.GetRecords();
+    const bool reference = index >= 0 && static_cast<std::size_t>(index) < records.size() &&
+                           records[static_cast<std::size_t>(index)].m_bBaseSelected;
     doc.RenameWave(newName, index);
-    if (doc.m_strBaseSpectrumName == oldName) doc.m_strBaseSpectrumName = newName;
-    if (doc.m_strAdoptionBaseSpectrum == oldName) doc.m_strAdoptionBaseSpectrum = newName;
+    if (reference && doc.m_strBaseSpectrumName == oldName) doc.m_strBaseSpectrumName = newName;
+    if (reference && doc.m_strAdoptionBaseSpectrum == oldName) doc.m_strAdoptionBaseSpectrum = newName;
     doc.SetModifiedFlag(true);
     return RenameResult::Renamed;
 }
@@ -93,11 +98,11 @@ bool IsUsableTimeStep(double timeStep)
 bool EnsureResponseSeed(CKestruneDoc& doc)
 {
     if (doc.m_listWaves.GetCount() > 0) return false;
-    const bool modified = doc.IsModified();
     doc.m_listWaves.Add(kResponseSeedName);
+    doc.SetModifiedFlag(true);
     doc.m_listWaves.SetTimeStep(kResponseSeedName, kNewWaveTimeStep);
-    doc.m_listWaves.SetSamples(kResponseSeedName, {0.0});
-    doc.SetModifiedFlag(modified);
+    doc.SetModifiedFlag(true);
+    doc.SetWaveSamples(kResponseSeedName, {0.0});
     return true;
 }
 

@@ -41,8 +41,9 @@ enum class RenameResult {
     Taken,      // refused: another registered waveform bears the name
     Renamed,
 };
-// Renames the registered waveform at the index. The reference-spectrum and adoption names that
-// named the waveform follow it, so the guards keep protecting it.
+// Renames the registered waveform at the index. When the waveform is the chosen reference (its
+// record bears the reference mark), the reference-spectrum and adoption names that named it follow
+// it, so the guards keep protecting it; a reference of another kind that bears the same text keeps it.
 RenameResult RenameRegisteredWave(CKestruneDoc& doc, int index, const std::u16string& newName);
 
 // Deletes the registered waveform after its questions: the reference warning (askWarning with its
@@ -56,8 +57,7 @@ bool DeleteRegisteredWave(CKestruneDoc& doc, const std::u16string& name, const Y
 bool IsUsableTimeStep(double timeStep);
 
 // Gives the response-spectrum path its seed waveform when the list is empty: "地震波形", 0.01 s, one
-// sample 0.0. A new project is not changed by this, so the modified state stays as it was.
-// True when the waveform was created.
+// sample 0.0; each of these marks the document modified. True when the waveform was created.
 bool EnsureResponseSeed(CKestruneDoc& doc);
 
 }  // namespace torva

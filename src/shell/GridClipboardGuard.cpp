@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "shell/UiServices.h"
+
 namespace {
 
 class ClipboardEditFilter : public QObject {
@@ -13,8 +15,12 @@ public:
     {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut)) {
+            const bool paste = key->matches(QKeySequence::Paste);
+            if (paste || key->matches(QKeySequence::Cut)) {
                 event->accept();
+                // The override only claims the key; the press that follows is the one refused.
+                if (event->type() == QEvent::KeyPress)
+                    torva::TellClipboardRefused(paste ? torva::ClipboardEdit::Paste : torva::ClipboardEdit::Cut);
                 return true;
             }
         }
@@ -30,6 +36,13 @@ void RefuseClipboardEdits(QWidget* grid)
 {
     if (grid)
         grid->installEventFilter(new ClipboardEditFilter(grid));
+}
+
+void TellClipboardRefused(ClipboardEdit edit)
+{
+    MessageBox(edit == ClipboardEdit::Paste ? QStringLiteral(u"この表には貼り付けできません。")
+                                            : QStringLiteral(u"この表では切り取りできません。"),
+               MessageIcon::Warning);
 }
 
 }  // namespace torva

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "shell/Spread7Delegate.h"
 #include "shell/UiServices.h"
@@ -274,27 +275,52 @@ void CSpread7::Cut()
         emit CellChanged(c + 1, r + 1);
 }
 
+QPoint CSpread7::PasteStart() const
+{
+    const CellBlock b = SelectedBlock();
+    if (b.c1 >= 1 && b.r1 >= 1)
+        return {b.c1, b.r1};
+    if (ActiveCol() >= 1)
+        return {ActiveCol(), ActiveRow()};
+    return {1, 1};
+}
+
 void CSpread7::Paste()
 {
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    int startCol = 1, startRow = 1;
-    const CellBlock b = SelectedBlock();
-    if (b.c1 >= 1 && b.r1 >= 1) {
-        startCol = b.c1;
-        startRow = b.r1;
-    } else if (ActiveCol() >= 1) {
-        startCol = ActiveCol();
-        startRow = ActiveRow();
-    }
-    PasteText(text, startCol, startRow);
+    const QPoint start = PasteStart();
+    PasteText(text, start.x(), start.y());
+}
+
+bool CSpread7::CanPasteClipboard(int extraRows) const
+{
+    const QPoint start = PasteStart();
+    return m_model->PlanPaste(start.x() - 1, start.y() - 1, QApplication::clipboard()->text(), extraRows)
+        .refusal.isEmpty();
 }
 
 void CSpread7::PasteText(const QString& text, int column, int row)
 {
-    for (auto [c, r] : m_model->PasteText(column - 1, row - 1, text))
+    const CSpread7Model::PasteResult result = m_model->PasteText(column - 1, row - 1, text);
+    if (!result.refusal.isEmpty()) {
+        torva::MessageBox(QStringLiteral(u"%1 行 %2 列目: %3\n貼り付けを中止しました。")
+                              .arg(result.refusedRow + 1)
+                              .arg(result.refusedColumn + 1)
+                              .arg(result.refusal),
+                          torva::MessageIcon::Warning);
+        return;
+    }
+    for (auto [c, r] : result.changed)
         emit CellChanged(c + 1, r + 1);
+    QStringList leftOut;
+    if (result.linesLeftOut > 0)
+        leftOut << QStringLiteral(u"表に入りきらない %1 行は貼り付けませんでした。").arg(result.linesLeftOut);
+    if (result.columnsLeftOut > 0)
+        leftOut << QStringLiteral(u"表に入りきらない %1 列は貼り付けませんでした。").arg(result.columnsLeftOut);
+    if (!leftOut.isEmpty())
+        torva::MessageBox(leftOut.join(u'\n'), torva::MessageIcon::Warning);
 }
 
 void CSpread7::RequestPaste()
@@ -404,6 +430,12 @@ void CSpread7::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     QTableView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
     if (wasEditing && edited.isValid())
         emit EditModeChanged(edited.column() + 1, edited.row() + 1, 0, changed);
+    if (ReportRefusedInput())
+        return;  // the refused cell stays the current one
+    if (hint == QAbstractItemDelegate::SubmitModelCache && m_enterMovesDown) {
+        MoveDownOnEnter();
+        return;
+    }
     if (!moveOn)
         return;
     const QModelIndex from = currentIndex();
@@ -414,6 +446,31 @@ void CSpread7::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
     if (m_model->flags(next) & Qt::ItemIsEditable)
         edit(next, AllEditTriggers, nullptr);
+}
+
+bool CSpread7::ReportRefusedInput()
+{
+    if (m_model->m_refusal.isEmpty())
+        return false;
+    const QString refusal = std::exchange(m_model->m_refusal, QString());
+    torva::MessageBox(refusal, torva::MessageIcon::Warning);
+    return true;
+}
+
+void CSpread7::MoveDownOnEnter()
+{
+    const QModelIndex from = currentIndex();
+    if (!from.isValid())
+        return;
+    if (from.row() + 1 >= m_model->m_rows) {
+        emit EnterOnLastRow();
+        return;
+    }
+    const QModelIndex to = m_model->index(from.row() + 1, from.column());
+    if (!AskLeave(to))
+        return;
+    selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect);
+    scrollTo(to);
 }
 
 bool CSpread7::AskLeave(const QModelIndex& to)
@@ -535,6 +592,14 @@ bool CSpread7::eventFilter(QObject* watched, QEvent* event)
 
 void CSpread7::keyPressEvent(QKeyEvent* event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_enterMovesDown && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // An open editor commits first (its delegate closes it) and the move follows then.
+        if (state() != EditingState)
+            MoveDownOnEnter();
+        event->accept();
+        return;
+    }
     if (state() != EditingState) {
         if (event->matches(QKeySequence::Copy)) {
             Copy();

@@ -12,6 +12,7 @@
 //
 // Key: the numbers in the comments below (67, 68, -517, 466, ...) are the property and method ids,
 // and those after the signals the event ids, of the ActiveX grid whose interface this class keeps.
+#include <QPoint>
 #include <QStringList>
 #include <QTableView>
 
@@ -89,8 +90,13 @@ public:
     void Copy();                                      // 466: selection to the clipboard
     void Cut();                                       // 467
     void Paste();                                     // 468: clipboard at the current cell
-    // The paste of the text block at (column, row), as Paste does it with the clipboard.
+    // The paste of the text block at (column, row), as Paste does it with the clipboard. A cell
+    // that refuses its text refuses the whole paste; lines and cells beyond the grid are left out.
+    // Either is told to the user in a message.
     void PasteText(const QString& text, int column, int row);
+    // Whether Paste would write the clipboard (false: it would refuse it, and say why), also after
+    // the owner has added extraRows rows for it.
+    bool CanPasteClipboard(int extraRows = 0) const;
     // The user's paste (Ctrl+V, also a block of several lines inside an open editor): raises
     // PasteRequested when an owner handles it (the waveform panel's row-growing paste), else Paste.
     void RequestPaste();
@@ -107,6 +113,9 @@ public:
     QString CellText(int column, int row) const;
     void SetCellText(int column, int row, const QString& text);
     void SetColWidth(int column, int width);
+    // Enter (also the one that commits an open editor) moves the current cell one row down; on
+    // the last row it raises EnterOnLastRow. Off: Enter is left to the grid's owner.
+    void SetEnterMovesDown(bool on) { m_enterMovesDown = on; }
     // The current cell of the view, 1-based (0, 0 when there is none).
     int ActiveCol() const;
     int ActiveRow() const;
@@ -118,6 +127,7 @@ signals:
     void EditModeChanged(int col, int row, short mode, bool changeMade);     // 15
     void LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);  // 17
     void PasteRequested();
+    void EnterOnLastRow();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -142,6 +152,13 @@ private:
     Target WriteTarget() const;
     void ForTarget(const AttrField& f);
     bool AskLeave(const QModelIndex& to);
+    // The cell (column, row) a paste of the clipboard starts at: the selection's top left, else
+    // the current cell.
+    QPoint PasteStart() const;
+    // Enter: the cell below becomes the current one (EnterOnLastRow on the last row).
+    void MoveDownOnEnter();
+    // Tells the user why the text just typed was refused; true when there was such a refusal.
+    bool ReportRefusedInput();
 
     CSpread7Model* m_model;
     QAbstractButton* m_corner = nullptr;  // the table's corner above the row captions
@@ -152,5 +169,6 @@ private:
     bool m_editBeginning = false;
     bool m_editChanged = false;
     bool m_redraw = true;
+    bool m_enterMovesDown = false;
     QModelIndex m_editIndex;
 };

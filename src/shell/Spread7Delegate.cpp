@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 
 #include <optional>
 
@@ -23,11 +22,10 @@ QWidget* CSpread7Delegate::createEditor(QWidget* parent, const QStyleOptionViewI
             combo->addItems(*a.combo);
         editor = combo;
     } else {
+        // A number cell takes any text while it is typed (full-width digits from the input method
+        // too); the model checks it when it is committed and says why it refuses it.
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        if (type == Spread7Cells::TypeNumber)
-            line->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?")), line));
         editor = line;
     }
     Q_UNUSED(option);
@@ -38,6 +36,13 @@ QWidget* CSpread7Delegate::createEditor(QWidget* parent, const QStyleOptionViewI
 void CSpread7Delegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const QString text = m_model->Text(index.column(), index.row());
+    // A refresh of the grid while the cell is edited (its redraw switched back on, a neighbour
+    // rewritten) keeps what the user has typed; only a new text of the cell itself replaces it.
+    static const char* const kShownText = "torvaCellText";
+    const QVariant shown = editor->property(kShownText);
+    if (shown.isValid() && shown.toString() == text)
+        return;
+    editor->setProperty(kShownText, text);
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         combo->setCurrentIndex(combo->findText(text));
     else if (auto* line = qobject_cast<QLineEdit*>(editor))
@@ -51,12 +56,6 @@ void CSpread7Delegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
         text = combo->currentText();
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         text = line->text();
-        if (m_model->Type(index.column(), index.row()) == Spread7Cells::TypeNumber) {
-            const std::optional<QString> number = m_model->NumberCellText(index.column(), index.row(), text);
-            if (!number)
-                return;  // not a number within the bounds: the cell keeps its text
-            text = *number;
-        }
     }
     model->setData(index, text, Qt::EditRole);
 }

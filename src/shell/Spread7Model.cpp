@@ -299,7 +299,14 @@ bool CSpread7Model::setData(const QModelIndex& index, const QVariant& value, int
     }
     if (role != Qt::EditRole)
         return false;
-    if (StoreText(c, r, value.toString()) && m_onUserEdit)
+    QString refusal;
+    const std::optional<QString> text = CellInput(c, r, value.toString(), &refusal);
+    if (!text) {
+        m_refusal = refusal;
+        Changed(c, r, c, r);  // the cell shows its stored text again
+        return false;
+    }
+    if (StoreText(c, r, *text) && m_onUserEdit)
         m_onUserEdit(c, r);
     return true;
 }
@@ -356,18 +363,56 @@ void CSpread7Model::ApplyToCells(const CellBlock& block, const AttrField& f)
     Changed(block.c1, block.r1, block.c2, block.r2);
 }
 
-std::optional<QString> CSpread7Model::NumberCellText(int c, int r, const QString& text) const
+namespace {
+
+QString BoundText(double value, const CellAttr& a)
+{
+    return a.decimals ? torva::FixedText(value, *a.decimals) : QString::number(value, 'g', 15);
+}
+
+}  // namespace
+
+std::optional<QString> CSpread7Model::NumberCellText(int c, int r, const QString& text, QString* refusal) const
 {
     if (text.trimmed().isEmpty())
-        return text;
+        return text.isEmpty() ? text : QString();
     const CellAttr a = Attr(c, r);
     const QString normalized = NormalizeNumberText(text);
     double v = 0.0;
-    if (!ReadNormalizedNumberText(normalized, v))
+    if (!ReadNormalizedNumberText(normalized, v)) {
+        if (refusal)
+            *refusal = QStringLiteral(u"「%1」は数値ではありません。").arg(text.trimmed());
         return std::nullopt;
-    if ((a.numMin && v < *a.numMin) || (a.numMax && v > *a.numMax))
+    }
+    if ((a.numMin && v < *a.numMin) || (a.numMax && v > *a.numMax)) {
+        if (refusal) {
+            *refusal = QStringLiteral(u"%1 は入力できる範囲の外です。").arg(normalized);
+            if (a.numMin && a.numMax)
+                *refusal += QStringLiteral(u"\n%1 から %2 までの数値を入力してください。")
+                                .arg(BoundText(*a.numMin, a), BoundText(*a.numMax, a));
+        }
         return std::nullopt;
+    }
     return a.decimals ? torva::FixedText(v, *a.decimals) : normalized;
+}
+
+std::optional<QString> CSpread7Model::CellInput(int c, int r, const QString& text, QString* refusal) const
+{
+    const CellAttr a = Attr(c, r);
+    switch (a.type.value_or(Spread7Cells::TypeText)) {
+    case Spread7Cells::TypeCheckBox:
+        return text.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+    case Spread7Cells::TypeComboBox:
+        if (text.isEmpty() || (a.combo && a.combo->contains(text)))
+            return text;
+        if (refusal)
+            *refusal = QStringLiteral(u"「%1」は選べる値にありません。").arg(text);
+        return std::nullopt;
+    case Spread7Cells::TypeNumber:
+        return NumberCellText(c, r, text, refusal);
+    default:
+        return text;
+    }
 }
 
 QString CSpread7Model::BlockText(const CellBlock& block) const
@@ -395,42 +440,53 @@ std::vector<std::pair<int, int>> CSpread7Model::ClearBlock(const CellBlock& bloc
     return changed;
 }
 
-std::vector<std::pair<int, int>> CSpread7Model::PasteText(int startCol, int startRow, QString text)
+CSpread7Model::PasteResult CSpread7Model::PlanPaste(int startCol, int startRow, QString text, int extraRows) const
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
-    std::vector<std::pair<int, int>> changed;
-    int lastCol = startCol;
-    const int lineCount = std::min<int>(static_cast<int>(lines.size()), std::max(0, m_rows - startRow));
+    PasteResult plan;
+    const int lineCount =
+        std::min<int>(static_cast<int>(lines.size()), std::max(0, m_rows + std::max(0, extraRows) - startRow));
+    plan.linesLeftOut = static_cast<int>(lines.size()) - lineCount;
     for (int i = 0; i < lineCount; ++i) {
         const int r = startRow + i;
-        const QStringList cells = lines[i].split(u'\t');
-        for (int j = 0; j < cells.size() && startCol + j < m_cols; ++j) {
+        const QStringList parts = lines[i].split(u'\t');
+        plan.columnsLeftOut =
+            std::max(plan.columnsLeftOut, static_cast<int>(parts.size()) - std::max(0, m_cols - startCol));
+        for (int j = 0; j < parts.size() && startCol + j < m_cols; ++j) {
             const int c = startCol + j;
             if (Locked(c, r))
                 continue;
-            QString cell = cells[j];
-            const CellAttr a = Attr(c, r);
-            const int type = a.type.value_or(Spread7Cells::TypeText);
-            if (type == Spread7Cells::TypeCheckBox) {
-                cell = cell.trimmed() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
-            } else if (type == Spread7Cells::TypeComboBox) {
-                if (!cell.isEmpty() && (!a.combo || !a.combo->contains(cell)))
-                    continue;
-            } else if (type == Spread7Cells::TypeNumber) {
-                const std::optional<QString> number = NumberCellText(c, r, cell);
-                if (!number)
-                    continue;
-                cell = *number;
+            QString refusal;
+            const std::optional<QString> cell = CellInput(c, r, parts[j], &refusal);
+            if (!cell) {
+                plan.refusal = refusal;
+                plan.refusedColumn = c;
+                plan.refusedRow = r;
+                plan.cells.clear();
+                return plan;
             }
-            if (StoreText(c, r, cell, true))
-                changed.emplace_back(c, r);
-            lastCol = std::max(lastCol, c);
+            plan.cells.push_back({{c, r}, *cell});
         }
     }
-    if (lineCount > 0)
-        Changed(startCol, startRow, lastCol, startRow + lineCount - 1);
-    return changed;
+    return plan;
+}
+
+CSpread7Model::PasteResult CSpread7Model::PasteText(int startCol, int startRow, QString text)
+{
+    PasteResult result = PlanPaste(startCol, startRow, std::move(text));
+    if (!result.refusal.isEmpty())
+        return result;
+    int lastCol = startCol, lastRow = startRow - 1;
+    for (const auto& [at, cell] : result.cells) {
+        if (StoreText(at.first, at.second, cell, true))
+            result.changed.push_back(at);
+        lastCol = std::max(lastCol, at.first);
+        lastRow = std::max(lastRow, at.second);
+    }
+    if (lastRow >= startRow)
+        Changed(startCol, startRow, lastCol, lastRow);
+    return result;
 }

@@ -125,14 +125,34 @@ public:
     // single cells of them had) or of each cell of the block.
     void ApplyToColumns(int c1, int c2, const AttrField& f);
     void ApplyToCells(const CellBlock& block, const AttrField& f);
-    // What a number cell stores for the text: nullopt when the text is not a finite number within
-    // the cell's bounds; the empty text stays empty.
-    std::optional<QString> NumberCellText(int c, int r, const QString& text) const;
+    // What a number cell stores for the text (normalised by NormalizeNumberText, formatted with the
+    // cell's decimals): nullopt when the text is no finite number within the cell's bounds, and
+    // then, when `refusal` is given, a short message why. The empty text stays empty.
+    std::optional<QString> NumberCellText(int c, int r, const QString& text, QString* refusal = nullptr) const;
+    // What the cell stores for a typed or pasted text, by its type (check box "1" / "0", combo box
+    // one of its items, number cell as above); nullopt and the reason when the cell refuses it.
+    std::optional<QString> CellInput(int c, int r, const QString& text, QString* refusal = nullptr) const;
+    // Why the last typed text was refused by setData (the view tells the user and clears it).
+    QString m_refusal;
     // The block as tab-separated lines, each ended by CR LF.
     QString BlockText(const CellBlock& block) const;
     // Empties the unlocked cells of the block; returns the cells that changed.
     std::vector<std::pair<int, int>> ClearBlock(const CellBlock& block);
-    // Writes tab-separated lines from (c, r) on, as far as the grid reaches, each cell checked by
-    // its type; returns the cells that changed.
-    std::vector<std::pair<int, int>> PasteText(int c, int r, QString text);
+    // The outcome of a paste: the cells that changed, or why nothing was pasted, and what did not
+    // fit into the grid.
+    struct PasteResult {
+        std::vector<std::pair<std::pair<int, int>, QString>> cells;  // what each cell would store
+        std::vector<std::pair<int, int>> changed;
+        QString refusal;  // a cell refused its text: the whole paste is refused, nothing changed
+        int refusedColumn = -1, refusedRow = -1;  // 0-based, of the first refused cell
+        int linesLeftOut = 0;    // lines below the last row
+        int columnsLeftOut = 0;  // cells right of the last column (the widest line counts)
+    };
+    // What pasting tab-separated lines from (c, r) on would do, as far as the grid reaches, each
+    // cell checked by its type (CellInput); locked cells keep their text. One refused cell refuses
+    // the whole paste.
+    // extraRows: rows the owner will add before the paste (they take the columns' attributes).
+    PasteResult PlanPaste(int c, int r, QString text, int extraRows = 0) const;
+    // The paste itself, as planned.
+    PasteResult PasteText(int c, int r, QString text);
 };

@@ -6,8 +6,6 @@
 #include <cstdarg>
 #include <locale.h>
 
-#include <QRegularExpression>
-
 #include "document/NumberText.h"
 #include "document/Types.h"
 #include "shell/ShellText.h"
@@ -99,65 +97,22 @@ int FormatToBuffer(wchar_t (&buffer)[256], const wchar_t* format, ...)
     return result;
 }
 
-QChar AsciiNumberChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= 0xFF10 && u <= 0xFF19)
-        return QChar(char16_t(u'0' + (u - 0xFF10)));
-    switch (u) {
-    case 0xFF0E: return u'.';
-    case 0xFF0C: return u',';
-    case 0xFF0B: return u'+';
-    case 0xFF0D:  // full-width hyphen-minus
-    case 0x2212:  // minus sign
-    case 0x30FC:  // the long vowel mark that the kana input gives for the minus key
-        return u'-';
-    case 0xFF45: return u'e';
-    case 0xFF25: return u'E';
-    default: return c;
-    }
-}
-
 namespace {
 
-bool IsBlank(QChar c) { return c.isSpace() || c.unicode() == 0x3000; }
-
-QString TrimBlanks(const QString& text)
+std::u16string_view View(const QString& text)
 {
-    qsizetype a = 0, b = text.size();
-    while (a < b && IsBlank(text[a])) ++a;
-    while (b > a && IsBlank(text[b - 1])) --b;
-    return text.mid(a, b - a);
-}
-
-bool IsQuote(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'"' || u == 0xFF02 || u == 0x201C || u == 0x201D || u == u'\'' || u == 0x2018 || u == 0x2019;
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 }  // namespace
 
-QString NormalizeNumberText(const QString& text)
-{
-    QString t = text;
-    for (QChar& c : t) c = AsciiNumberChar(c);
-    t = TrimBlanks(t);
-    if (t.size() >= 2 && IsQuote(t.front()) && IsQuote(t.back())) t = TrimBlanks(t.mid(1, t.size() - 2));
-    static const QRegularExpression grouped(QStringLiteral("^[-+]?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?([eE][-+]?[0-9]+)?$"));
-    if (t.contains(u',') && grouped.match(t).hasMatch()) t.remove(u',');
-    return t;
-}
+QChar AsciiNumberChar(QChar c) { return QChar(torva::AsciiNumberChar(c.unicode())); }
 
-bool ReadNumberText(const QString& text, double& value) { return ReadNormalizedNumberText(NormalizeNumberText(text), value); }
+QString NormalizeNumberText(const QString& text) { return torva::ToQString(torva::NormalizeNumberText(View(text))); }
+
+bool ReadNumberText(const QString& text, double& value) { return torva::ReadNumberText(View(text), value); }
 
 bool ReadNormalizedNumberText(const QString& normalized, double& value)
 {
-    const std::u16string_view t(reinterpret_cast<const char16_t*>(normalized.utf16()),
-                                static_cast<std::size_t>(normalized.size()));
-    std::size_t pos = 0;
-    double v = 0.0;
-    if (t.empty() || !torva::ScanDouble(t, pos, v) || pos != t.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
+    return torva::ReadNormalizedNumberText(View(normalized), value);
 }

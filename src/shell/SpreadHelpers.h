@@ -27,17 +27,11 @@ void SpreadSetCellBackColor(CSpread7& grid, int column, int row, unsigned colour
 // The selected block, ordered, with whole rows or columns widened to the grid's size.
 void SpreadGetSelectedBlock(const CSpread7& grid, int& firstColumn, int& firstRow, int& lastColumn, int& lastRow);
 
-// A number text as the input method or a spreadsheet may give it, in plain ASCII form: full-width
-// digits, point, comma, plus and minus signs (also U+2212) as ASCII; surrounding blanks (the
-// ideographic space included) and one pair of surrounding quotes removed; thousands separators of
-// a correctly grouped number ("1,234.5") dropped. Other texts come back trimmed, otherwise as given.
+// Qt forms of the number-text rule of document/NumberText.h (NormalizeNumberText,
+// ReadNormalizedNumberText, ReadNumberText, AsciiNumberChar).
 QString NormalizeNumberText(const QString& text);
-// The text (normalised as above) read whole as a finite number; false for anything else, "nan"
-// and "inf" included.
 bool ReadNumberText(const QString& text, double& value);
-// The same for a text already normalised.
 bool ReadNormalizedNumberText(const QString& normalized, double& value);
-// A single full-width digit, point or minus sign as its ASCII form; other characters unchanged.
 QChar AsciiNumberChar(QChar c);
 
 // Formats into a buffer of 256 wide characters (bounded, numbers always with "."); returns the

@@ -64,10 +64,15 @@ void CWaveEditPanel::WatchDataGrid()
     m_pWatchedGrid = m_pDataGrid;
     if (!m_pDataGrid) return;
     m_gridWatch = QObject::connect(m_pDataGrid, &CSpread7::CellChanged, m_pDataGrid, [this](int column, int row) {
-        const std::size_t i = static_cast<std::size_t>(row - 1);
-        if (column == 2 && row >= 1 && i < m_gridSamples.size()) m_gridSamples[i] = std::nan("");
+        if (column != 2) return;
+        const double sample = TakeTypedSample(row);
+        if (m_onSampleTyped && !m_bBusy) m_onSampleTyped(row, sample);
     });
     m_pasteWatch = QObject::connect(m_pDataGrid, &CSpread7::PasteRequested, m_pDataGrid, [this] {
+        if (m_onGridPasteRequest) {
+            m_onGridPasteRequest();
+            return;
+        }
         std::vector<double> samples;
         PasteRows(samples);
         if (m_onGridPaste) m_onGridPaste(samples);
@@ -87,6 +92,20 @@ double CWaveEditPanel::RowValue(int row) const
         return m_gridSamples[i];
     }
     return text.isEmpty() ? kBlankCell : torva::LeadingDouble(text);
+}
+
+double CWaveEditPanel::TakeTypedSample(int row)
+{
+    if (!m_pDataGrid || row < 1 || row > m_pDataGrid->GetMaxRows()) return kBlankCell;
+    const std::size_t i = static_cast<std::size_t>(row - 1);
+    const QString text = m_pDataGrid->CellText(2, row);
+    double value = kBlankCell;
+    if (!text.isEmpty() && !ReadNumberText(text, value)) value = torva::LeadingDouble(text);
+    if (m_gridSamples.size() < static_cast<std::size_t>(m_pDataGrid->GetMaxRows()))
+        m_gridSamples.resize(static_cast<std::size_t>(m_pDataGrid->GetMaxRows()), std::nan(""));
+    m_gridSamples[i] = value;
+    m_pDataGrid->SetCellText(2, row, SampleText(value));
+    return value;
 }
 
 void CWaveEditPanel::EnableControls(int enable, int* outFlag)
@@ -121,6 +140,8 @@ void CWaveEditPanel::ClearGrid(int* outFlag)
     }
     m_gridSamples.clear();
     ClearRangeCells();
+    // No waveform, no time step: the greyed field shows none rather than the last one shown.
+    if (m_pTimeStepEdit) m_pTimeStepEdit->setText(QString());
 }
 
 void CWaveEditPanel::WriteSampleColumn()
@@ -261,15 +282,9 @@ void CWaveEditPanel::PasteRows(std::vector<double>& samples)
     m_bBusy = true;
     const int rows = m_pDataGrid->GetMaxRows();
     m_gridSamples.resize(static_cast<std::size_t>(rows), kBlankCell);
-    // The block starts where the grid's paste puts it: at the top left of a selected block, else
-    // at the current cell.
-    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-    m_pDataGrid->GetSelection(0, c1, r1, c2, r2);
-    if (c1 < 1 || r1 < 1) {
-        c1 = m_pDataGrid->ActiveCol() >= 1 ? m_pDataGrid->ActiveCol() : 1;
-        r1 = m_pDataGrid->ActiveCol() >= 1 ? m_pDataGrid->ActiveRow() : 1;
-    }
-    const SampleBlock block = ReadSampleBlock(QApplication::clipboard()->text(), c1);
+    const QPoint start = PasteStart();
+    const int r1 = start.y();
+    const SampleBlock block = ReadSampleBlock(QApplication::clipboard()->text(), start.x());
     if (block.badLine) {
         torva::MessageBox(QStringLiteral(u"%1 行目の加速度が数値ではありません。\n貼り付けを中止しました。")
                               .arg(r1 + block.badLine - 1),
@@ -280,6 +295,23 @@ void CWaveEditPanel::PasteRows(std::vector<double>& samples)
     samples = GetGridValues();
     FillTimeColumn();
     m_bBusy = false;
+}
+
+QPoint CWaveEditPanel::PasteStart() const
+{
+    // Where the grid's paste puts a block: at the top left of a selected block, else at the
+    // current cell.
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    m_pDataGrid->GetSelection(0, c1, r1, c2, r2);
+    if (c1 >= 1 && r1 >= 1) return {c1, r1};
+    if (m_pDataGrid->ActiveCol() >= 1) return {m_pDataGrid->ActiveCol(), m_pDataGrid->ActiveRow()};
+    return {1, 1};
+}
+
+bool CWaveEditPanel::CanPasteClipboard() const
+{
+    if (!m_pDataGrid) return false;
+    return ReadSampleBlock(QApplication::clipboard()->text(), PasteStart().x()).badLine == 0;
 }
 
 void CWaveEditPanel::PasteSamples(const SampleBlock& block, int firstRow)
@@ -311,8 +343,10 @@ void CWaveEditPanel::PasteSamples(const SampleBlock& block, int firstRow)
         if (sample) m_gridSamples[static_cast<std::size_t>(firstRow + i - 1)] = *sample;
     }
     if (fitting < lines) {
-        torva::MessageBox(QStringLiteral(u"一度に貼り付けできるのは %1 行までです。\n%2 行は貼り付けませんでした。")
+        torva::MessageBox(QStringLiteral(u"一度の貼り付けで増やせる行は %1 行までです。\n"
+                                         u"%2 行を貼り付け、残りの %3 行は貼り付けませんでした。")
                               .arg(kMaxPasteRows)
+                              .arg(fitting)
                               .arg(lines - fitting),
                           torva::MessageIcon::Warning);
     }

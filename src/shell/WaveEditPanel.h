@@ -70,12 +70,18 @@ public:
 
     // Enables (1) or greys out (0) every control of the panel; *outFlag = enable.
     void EnableControls(int enable, int* outFlag);
-    // Greys out the controls, removes every data row and empties the range cells.
+    // Greys out the controls, removes every data row and empties the range cells and the time step.
     void ClearGrid(int* outFlag);
     // One row per sample; time column filled; column 2 "%lf" text, blank for +infinity.
     void SetGridValues(std::vector<double> samples);
     // Column 2 of every row: a blank cell as +infinity.
     std::vector<double> GetGridValues();
+    // The sample the user has just typed into row r of column 2 (+infinity for a blank cell); the
+    // cell then shows it with six decimals like every other, while the panel keeps the typed double.
+    double TakeTypedSample(int row);
+    // Called with the row and the sample after the user changed a sample cell (not while busy);
+    // the panel has taken the sample already (TakeTypedSample).
+    std::function<void(int row, double sample)> m_onSampleTyped;
     // Column 1 of row r = (r - 1) x the time-step field's value, 5 decimals.
     void FillTimeColumn();
 
@@ -83,16 +89,22 @@ public:
     void InsertRows(std::vector<double>& samples);  // empty rows before the selection, as many as it covers
     void AppendRow(std::vector<double>& samples);   // one empty row at the end, made the active cell
     void DeleteRows(std::vector<double>& samples);  // the selected rows; the last one becomes 0.0
-    // The clipboard at the current cell, into the sample column (at most kMaxPasteRows new rows; a
-    // message says how many lines were left out; a waveform that would grow beyond
+    // The clipboard at the current cell, into the sample column (the grid grows by at most
+    // kMaxPasteRows rows; a message says how many lines were pasted and how many left out; a waveform that would grow beyond
     // torva::kMaxWaveSamples refuses the paste). A one-column block goes into the sample column
     // wherever it starts. Every sample cell is read as a number after NormalizeNumberText; an empty
     // cell or line is a blank sample; a cell that is still not a number refuses the whole paste
     // with a message naming its row, and nothing changes.
     void PasteRows(std::vector<double>& samples);
+    // False when PasteRows would refuse the clipboard for a cell that is no number (the owner then
+    // asks no question before it: PasteRows only says why).
+    bool CanPasteClipboard() const;
     // Called with the new samples after a paste that the user started in the data grid itself
     // (Ctrl+V, also inside an open cell editor); that paste runs PasteRows.
     std::function<void(const std::vector<double>&)> m_onGridPaste;
+    // When set, that paste is the owner's instead (a page runs its guarded paste command, which
+    // asks its questions, runs PasteRows and stores the samples).
+    std::function<void()> m_onGridPasteRequest;
 
     // Range grid: (1, 1) maximum, (1, 2) its time, (2, 1) minimum, (2, 2) its time; 5 decimals.
     void ShowRanges(double maximum, double timeOfMaximum, double minimum, double timeOfMinimum);
@@ -111,6 +123,8 @@ private:
     // Column-2 text of a sample.
     static QString SampleText(double sample);
     void WriteSampleColumn();
+    // The cell (column, row) a paste starts at.
+    QPoint PasteStart() const;
     // Writes the read block's samples from the row on, growing the grid as far as the paste may.
     void PasteSamples(const SampleBlock& block, int firstRow);
     // Follows the user's changes of the data grid, so that a changed cell is read as typed.

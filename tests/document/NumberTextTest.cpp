@@ -155,4 +155,48 @@ TEST(NumberText, ConversionsIgnoreACommaDecimalLocale)
     EXPECT_EQ(commaText, 1.0);
 }
 
+// Number texts as the input method or a spreadsheet gives them, read by the one rule of every
+// grid and field: what is normalised to what, and whether the whole text is a finite number.
+TEST(NumberText, NormaliseAndReadTable)
+{
+    const struct {
+        std::u16string text;
+        std::u16string normalized;
+        bool number;
+        double value;
+    } cases[] = {
+        {u"12.5", u"12.5", true, 12.5},
+        {u"  -3e2\t", u"-3e2", true, -300.0},
+        {u"\u3000１２．５\u3000", u"12.5", true, 12.5},   // full-width digits and point, ideographic blanks
+        {u"－１", u"-1", true, -1.0},                       // full-width minus
+        {u"\u22122.5", u"-2.5", true, -2.5},                // minus sign
+        {u"\u30FC4", u"-4", true, -4.0},                    // the long vowel mark of the kana minus key
+        {u"＋１Ｅ３", u"+1E3", true, 1000.0},
+        {u"\"1,234.5\"", u"1234.5", true, 1234.5},          // quoted by a spreadsheet, grouped
+        {u"1,234,567", u"1234567", true, 1234567.0},
+        {u"-1,000e1", u"-1000e1", true, -10000.0},
+        {u"12,34", u"12,34", false, 0.0},                   // not grouped by thousands: kept, no number
+        {u"1,2345", u"1,2345", false, 0.0},
+        {u",123", u",123", false, 0.0},
+        {u"1,234,", u"1,234,", false, 0.0},
+        {u"abc", u"abc", false, 0.0},
+        {u"12.5x", u"12.5x", false, 0.0},
+        {u"", u"", false, 0.0},
+        {u"   ", u"", false, 0.0},
+        {u"1e999", u"1e999", false, 0.0},                   // no finite number
+        {u"nan", u"nan", false, 0.0},
+        {u"-inf", u"-inf", false, 0.0},
+        {u"1 2", u"1 2", false, 0.0},
+    };
+    for (const auto& c : cases) {
+        const std::string shown(c.normalized.begin(), c.normalized.end());
+        EXPECT_EQ(torva::NormalizeNumberText(c.text), c.normalized) << shown;
+        double value = -99.0;
+        EXPECT_EQ(torva::ReadNumberText(c.text, value), c.number) << shown;
+        EXPECT_EQ(value, c.number ? c.value : -99.0) << shown;  // a refused text leaves the value alone
+    }
+    EXPECT_EQ(torva::AsciiNumberChar(u'５'), u'5');
+    EXPECT_EQ(torva::AsciiNumberChar(u'あ'), u'あ');
+}
+
 }  // namespace

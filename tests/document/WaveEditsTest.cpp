@@ -133,6 +133,52 @@ TEST(WaveEdits, RenamingTheReferenceKeepsItGuarded)
     EXPECT_EQ(f.doc.GetBaseSpectrumName(), u"A2");
 }
 
+// A lower-limit spectrum or a fault segment chosen as the reference may bear the text of a
+// waveform's name; renaming the waveform leaves that reference and the adoption made on it alone.
+TEST(WaveEdits, RenameCarriesOnlyTheWaveformsOwnReference)
+{
+    const struct {
+        const char* what;
+        bool markedWaveform;  // the waveform's record bears the reference mark
+        bool lowerLimitMarked;
+        bool faultMarked;
+        const char16_t* reference;  // names afterwards
+        const char16_t* adoption;
+    } cases[] = {
+        {"waveform", true, false, false, u"A2", u"A2"},
+        {"lowerLimit", false, true, false, u"(最短距離)F", u"(最短距離)F"},
+        {"faultSegment", false, false, true, u"(最短距離)F", u"(最短距離)F"},
+        {"noMarkAtAll", false, false, false, u"(最短距離)F", u"(最短距離)F"},
+    };
+    for (const auto& c : cases) {
+        Fixture f(false, false);
+        // The waveform bears the text of the reference's name: "(最短距離)F" names segment 1 of
+        // fault F as well.
+        const std::u16string name = u"(最短距離)F";
+        f.doc.RenameWave(name, 0);
+        f.doc.m_strBaseSpectrumName = name;
+        f.doc.m_strAdoptionBaseSpectrum = name;
+        if (c.markedWaveform) f.doc.m_listWaves.SetBaseSelected(name, true);
+        if (c.lowerLimitMarked) {
+            f.doc.m_listLowerSpectrum.Add(name);
+            f.doc.m_listLowerSpectrum.SetActive(name, true);
+            f.doc.m_listLowerSpectrum.SetActiveBaseSelected();
+        }
+        if (c.faultMarked) {
+            CFaultRecord fault;
+            fault.m_strName = u"F";
+            fault.m_nSegmentCount = 1;
+            fault.m_vecShortestSelected = {true};
+            f.doc.m_vecFaults.push_back(fault);
+        }
+        ASSERT_EQ(torva::RenameRegisteredWave(f.doc, 0, u"A2"), torva::RenameResult::Renamed) << c.what;
+        EXPECT_EQ(f.doc.GetSeedWaveNames(), (std::vector<std::u16string>{u"A2", u"B"})) << c.what;
+        EXPECT_EQ(f.doc.GetBaseSpectrumName(), c.reference) << c.what;
+        EXPECT_EQ(f.doc.GetAdoptionBaseSpectrumName(), c.adoption) << c.what;
+        if (c.lowerLimitMarked) EXPECT_TRUE(f.doc.IsLowerSpectrumSelected()) << c.what;
+    }
+}
+
 TEST(WaveEdits, DeletingTheReferenceAsksFirstAndClearsOnlyWhenDeleted)
 {
     {
@@ -181,15 +227,20 @@ TEST(WaveEdits, TimeStepMustBeFiniteAndPositive)
         EXPECT_FALSE(torva::IsUsableTimeStep(bad)) << bad;
 }
 
-TEST(WaveEdits, ResponseSeedOfANewProjectLeavesItUnmodified)
+// The seed record appended for a new response-path project marks the document modified, as every
+// append does; a list that holds the seed already is left as it is.
+TEST(WaveEdits, ResponseSeedOfANewProjectMarksItModified)
 {
     CKestruneDoc doc;
+    doc.SetModifiedFlag(false);
     ASSERT_TRUE(torva::EnsureResponseSeed(doc));
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetWaveName(0), u"地震波形");
     EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep(u"地震波形"), 0.01);
     EXPECT_EQ(doc.GetWaveSamples(u"地震波形"), (std::vector<double>{0.0}));
     EXPECT_FALSE(doc.m_listWaves.IsCurrent(u"地震波形"));
+    doc.SetModifiedFlag(false);
     EXPECT_FALSE(torva::EnsureResponseSeed(doc));
+    EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.m_listWaves.GetCount(), 1);
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <QStringList>
+
 #include "shell/Spread7Model.h"
 
 namespace {
@@ -42,20 +44,49 @@ struct Model : CSpread7Model {
 
 }  // namespace
 
-TEST(Spread7Model, PasteChecksEachCellByItsTypeAndStopsAtTheEdge)
+// A 2 x 2 grid whose second column holds numbers with two decimals, and a paste at its top left.
+struct PasteCase {
+    const char* name;
+    QString text;
+    QStringList cells;   // the four texts afterwards, row by row
+    int changed;         // cells that changed
+    int refusedColumn;   // 0-based, -1: nothing refused
+    int refusedRow;
+    int linesLeftOut;
+    int columnsLeftOut;
+};
+
+class ModelPasteTest : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(ModelPasteTest, PastesWhatFitsOrRefusesTheWholeBlock)
 {
+    const PasteCase& t = GetParam();
     Model m(2, 2);
     m.ApplyToColumns(1, 1, [](CellAttr& a) {
         a.type = Spread7Cells::TypeNumber;
         a.decimals = 2;
     });
-    const auto changed = m.PasteText(0, 0, QStringLiteral("a\t1.5\tx\r\nb\tfoo\r\nc\t3\r\n"));
-    EXPECT_EQ(m.Text(0, 0), QStringLiteral("a"));
-    EXPECT_EQ(m.Text(1, 0), QStringLiteral("1.50"));
-    EXPECT_EQ(m.Text(1, 1), QString());  // not a number: left as it was
-    EXPECT_EQ(m.DataRowCount(), 2);      // the third line lies beyond the grid
-    EXPECT_EQ(changed.size(), 3u);
+    m.StoreText(0, 0, QStringLiteral("old"), true);
+    const CSpread7Model::PasteResult result = m.PasteText(0, 0, t.text);
+    EXPECT_EQ((QStringList{m.Text(0, 0), m.Text(1, 0), m.Text(0, 1), m.Text(1, 1)}), t.cells);
+    EXPECT_EQ(static_cast<int>(result.changed.size()), t.changed);
+    EXPECT_EQ(result.refusedColumn, t.refusedColumn);
+    EXPECT_EQ(result.refusedRow, t.refusedRow);
+    EXPECT_EQ(result.refusal.isEmpty(), t.refusedColumn < 0);
+    EXPECT_EQ(result.linesLeftOut, t.linesLeftOut);
+    EXPECT_EQ(result.columnsLeftOut, t.columnsLeftOut);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Spread7Model, ModelPasteTest,
+    ::testing::Values(
+        PasteCase{"fits", u"a\t1.5\r\nb\t２\r\n"_qs, {u"a"_qs, u"1.50"_qs, u"b"_qs, u"2.00"_qs}, 4, -1, -1, 0, 0},
+        PasteCase{"linesAndCellsBeyondTheGrid", u"a\t1\tx\ny\nz\n"_qs, {u"a"_qs, u"1.00"_qs, u"y"_qs, u""_qs}, 3, -1,
+                  -1, 1, 1},
+        // One cell that is no number refuses the block: the cells before it keep their texts too.
+        PasteCase{"letters", u"a\t1.5\r\nb\tfoo\r\n"_qs, {u"old"_qs, u""_qs, u""_qs, u""_qs}, 0, 1, 1, 0, 0},
+        PasteCase{"infinity", u"a\t1e999\n"_qs, {u"old"_qs, u""_qs, u""_qs, u""_qs}, 0, 1, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Spread7Model, BlockTextAndClearBlockLeaveLockedCells)
 {

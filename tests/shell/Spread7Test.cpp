@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
 
@@ -41,6 +42,20 @@ struct Fixture {
         return grid.visualRect(grid.model()->index(row - 1, col - 1)).center();
     }
     QLineEdit* Editor() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    // Column 1 becomes a number column with the bounds (and decimals), rows added later included.
+    void NumberColumn(double minimum, double maximum, int decimals = -1)
+    {
+        grid.SetCol(1);
+        grid.SetRow(-1);
+        grid.SetCol2(1);
+        grid.SetRow2(-1);
+        grid.SetBlockMode(true);
+        grid.SetCellType(CSpread7::TypeNumber);
+        grid.SetTypeNumberMin(minimum);
+        grid.SetTypeNumberMax(maximum);
+        if (decimals >= 0) grid.SetTypeNumberDecPlaces(decimals);
+        grid.SetBlockMode(false);
+    }
 };
 
 }  // namespace
@@ -353,7 +368,16 @@ TEST(Spread7, ClipboardCopyCutPasteAsTabSeparatedText)
     SpreadSetCellText(f.grid, 2, 3, QStringLiteral("locked"));
     QApplication::clipboard()->setText(QStringLiteral("1\t2\t3\t4\n5\t6\n7\t8\n"));
     f.grid.SetActiveCell(1, 3);
-    f.grid.Paste();
+    {
+        // What does not fit is left out, and the user is told how much.
+        torva::ScriptedUiServices ui;
+        ui.ExpectMessage(torva::MessageAnswer::Ok,
+                         QStringLiteral(u"表に入りきらない 1 行は貼り付けませんでした。\n"
+                                        u"表に入りきらない 1 列は貼り付けませんでした。"),
+                         torva::MessageIcon::Warning);
+        f.grid.Paste();
+        EXPECT_TRUE(ui.AllConsumed());
+    }
     EXPECT_EQ(f.grid.CellText(1, 3), QStringLiteral("1"));
     EXPECT_EQ(f.grid.CellText(2, 3), QStringLiteral("locked"));
     EXPECT_EQ(f.grid.CellText(3, 3), QStringLiteral("3"));
@@ -366,22 +390,28 @@ TEST(Spread7, ClipboardCopyCutPasteAsTabSeparatedText)
 TEST(Spread7, NumberCellsTakeNumbersOnly)
 {
     Fixture f(1, 3);
-    f.grid.SetCol(1);
-    f.grid.SetRow(-1);
-    f.grid.SetCol2(1);
-    f.grid.SetRow2(-1);
-    f.grid.SetBlockMode(true);
-    f.grid.SetCellType(CSpread7::TypeNumber);
-    f.grid.SetTypeNumberMin(0);
-    f.grid.SetTypeNumberMax(100);
-    f.grid.SetTypeNumberDecPlaces(2);
-    f.grid.SetBlockMode(false);
+    f.NumberColumn(0, 100, 2);
     f.grid.SetMaxRows(4);  // the column's type holds for added rows too
-    QApplication::clipboard()->setText(QStringLiteral("abc\n150\n7.5\n1e1\n"));
+    f.grid.SetActiveCell(1, 1);
+    {
+        // A block with a text that is no number, or a number out of bounds, is refused whole.
+        torva::ScriptedUiServices ui;
+        ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"1 行 1 列目: 「abc」は数値ではありません。"),
+                         torva::MessageIcon::Warning);
+        ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"2 行 1 列目: 150 は入力できる範囲の外です。"),
+                         torva::MessageIcon::Warning);
+        QApplication::clipboard()->setText(QStringLiteral("abc\n150\n7.5\n1e1\n"));
+        f.grid.Paste();
+        f.grid.SetActiveCell(1, 1);
+        QApplication::clipboard()->setText(QStringLiteral("1\n150\n"));
+        f.grid.Paste();
+        EXPECT_TRUE(ui.AllConsumed());
+        for (int r = 1; r <= 4; ++r) EXPECT_EQ(f.grid.CellText(1, r), QString()) << r;
+        EXPECT_EQ(f.changed.count(), 0);
+    }
+    QApplication::clipboard()->setText(QStringLiteral(u"\n\n7.5\n１e1\n"));
     f.grid.SetActiveCell(1, 1);
     f.grid.Paste();
-    EXPECT_EQ(f.grid.CellText(1, 1), QString());
-    EXPECT_EQ(f.grid.CellText(1, 2), QString());
     EXPECT_EQ(f.grid.CellText(1, 3), QStringLiteral("7.50"));
     EXPECT_EQ(f.grid.CellText(1, 4), QStringLiteral("10.00"));
 }
@@ -631,4 +661,72 @@ TEST(Spread7, CommitEditorEndsTheOpenEditThroughTheCellRules)
         ASSERT_EQ(f.editMode.count(), 2);
         EXPECT_EQ(f.editMode[1][2].toInt(), 0);
     }
+}
+
+// A refresh of the grid while a cell is edited (its redraw switched off and on, a neighbour cell
+// rewritten) keeps the typed text; a new text of the edited cell itself replaces it.
+TEST(Spread7, RefreshWhileEditingKeepsTheTypedText)
+{
+    Fixture f(2, 3);
+    SpreadSetCellText(f.grid, 1, 2, QStringLiteral("old"));
+    f.grid.SetActiveCell(1, 2);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    QLineEdit* editor = f.Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("typed"));
+    f.grid.SetReDraw(false);
+    SpreadSetCellText(f.grid, 2, 2, QStringLiteral("neighbour"));
+    f.grid.SetReDraw(true);
+    EXPECT_EQ(editor->text(), QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.grid.CellText(1, 2), QStringLiteral("typed"));
+
+    f.grid.SetActiveCell(1, 2);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    editor = f.Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("mine"));
+    SpreadSetCellText(f.grid, 1, 2, QStringLiteral("program"));
+    EXPECT_EQ(editor->text(), QStringLiteral("program"));
+}
+
+// Enter moves the current cell down in a grid that asks for it, committing an open editor first;
+// on the last row it raises EnterOnLastRow. A refused number keeps its cell and says why.
+TEST(Spread7, EnterMovesDownWhereAsked)
+{
+    Fixture f(1, 2);
+    f.grid.SetEnterMovesDown(true);
+    f.NumberColumn(0, 10);
+    QSignalSpy lastRow(&f.grid, &CSpread7::EnterOnLastRow);
+    f.grid.SetActiveCell(1, 1);
+    QTest::keyClicks(&f.grid, QStringLiteral("5"));
+    ASSERT_NE(f.Editor(), nullptr);
+    QTest::keyClick(f.Editor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.grid.CellText(1, 1), QStringLiteral("5"));
+    EXPECT_EQ(f.grid.ActiveRow(), 2);
+    EXPECT_EQ(lastRow.count(), 0);
+    {
+        torva::ScriptedUiServices ui;
+        ui.ExpectMessage(torva::MessageAnswer::Ok,
+                         QStringLiteral(u"11 は入力できる範囲の外です。\n0 から 10 までの数値を入力してください。"),
+                         torva::MessageIcon::Warning);
+        QTest::keyClicks(&f.grid, QStringLiteral("1"));
+        ASSERT_NE(f.Editor(), nullptr);
+        QTest::keyClicks(f.Editor(), QStringLiteral("1"));
+        QTest::keyClick(f.Editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.AllConsumed());
+    }
+    EXPECT_EQ(f.grid.CellText(1, 2), QString());
+    EXPECT_EQ(lastRow.count(), 0);
+    QTest::keyClick(&f.grid, Qt::Key_Return);
+    EXPECT_EQ(lastRow.count(), 1);
+    EXPECT_EQ(f.grid.ActiveRow(), 2);
+    // Without the setting Enter is left to the owner.
+    f.grid.SetEnterMovesDown(false);
+    f.grid.SetActiveCell(1, 1);
+    QTest::keyClick(&f.grid, Qt::Key_Return);
+    EXPECT_EQ(f.grid.ActiveRow(), 1);
 }

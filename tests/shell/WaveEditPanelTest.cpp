@@ -299,22 +299,34 @@ TEST(WaveEditPanel, PasteOfANonNumberChangesNothing)
     }
 }
 
-// Lines beyond what one paste may add are reported, the rest is pasted.
+// One paste grows the grid by at most kMaxPasteRows rows; the message counts the lines pasted and
+// those left out, and the two add up to the block (the grid ends where the pasted lines end).
 TEST(WaveEditPanel, PasteBeyondTheRowLimitSaysHowManyLinesWereLeftOut)
 {
-    torva::ScriptedUiServices ui;
-    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"2 行は貼り付けませんでした"), torva::MessageIcon::Warning);
-    Page page;
-    page.panel.SetGridValues({0.0, 0.0, 0.0});
-    page.grid->SetActiveCell(2, 1);
-    QString block;
-    block.reserve((kMaxPasteRows + 5) * 3);
-    for (int i = 0; i < kMaxPasteRows + 5; ++i) block += QStringLiteral("1\r\n");
-    QApplication::clipboard()->setText(block);
-    std::vector<double> out;
-    page.panel.PasteRows(out);
-    EXPECT_TRUE(ui.AllConsumed());
-    EXPECT_EQ(out.size(), static_cast<std::size_t>(3 + kMaxPasteRows));
+    const struct {
+        int rows, startRow, lines;
+    } cases[] = {{3, 1, kMaxPasteRows + 5}, {1, 1, 150000}, {4, 3, kMaxPasteRows + 3}};
+    for (const auto& c : cases) {
+        const int pasted = c.rows + kMaxPasteRows - c.startRow + 1;
+        torva::ScriptedUiServices ui;
+        ui.ExpectMessage(torva::MessageAnswer::Ok,
+                         QStringLiteral(u"%1 行を貼り付け、残りの %2 行は貼り付けませんでした").arg(pasted).arg(c.lines - pasted),
+                         torva::MessageIcon::Warning);
+        Page page;
+        page.panel.SetGridValues(std::vector<double>(static_cast<std::size_t>(c.rows), 0.0));
+        page.grid->SetActiveCell(2, c.startRow);
+        QString block;
+        block.reserve(c.lines * 3);
+        for (int i = 0; i < c.lines; ++i) block += QStringLiteral("1\r\n");
+        QApplication::clipboard()->setText(block);
+        std::vector<double> out;
+        page.panel.PasteRows(out);
+        EXPECT_TRUE(ui.AllConsumed()) << c.lines;
+        EXPECT_EQ(page.grid->GetMaxRows(), c.rows + kMaxPasteRows) << c.lines;
+        EXPECT_EQ(page.grid->GetMaxRows(), c.startRow + pasted - 1) << c.lines;
+        EXPECT_EQ(out.size(), static_cast<std::size_t>(c.rows + kMaxPasteRows)) << c.lines;
+        EXPECT_EQ(out.back(), 1.0) << c.lines;
+    }
 }
 
 // A paste that would make the waveform longer than the program takes in is refused whole.

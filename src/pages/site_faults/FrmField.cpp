@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "geodata/gui/DlgSelectRectangularPlane.h"
 #include "shell/AppSettings.h"
 #include "shell/ExpButton.h"
+#include "shell/GridClipboardGuard.h"
 #include "shell/PageHost.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
@@ -395,14 +397,16 @@ void CFrmField::OnLButtonDown(const QPoint& pagePos)
     m_map->m_rcLast = m_frameMap->rect();
     const QPoint at = ToFrame(pagePos);
     m_map->BeginDrag(at.x(), at.y());
+    m_lastDragAt = at;
 }
 
 void CFrmField::OnMouseMove(const QPoint& pagePos, bool leftButtonDown)
 {
     if (!m_map->m_bDragging)
         return;
-    if (!leftButtonDown) {  // the button went up where the page did not see it
-        OnLButtonUp(pagePos);
+    if (!leftButtonDown) {
+        // The button went up where the page did not see it: the site stays where the drag put it.
+        FinishSiteDrag(m_lastDragAt);
         return;
     }
     const QPoint at = ToFrame(pagePos);
@@ -414,11 +418,36 @@ void CFrmField::OnMouseMove(const QPoint& pagePos, bool leftButtonDown)
             CenterMapOnSite();  // the map goes back to the site the document keeps
             return;
         }
+        DragSiteTo(at);
+        if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+            // The button was let go to answer: the drag ends here, and the next click belongs to
+            // whatever it lands on.
+            FinishSiteDrag(at);
+            return;
+        }
         grabMouse();
+        return;
     }
-    const torva::LonLat centre = m_map->Drag(at.x(), at.y());
+    DragSiteTo(at);
+}
+
+void CFrmField::DragSiteTo(const QPoint& frameAt)
+{
+    const torva::LonLat centre = m_map->Drag(frameAt.x(), frameAt.y());
+    m_lastDragAt = frameAt;
     m_work = torva::SplitPosition(centre.lat, centre.lon);
     FillPositionGrid(m_work);
+    m_frameMap->update();
+}
+
+void CFrmField::FinishSiteDrag(const QPoint& frameAt)
+{
+    releaseMouse();
+    if (frameAt != m_lastDragAt)
+        DragSiteTo(frameAt);  // the map follows the last point: the grid and the document do too
+    m_map->EndDrag(frameAt.x(), frameAt.y());
+    m_bSiteDrag = false;
+    torva::StoreSitePosition(GetDocument(), m_work);
     m_frameMap->update();
 }
 
@@ -427,11 +456,7 @@ void CFrmField::OnLButtonUp(const QPoint& pagePos)
     releaseMouse();
     if (!m_bSiteDrag)
         return;
-    const QPoint at = ToFrame(pagePos);
-    m_map->EndDrag(at.x(), at.y());
-    m_bSiteDrag = false;
-    torva::StoreSitePosition(GetDocument(), m_work);
-    m_frameMap->update();
+    FinishSiteDrag(ToFrame(pagePos));
 }
 
 void CFrmField::wheelEvent(QWheelEvent* event)
@@ -519,6 +544,8 @@ void CFrmField::OnEditCut()
     CSpread7* g = FocusedGrid();
     if (g == m_gridBusiness || g == m_gridSite || g == m_gridComment)
         g->Cut();
+    else if (g)
+        torva::TellClipboardRefused(torva::ClipboardEdit::Cut);
 }
 
 void CFrmField::OnEditCopy()
@@ -534,10 +561,16 @@ void CFrmField::OnEditPaste()
         g->Paste();
     else if (g == m_gridPosition)
         PastePosition();
+    else if (g)
+        torva::TellClipboardRefused(torva::ClipboardEdit::Paste);
 }
 
 void CFrmField::PastePosition()
 {
+    if (!m_gridPosition->CanPasteClipboard()) {
+        m_gridPosition->Paste();  // refuses it and says why; the faults are not asked about
+        return;
+    }
     if (!ConfirmFaultClear())
         return;
     m_bPastingPosition = true;
@@ -554,10 +587,14 @@ bool CFrmField::eventFilter(QObject* watched, QEvent* event)
         if (key->matches(QKeySequence::Paste)) {
             if (watched == m_gridPosition)
                 PastePosition();
-            return true;  // the zone cell takes no paste
+            else
+                torva::TellClipboardRefused(torva::ClipboardEdit::Paste);  // the zone is chosen, not pasted
+            return true;
         }
-        if (key->matches(QKeySequence::Cut))
-            return true;  // neither grid is cut
+        if (key->matches(QKeySequence::Cut)) {
+            torva::TellClipboardRefused(torva::ClipboardEdit::Cut);  // neither grid is cut
+            return true;
+        }
     }
     return CFormPage::eventFilter(watched, event);
 }

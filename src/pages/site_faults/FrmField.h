@@ -112,6 +112,12 @@ private:
     bool InMapFrame(const QPoint& pagePos) const;
     CSpread7* FocusedGrid() const;
     void PastePosition();
+    // Moves the map (and with it the site) to the point of the frame; the grid shows the site.
+    void DragSiteTo(const QPoint& frameAt);
+    // Ends the site drag at the point of the frame and stores the site where the map shows it.
+    void FinishSiteDrag(const QPoint& frameAt);
+    // The point of the frame the site drag last moved the map to.
+    QPoint m_lastDragAt;
 
     // Set while the page pastes into the position grid: the grid's change reports are read at once.
     bool m_bPastingPosition = false;

@@ -42,7 +42,9 @@ QString CellText(double value)
 double CellValue(CSpread7& grid, int column, int row)
 {
     const QString text = grid.CellText(column, row);
-    return text.isEmpty() ? torva::kBlankSample : torva::LeadingDouble(text);
+    double value = torva::kBlankSample;
+    if (!text.isEmpty() && !ReadNumberText(text, value)) value = torva::LeadingDouble(text);
+    return value;
 }
 
 }  // namespace
@@ -76,6 +78,17 @@ CFrmRespAdjustSpectrum::CFrmRespAdjustSpectrum(CKestruneDoc& doc, QWidget* paren
     m_grid->SetColWidth(1, torva::DluX(62));
     m_grid->SetColWidth(2, torva::DluX(66));
     m_grid->SetShadowColor(0xFFFFDB);
+    // Periods and values are numbers: a text that is none is refused when it is committed.
+    m_grid->SetRow(-1);
+    m_grid->SetCol(1);
+    m_grid->SetRow2(-1);
+    m_grid->SetCol2(2);
+    m_grid->SetBlockMode(true);
+    m_grid->SetCellType(CSpread7::TypeNumber);
+    m_grid->SetTypeHAlign(CSpread7::AlignLeft);
+    m_grid->SetBlockMode(false);
+    // Points are typed row by row: Enter goes to the next row.
+    m_grid->SetEnterMovesDown(true);
 
     connect(m_btnReadCsv, &QPushButton::clicked, this, &CFrmRespAdjustSpectrum::OnBnClickedReadSpectrumCsv);
     connect(m_editName, &CExpEdit::KillFocus, this, &CFrmRespAdjustSpectrum::OnEnKillfocusSpectrumName);
@@ -181,10 +194,13 @@ void CFrmRespAdjustSpectrum::OnGridChange(int column, int row)
     if (m_bGridBusy || column < 1 || row < 1) return;
     CKestruneDoc& doc = GetDocument();
     const std::u16string name = doc.GetRespSpectrumName();
-    doc.m_listRespSpectrum.SetSpectrumPeriod(name, row - 1, CellValue(*m_grid, 1, row));
+    const double period = CellValue(*m_grid, 1, row), value = CellValue(*m_grid, 2, row);
+    doc.m_listRespSpectrum.SetSpectrumPeriod(name, row - 1, period);
     doc.SetModifiedFlag(true);
-    doc.m_listRespSpectrum.SetSpectrumValue(name, row - 1, CellValue(*m_grid, 2, row));
+    doc.m_listRespSpectrum.SetSpectrumValue(name, row - 1, value);
     doc.SetModifiedFlag(true);
+    // The typed cell shows six decimals like every other.
+    m_grid->SetCellText(column, row, CellText(column == 1 ? period : value));
     ResetSeed();
     UpdateDrawnCopies();
     m_panel.Refresh();
@@ -258,6 +274,17 @@ void CFrmRespAdjustSpectrum::OnValueCopy()
 
 void CFrmRespAdjustSpectrum::OnValuePaste()
 {
+    if (!m_grid->CanPasteClipboard(kMaxPasteRows)) {
+        // Refused whole: the grid says why on the grown grid and changes nothing; the fitting
+        // result stays.
+        m_bGridBusy = true;
+        const int rows = m_grid->GetMaxRows();
+        m_grid->SetMaxRows(rows + kMaxPasteRows);
+        m_grid->Paste();
+        m_grid->SetMaxRows(rows);
+        m_bGridBusy = false;
+        return;
+    }
     RunRowCommand([this] {
         m_grid->SetMaxRows(m_grid->GetMaxRows() + kMaxPasteRows);
         m_grid->Paste();

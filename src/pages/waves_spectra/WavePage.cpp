@@ -74,7 +74,7 @@ CWavePage::CWavePage(CKestruneDoc& doc, int pageId, QWidget* parent) : CFormPage
     connect(m_btnCopy, &QPushButton::clicked, this, &CWavePage::OnBnClickedCopyGraph);
     connect(m_btnSettings, &QPushButton::clicked, this, &CWavePage::OnBnClickedGraphSettings);
     connect(m_editTimeStep, &CExpEdit::KillFocus, this, &CWavePage::OnEnKillfocusTimeStep);
-    connect(m_gridData, &CSpread7::CellChanged, this, &CWavePage::OnGridChange);
+    connect(m_gridData, &CSpread7::EnterOnLastRow, this, &CWavePage::OnValueAppend);
     m_gridData->installEventFilter(this);
     SetupGrids();
 }
@@ -95,8 +95,15 @@ void CWavePage::SetupGrids()
     m_gridData->SetBlockMode(true);
     m_gridData->SetLock(true);
     m_gridData->SetBackColor(kTimeColumnColor);
+    // The samples are numbers: a text that is none is refused when it is committed.
+    m_gridData->SetCol(2);
+    m_gridData->SetCol2(2);
+    m_gridData->SetCellType(CSpread7::TypeNumber);
+    m_gridData->SetTypeHAlign(CSpread7::AlignLeft);
     m_gridData->SetBlockMode(false);
     m_gridData->SetShadowColor(kHeaderColor);
+    // Samples are typed row by row: Enter goes to the next row, past the last one to a new row.
+    m_gridData->SetEnterMovesDown(true);
 
     m_gridRange->SetMaxCols(2);
     m_gridRange->SetMaxRows(2);
@@ -128,6 +135,10 @@ void CWavePage::InitForm()
     m_panel.m_pRangeGrid = m_gridRange;
     for (int k = 0; k < 3; ++k) m_panel.m_pGraphKindRadio[k] = m_radioKind[k];
     m_panel.m_pGraphCaption = m_labelCaption;
+    // A typed sample reaches the page through the panel, which has taken it as typed.
+    m_panel.m_onSampleTyped = [this](int row, double sample) { StoreTypedSample(row, sample); };
+    // A block pasted inside an open cell editor is the page's guarded paste, stored like the others.
+    m_panel.m_onGridPasteRequest = [this] { OnValuePaste(); };
     m_editTimeStep->m_nMode = CExpEdit::ModeDecimal;
     m_editTimeStep->m_nMaxBytes = 8;
     m_editTimeStep->m_dMin = 0.0;
@@ -216,9 +227,15 @@ void CWavePage::OnEnKillfocusTimeStep()
 void CWavePage::OnGridChange(int column, int row)
 {
     if (m_panel.m_bBusy || column != 2 || row < 1 || !HasWave()) return;
+    StoreTypedSample(row, m_panel.TakeTypedSample(row));
+}
+
+void CWavePage::StoreTypedSample(int row, double sample)
+{
+    if (row < 1 || !HasWave()) return;
     const std::u16string name = EditedWaveName();
     CKestruneDoc& doc = GetDocument();
-    doc.m_listWaves.SetSample(name, row - 1, SpreadGetDoubleOr(*m_gridData, column, row, kBlankCell));
+    doc.m_listWaves.SetSample(name, row - 1, sample);
     doc.SetModifiedFlag(true);
     UpdateAxisRange(name);
     AfterWaveEdited(name);
@@ -270,6 +287,12 @@ void CWavePage::OnValueCopy()
 
 void CWavePage::OnValuePaste()
 {
+    if (HasWave() && !m_panel.m_bBusy && !m_panel.CanPasteClipboard()) {
+        // Refused whatever the answers: the panel says why, and no question clears anything first.
+        std::vector<double> unchanged;
+        m_panel.PasteRows(unchanged);
+        return;
+    }
     RunRowCommand([this](std::vector<double>& s) { m_panel.PasteRows(s); });
 }
 

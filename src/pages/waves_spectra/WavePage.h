@@ -42,9 +42,10 @@ public:
     void OnValueCopy();
     void OnValuePaste();
 
-    // Field and grid events.
+    // Field and grid events. A change of a sample cell: its sample is stored.
     void OnEnKillfocusTimeStep();
     void OnGridChange(int column, int row);
+    void StoreTypedSample(int row, double sample);
 
     // Graph kind (0 time history, 1 response spectrum, 2 Fourier spectrum), copy and settings.
     void OnBnClickedGraphKind(int kind);

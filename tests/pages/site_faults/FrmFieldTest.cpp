@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
@@ -84,6 +85,18 @@ protected:
                QPoint(page->m_frameMap->width() / 2, page->m_frameMap->height() / 2);
     }
     QString Cell(int col, int row) const { return page->m_gridPosition->CellText(col, row); }
+    // The page shown with the site at 36.5 N, 138 E and faults fetched; the fault question will
+    // be answered Yes. Returns the centre of the map frame.
+    QPoint ShowSiteWithFaultsAnsweringYes()
+    {
+        page->resize(1000, 700);
+        page->show();
+        torva::StoreSitePosition(doc, {36, 30, 0, 138, 0, 0});
+        page->UpdateForm();
+        AddFaults();
+        ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("断層データ"), MessageIcon::Warning);
+        return FrameCentre();
+    }
 
     CKestruneDoc doc;
     RecordingHost host;
@@ -143,7 +156,7 @@ TEST_F(FrmFieldTest, FaultGuardTable)
         if (c.stored) {
             EXPECT_EQ(doc.m_dLatSec, 25.5);
             EXPECT_TRUE(doc.IsModified());
-            EXPECT_EQ(Cell(3, 1), QStringLiteral("25.5"));  // the cell keeps what was typed
+            EXPECT_EQ(Cell(3, 1), QStringLiteral("25.5000"));  // the typed value, with the column's decimals
         } else {
             EXPECT_EQ(doc.m_dLatSec, 20.66);
             EXPECT_FALSE(doc.IsModified());
@@ -163,29 +176,56 @@ TEST_F(FrmFieldTest, FaultGuardTable)
     }
 }
 
+// The question comes at the first move. When the button is still held after the answer the drag
+// goes on without a second question; the drag ending at 36.5 N shows 36, 30 and 0.0000.
 TEST_F(FrmFieldTest, DragEndingAt36Point5AsksOnce)
 {
-    torva::StoreSitePosition(doc, {36, 30, 0, 138, 0, 0});
-    page->UpdateForm();
-    AddFaults();
-    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("断層データ"), MessageIcon::Warning);
-    const QPoint start = FrameCentre();
-    page->OnLButtonDown(start);
+    const QPoint start = ShowSiteWithFaultsAnsweringYes();
+    QTest::mousePress(page.get(), Qt::LeftButton, {}, start);
     EXPECT_TRUE(page->m_bSiteDrag);
-    page->OnMouseMove(start + QPoint(30, -20));
+    QTest::mouseMove(page.get(), start + QPoint(30, -20));
+    EXPECT_EQ(ui.Messages().size(), 1u);
     EXPECT_NE(Cell(1, 1) + Cell(2, 1), QStringLiteral("3630"));
-    page->OnMouseMove(start + QPoint(-5, 12));
-    page->OnMouseMove(start);
+    EXPECT_EQ(QWidget::mouseGrabber(), page.get());  // the drag holds the mouse again
+    QTest::mouseMove(page.get(), start + QPoint(-5, 12));
+    QTest::mouseMove(page.get(), start);
     EXPECT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(Cell(1, 1), QStringLiteral("36"));
     EXPECT_EQ(Cell(2, 1), QStringLiteral("30"));
     EXPECT_EQ(Cell(3, 1), QStringLiteral("0.0000"));
     EXPECT_EQ(doc.m_dLatMin, 30);  // stored only at the button's release
-    page->OnLButtonUp(start);
+    QTest::mouseRelease(page.get(), Qt::LeftButton, {}, start);
     EXPECT_FALSE(page->m_bSiteDrag);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_EQ(torva::SitePosition(doc), (SixPosition{36, 30, 0, 138, 0, 0}));
     EXPECT_EQ(doc.GetFaultCount(), 0);
     EXPECT_TRUE(doc.IsModified());
+}
+
+// The button let go to answer with the mouse ends the drag at the question: the site is stored
+// where the map shows it, the grid shows the same, and the page holds the mouse no longer, so the
+// next click reaches the control it lands on.
+TEST_F(FrmFieldTest, DragEndsWhenTheButtonWasLetGoToAnswer)
+{
+    const QPoint start = ShowSiteWithFaultsAnsweringYes();
+    page->OnLButtonDown(start);  // no button is down for the application when the answer comes
+    page->OnMouseMove(start + QPoint(40, 25));
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_FALSE(page->m_bSiteDrag);
+    EXPECT_FALSE(page->m_map->m_bDragging);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(doc.GetFaultCount(), 0);
+    const SixPosition stored = torva::SitePosition(doc);
+    EXPECT_NE(stored, (SixPosition{36, 30, 0, 138, 0, 0}));
+    EXPECT_NEAR(page->m_map->m_dLat, torva::SiteLatitude(doc), 1e-6);
+    EXPECT_NEAR(page->m_map->m_dLon, torva::SiteLongitude(doc), 1e-6);
+    EXPECT_EQ(Cell(1, 1), QString::number(stored[0]));
+    EXPECT_EQ(Cell(2, 2), QString::number(stored[4]));
+    // Moving on to a button afterwards changes nothing.
+    page->OnMouseMove(start + QPoint(-200, 100), false);
+    page->OnLButtonUp(start + QPoint(-200, 100));
+    EXPECT_EQ(torva::SitePosition(doc), stored);
+    EXPECT_TRUE(ui.Messages().size() == 1u);
 }
 
 TEST_F(FrmFieldTest, DragMovesTheSiteWithTheMap)
@@ -406,13 +446,18 @@ TEST_F(FrmFieldTest, TextGridsAndClipboardRules)
     EXPECT_EQ(doc.m_vecComments[2], u"一行目");
     EXPECT_EQ(doc.m_vecComments[3], u"二行目");
     EXPECT_EQ(doc.m_vecComments.size(), 10u);
-    // Cut and paste do nothing on the zone cell; cut does nothing on the position grid.
+    // Cut and paste change nothing on the zone cell, cut nothing on the position grid; each
+    // refusal says so.
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"この表では切り取りできません。"), MessageIcon::Warning);
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"この表には貼り付けできません。"), MessageIcon::Warning);
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"この表では切り取りできません。"), MessageIcon::Warning);
     page->m_gridZone->setFocus();
     page->OnEditCut();
     page->OnEditPaste();
     page->m_gridPosition->setFocus();
     page->m_gridPosition->SetActiveCell(1, 1);
     page->OnEditCut();
+    EXPECT_TRUE(ui.AllConsumed());
     EXPECT_EQ(Cell(1, 1), QStringLiteral("38"));
     EXPECT_EQ(page->m_gridZone->CellText(1, 1), QStringLiteral("I (1)"));
     // Copy with the focus elsewhere copies the comment grid's selection.
@@ -506,4 +551,66 @@ TEST(FrmFieldPicture, PageWithMapTiles)
     EXPECT_GT(server.Targets().size(), 3u);
     EXPECT_GT(view->Store().Size(), 3u);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// Texts the page's grids refuse say why: letters typed into a position cell, a pasted block with a
+// cell that is no number, lines that do not fit into the six business rows.
+TEST_F(FrmFieldTest, RefusedTypingAndPastingSaySo)
+{
+    page->resize(1000, 700);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    CSpread7& pos = *page->m_gridPosition;
+    pos.setFocus();
+    pos.SetActiveCell(2, 1);
+    // Typed with real keys: the first opens the cell's editor, the rest go into it.
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"「ab」は数値ではありません。"), MessageIcon::Warning);
+    QTest::keyClicks(&pos, QStringLiteral("a"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("b"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("15"));
+    EXPECT_EQ(doc.m_dLatMin, 15.0);
+    EXPECT_EQ(torva::SitePosition(doc), kDefaultPosition);
+
+    // x TAB y pasted into the position grid: refused whole.
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"1 行 1 列目: 「x」は数値ではありません。"), MessageIcon::Warning);
+    QApplication::clipboard()->setText(QStringLiteral("x\ty\r\n"));
+    pos.SetActiveCell(1, 1);
+    QTest::keyClick(&pos, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(torva::SitePosition(doc), kDefaultPosition);
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("38"));
+
+    // Nine lines into the six business rows: six pasted, the message counts the three left out.
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"表に入りきらない 3 行は貼り付けませんでした。"),
+                     MessageIcon::Warning);
+    QString lines;
+    for (int i = 1; i <= 9; ++i) lines += QStringLiteral(u"行%1\r\n").arg(i);
+    QApplication::clipboard()->setText(lines);
+    page->m_gridBusiness->setFocus();
+    page->m_gridBusiness->SetActiveCell(1, 1);
+    page->OnEditPaste();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(doc.m_strBusinessTitle, u"行1");
+    EXPECT_EQ(doc.m_strFaxNumber, u"行6");
+}
+
+// A paste the position grid refuses is refused before the fault question: the faults stay.
+TEST_F(FrmFieldTest, RefusedPositionPasteKeepsTheFaults)
+{
+    AddFaults();
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"「北」は数値ではありません。"), MessageIcon::Warning);
+    QApplication::clipboard()->setText(QStringLiteral(u"36\t北\r\n"));
+    page->m_gridPosition->SetActiveCell(1, 1);
+    page->m_gridPosition->setFocus();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(page->m_gridPosition, &paste);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(doc.GetFaultCount(), 1);
+    EXPECT_EQ(torva::SitePosition(doc), kDefaultPosition);
+    EXPECT_FALSE(doc.IsModified());
 }

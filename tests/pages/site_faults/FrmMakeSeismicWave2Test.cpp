@@ -278,8 +278,11 @@ TEST_F(AttenuationPageTest, PasteAndCutAreRefusedInTheGrids)
         grid->setCurrentIndex(grid->model()->index(0, column - 1));
         grid->selectionModel()->select(grid->currentIndex(), QItemSelectionModel::ClearAndSelect);
         const QString before = grid->CellText(column, 1);
+        ui.ExpectMessage(torva::MessageAnswer::Ok, ToQString(u"この表には貼り付けできません。"));
+        ui.ExpectMessage(torva::MessageAnswer::Ok, ToQString(u"この表では切り取りできません。"));
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_TRUE(ui.AllConsumed());
         EXPECT_EQ(grid->CellText(column, 1), before);
     }
     EXPECT_TRUE(doc.m_vecFaults[0].m_vecAttenuationShown[0]);

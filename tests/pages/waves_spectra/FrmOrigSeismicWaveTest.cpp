@@ -52,7 +52,12 @@ protected:
         page->UpdateForm();
         doc.SetModifiedFlag(false);
     }
-    void MakeReference() { doc.m_strBaseSpectrumName = u"A"; }
+    // "A" chosen as the reference on the reference page: its record bears the mark, the document the name.
+    void MakeReference()
+    {
+        doc.m_listWaves.SetBaseSelected(u"A", true);
+        doc.m_strBaseSpectrumName = u"A";
+    }
     void MakeAdjusted()
     {
         doc.m_listWaves.SetAdjustedSamples(u"A", {5.0});
@@ -282,6 +287,20 @@ TEST_F(OrigPage, DuplicateRenameIsRefusedAndTheOldNameComesBack)
     EXPECT_TRUE(ui.AllConsumed());
 }
 
+// A paste refused for a cell that is no number asks nothing first: the reference choice stays.
+TEST_F(OrigPage, RefusedPasteOfTheReferenceAsksNothing)
+{
+    Open();
+    MakeReference();
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"2 行目の加速度が数値ではありません。"), MessageIcon::Warning);
+    QApplication::clipboard()->setText(QStringLiteral("5\r\nabc\r\n"));
+    page->m_gridData->SetActiveCell(2, 1);
+    page->OnValuePaste();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(doc.GetBaseSpectrumName(), u"A");
+    EXPECT_EQ(doc.GetWaveSamples(u"A"), (std::vector<double>{1.0, -2.0, 3.0}));
+}
+
 TEST_F(OrigPage, RenamingTheReferenceKeepsTheGuard)
 {
     Open();
@@ -382,4 +401,40 @@ TEST_F(OrigPage, ALongRecordsSpectrumIsComputedBehindTheProgressDialog)
     dialogs = adjust_test::ModalDialogsDuring([&] { QTest::mouseClick(page->m_radioKind[1], Qt::LeftButton); });
     EXPECT_TRUE(dialogs.empty());
     EXPECT_TRUE(doc.m_listWaves.IsSpectrumComputed(u"A"));
+}
+
+// After New the page shows what the empty document holds: no waveform, so no time step, and the
+// field is greyed out like every waveform control.
+TEST_F(OrigPage, EmptyDocumentAfterAProjectShowsNoTimeStep)
+{
+    Open();
+    doc.m_listWaves.SetTimeStep(u"A", 0.02);
+    page->ShowWave(u"A");
+    ASSERT_EQ(page->m_editTimeStep->text(), QStringLiteral("0.02000"));
+    doc.m_listWaves.Clear();
+    page->UpdateForm();
+    EXPECT_EQ(page->m_editTimeStep->text(), QString());
+    EXPECT_FALSE(page->m_editTimeStep->isEnabled());
+    EXPECT_FALSE(page->m_gridData->isEnabled());
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 0);
+}
+
+// A block of lines pasted inside an open cell editor is the page's paste: stored like any other.
+TEST_F(OrigPage, BlockPastedIntoAnOpenEditorIsStored)
+{
+    Open();
+    page->resize(1100, 800);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    page->m_gridData->setFocus();
+    page->m_gridData->SetActiveCell(2, 2);
+    QTest::keyClick(page->m_gridData, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, page->m_gridData);
+    QApplication::clipboard()->setText(QStringLiteral("4\r\n5\r\n6\r\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(doc.GetWaveSamples(u"A"), (std::vector<double>{1.0, 4.0, 5.0, 6.0}));
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), 4);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(ui.Messages().empty());
 }

@@ -149,6 +149,24 @@ TEST_F(TargetPage, PasteExtendsTheGridToThePastedDataAndNoFurther)
     EXPECT_EQ(page->m_grid->CellText(1, 250), QStringLiteral("5.000000"));
 }
 
+// A block with a cell that is no number, also in a line below the grid's last row, is refused
+// whole with a word; the target and the fitting result stay.
+TEST_F(TargetPage, PasteWithLettersIsRefusedAndKeepsTheFit)
+{
+    GiveTarget({0.1, 0.2}, {300.0, 200.0});
+    Adjust();
+    ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"4 行 2 列目: 「x」は数値ではありません。"),
+                     torva::MessageIcon::Warning);
+    QApplication::clipboard()->setText(QStringLiteral("0.1\t1\r\n0.2\t2\r\n0.3\t3\r\n0.4\tx\r\n"));
+    page->m_grid->SetActiveCell(1, 1);
+    page->OnValuePaste();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(page->m_grid->GetMaxRows(), 2);
+    EXPECT_EQ(Values(), (std::vector<double>{300.0, 200.0}));
+    EXPECT_EQ(page->m_grid->CellText(2, 1), QStringLiteral("300.000000"));
+    EXPECT_TRUE(Adjusted());
+}
+
 TEST_F(TargetPage, EmptyTargetDrawsThePlaceholder)
 {
     doc.m_listRespSpectrum.AddSpectrum(u"T", {}, {});

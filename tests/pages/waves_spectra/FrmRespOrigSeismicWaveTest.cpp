@@ -45,10 +45,10 @@ public:
 
 }  // namespace
 
-TEST_F(RespOrigPage, NewProjectShowsItsSeedWithoutBeingModified)
+TEST_F(RespOrigPage, NewProjectShowsItsSeedAndIsModifiedByIt)
 {
     Open();
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.IsModified());  // the appended seed record marks the document
     EXPECT_EQ(page->m_editWaveName->text(), QStringLiteral(u"地震波形"));
     EXPECT_EQ(page->m_editTimeStep->text(), QStringLiteral("0.01000"));
     EXPECT_EQ(page->m_gridData->GetMaxRows(), 1);

@@ -62,11 +62,12 @@ std::size_t LineCount(const QString& path)
 
 TEST_F(MainWindowResponsePath, SeedTargetFitAndFilesThroughTheStepButtons)
 {
-    // A new response project shows its seed page with the default seed, unmodified.
+    // A new response project shows its seed page with the default seed, whose record marks the
+    // document modified.
     auto* seed = Shown<CFrmRespOrigSeismicWave>();
     ASSERT_NE(seed, nullptr);
     EXPECT_EQ(SeedName(), u"地震波形");
-    EXPECT_FALSE(app->Document().IsModified());
+    EXPECT_TRUE(app->Document().IsModified());
 
     const std::vector<double> record = coretest::LoadElCentroGal();
     ASSERT_FALSE(record.empty());
