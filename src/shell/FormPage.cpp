@@ -23,7 +23,11 @@ bool CFormPage::CommitPendingEdits()
             if (!edit->CommitPending())
                 return false;
     }
-    for (CSpread7* grid : findChildren<CSpread7*>())
-        grid->CommitEditor();  // a refused text leaves the cell showing its stored text
+    for (CSpread7* grid : findChildren<CSpread7*>()) {
+        if (!grid->CommitEditor()) {  // the grid has said why; its cell shows the stored text again
+            grid->setFocus();
+            return false;
+        }
+    }
     return true;
 }

@@ -654,7 +654,12 @@ TEST(Spread7, CommitEditorEndsTheOpenEditThroughTheCellRules)
         ASSERT_TRUE(f.grid.GetEditMode());
         QTest::keyClicks(f.Editor(), QString::fromLatin1(c.typed).mid(1));
 
+        torva::ScriptedUiServices ui;
+        if (!c.accepted)
+            ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"は入力できる範囲の外です。"),
+                             torva::MessageIcon::Warning);
         EXPECT_EQ(f.grid.CommitEditor(), c.accepted);
+        EXPECT_TRUE(ui.AllConsumed());
         EXPECT_FALSE(f.grid.GetEditMode());
         EXPECT_EQ(f.grid.CellText(2, 2), QString::fromLatin1(c.cell));
         EXPECT_EQ(f.changed.count(), c.accepted ? 1 : 0);

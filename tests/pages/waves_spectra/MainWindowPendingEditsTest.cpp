@@ -92,7 +92,7 @@ const Field kFields[] = {
     {"WaveSampleCell", true, PageId::OrigSeismicWave, MainStep::Waves, MainStep::Field,
      [](CFormPage& p) -> QWidget* { return SampleGrid(p); }, QStringLiteral("9.5"),
      [](const CKestruneDoc& d) { return Number(d.m_listWaves.GetSamples(kWave).at(0)); }, "9.5", "1",
-     QStringLiteral("9.5")},
+     QStringLiteral("9.500000")},
     {"SeedName", false, PageId::RespOrigSeismicWave, RespStep::Seed, RespStep::Target,
      [](CFormPage& p) -> QWidget* { return SeedName(p); }, QStringLiteral("種波形A"),
      [](const CKestruneDoc& d) { return torva::ToQString(d.GetWaveName(0)).toStdString(); }, "種波形A", "観測波形",
@@ -378,6 +378,51 @@ TEST_P(PendingEditRefusal, KeepsThePageAndTheFocusAndIsCheckedAgainAtTheNextLeav
     else
         EXPECT_EQ(StoredInFile(field, way), field.storedTyped);
 }
+
+// A sample cell being edited with a text that is no number: whichever way the page is left, the
+// grid says why, the page stays with the focus in the grid and the cell shows its stored value; the
+// document and the file keep what they had. A number typed next goes through.
+class PendingCellRefusal : public PendingEditFixture, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(PendingCellRefusal, KeepsThePageAndTheStoredSample)
+{
+    const Leave way = GetParam();
+    const Field& field = FieldNamed("WaveSampleCell");
+    StartWith(field);
+    auto* grid = qobject_cast<CSpread7*>(field.widget(*page));
+    ASSERT_NE(grid, nullptr);
+    const QString shown = grid->CellText(2, 1);
+    const std::string fileBefore = StoredInFile(field, Leave::MenuSave);
+
+    TypeInto(field, QStringLiteral("abc"));
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"「abc」は数値ではありません。"));
+    LeaveBy(field, way, MessageAnswer::Cancel);
+    EXPECT_TRUE(ui.AllConsumed());
+    ASSERT_EQ(ui.Messages().size(), 1u) << "the refusal only: no save question, no file dialog";
+    EXPECT_TRUE(ui.FileDialogs().empty());
+    EXPECT_EQ(app->ActivePage(), page);
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_FALSE(grid->GetEditMode());
+    EXPECT_EQ(grid->CellText(2, 1), shown);
+    EXPECT_EQ(field.stored(app->Document()), field.storedBefore);
+    EXPECT_EQ(StoredInFile(field, Leave::MenuSave), fileBefore);
+
+    ui.Reset();
+    TypeInto(field, field.typed);
+    LeaveBy(field, way, MessageAnswer::Yes);
+    EXPECT_TRUE(ui.AllConsumed());
+    if (way == Leave::StepButton)
+        EXPECT_EQ(field.stored(app->Document()), field.storedTyped);
+    else
+        EXPECT_EQ(StoredInFile(field, way), field.storedTyped);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByWays, PendingCellRefusal,
+                         ::testing::Values(Leave::StepButton, Leave::MenuSave, Leave::ToolbarSave, Leave::CtrlS,
+                                           Leave::SaveAs, Leave::New, Leave::Open, Leave::RecentFile,
+                                           Leave::DroppedFile, Leave::Exit, Leave::CloseBox),
+                         [](const ::testing::TestParamInfo<Leave>& info) { return LeaveName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(
     PagesByWays, PendingEditLeave,
