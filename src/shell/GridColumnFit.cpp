@@ -1,0 +1,55 @@
+#include "shell/GridColumnFit.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+#include "shell/Spread7.h"
+
+namespace torva {
+namespace {
+
+// Room beside a text inside a cell or a caption: the margins on both sides and the grid line.
+constexpr int kCellPadding = 8;
+
+}  // namespace
+
+int ColumnWidthFor(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest + kCellPadding;
+}
+
+int ColumnWidthFor(const CSpread7& grid, const QString& caption, const QStringList& cells)
+{
+    int width = ColumnWidthFor(grid.horizontalHeader()->fontMetrics(), caption);
+    const QFontMetrics metrics = grid.fontMetrics();
+    for (const QString& text : cells)
+        width = std::max(width, ColumnWidthFor(metrics, text));
+    return width;
+}
+
+int RowCaptionWidthFor(const CSpread7& grid, const QStringList& captions)
+{
+    int width = 0;
+    for (const QString& text : captions)
+        width = std::max(width, ColumnWidthFor(grid.verticalHeader()->fontMetrics(), text));
+    return width;
+}
+
+int ColumnRoom(const CSpread7& grid, bool verticalScrollBar)
+{
+    int room = grid.width() - 2 * grid.frameWidth();
+    if (!grid.verticalHeader()->isHidden())
+        room -= grid.verticalHeader()->width();
+    if (verticalScrollBar)
+        room -= grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
+    return room;
+}
+
+}  // namespace torva
