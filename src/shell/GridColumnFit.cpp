@@ -1,6 +1,7 @@
 #include "shell/GridColumnFit.h"
 
 #include <QFontMetrics>
+#include <QRect>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
@@ -50,6 +51,30 @@ int ColumnRoom(const CSpread7& grid, bool verticalScrollBar)
     if (verticalScrollBar)
         room -= grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid);
     return room;
+}
+
+void FitRowsToWrappedColumn(CSpread7& grid, int column)
+{
+    grid.setWordWrap(true);
+    const int usual = grid.verticalHeader()->defaultSectionSize();
+    const int textWidth = std::max(1, grid.columnWidth(column - 1) - kCellPadding);
+    const QFontMetrics metrics = grid.fontMetrics();
+    for (int r = 1; r <= grid.GetMaxRows(); ++r) {
+        const QRect box =
+            metrics.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap | Qt::AlignLeft, grid.CellText(column, r));
+        grid.setRowHeight(r - 1, std::max(usual, box.height() + kCellPadding / 2));
+    }
+}
+
+void AlignColumnsRight(CSpread7& grid, int first, int last)
+{
+    grid.SetRow(-1);
+    grid.SetCol(first);
+    grid.SetRow2(-1);
+    grid.SetCol2(last);
+    grid.SetBlockMode(true);
+    grid.SetTypeHAlign(CSpread7::AlignRight);
+    grid.SetBlockMode(false);
 }
 
 }  // namespace torva

@@ -18,5 +18,10 @@ int RowCaptionWidthFor(const CSpread7& grid, const QStringList& captions);
 // The width a grid has for its columns: inside its frame, less the row captions when they are
 // shown, and less the room of a vertical scroll bar when one is to be expected.
 int ColumnRoom(const CSpread7& grid, bool verticalScrollBar);
+// Lets the texts of the column wrap onto further lines and makes each row as high as its text in
+// that column needs, never lower than the grid's usual row height.
+void FitRowsToWrappedColumn(CSpread7& grid, int column);
+// Aligns the cells of the columns first to last right, as numbers stand (rows added later too).
+void AlignColumnsRight(CSpread7& grid, int first, int last);
 
 }  // namespace torva

@@ -191,15 +191,7 @@ void CWaveEditPanel::FitDataGridColumns()
     // What is left beyond the two texts goes to the sample column, which the engineer types into.
     grid.SetColWidth(1, time);
     grid.SetColWidth(2, std::max(sample, room - time));
-    for (int column = 1; column <= 2; ++column) {  // numbers align right
-        grid.SetRow(-1);
-        grid.SetCol(column);
-        grid.SetRow2(-1);
-        grid.SetCol2(column);
-        grid.SetBlockMode(true);
-        grid.SetTypeHAlign(CSpread7::AlignRight);
-        grid.SetBlockMode(false);
-    }
+    torva::AlignColumnsRight(grid, 1, 2);
 }
 
 void CWaveEditPanel::InsertRows(std::vector<double>& samples)

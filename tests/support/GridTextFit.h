@@ -3,6 +3,7 @@
 // three pixels of margin on either side, is no wider than its column; and that the columns fit the
 // grid without a horizontal scroll bar.
 #include <QFontMetrics>
+#include <QRect>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QString>
@@ -32,6 +33,15 @@ inline bool CaptionFits(const CSpread7& grid, int c)
 inline bool CellFits(const CSpread7& grid, int c, int r)
 {
     return TextWidth(grid.fontMetrics(), grid.CellText(c, r)) <= grid.columnWidth(c - 1);
+}
+
+// The text of cell (c, r) shows whole over the lines the grid wraps it onto: the grid wraps, and
+// the wrapped text is no higher than the row.
+inline bool WrappedCellFits(const CSpread7& grid, int c, int r)
+{
+    const QRect box = grid.fontMetrics().boundingRect(QRect(0, 0, grid.columnWidth(c - 1) - kMargins, 100000),
+                                                      Qt::TextWordWrap | Qt::AlignLeft, grid.CellText(c, r));
+    return grid.wordWrap() && box.width() <= grid.columnWidth(c - 1) - kMargins && box.height() <= grid.rowHeight(r - 1);
 }
 
 // The text fits the row captions' column.

@@ -18,6 +18,7 @@
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
 #include "support/FakePageHost.h"
+#include "support/GridTextFit.h"
 
 using adjust_test::kElCentro;
 using adjust_test::kShort;
@@ -310,4 +311,33 @@ TEST_F(AdjustPage, DisplayChecksAndShowAllReachTheDocument)
     EXPECT_EQ(doc.m_listWaves.GetAdjustColor(kShort), 0x123456u);
     ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("振幅調整を行います。"), MessageIcon::Information);
     page->OnBnClickedHelp();
+}
+
+// A reference spectrum whose name is longer than its column keeps the end of its name in sight,
+// where the shipped lower-limit names tell 水平版 from 鉛直版; the number columns stand right.
+TEST_F(AdjustPage, ALongReferenceNameKeepsItsEndInSight)
+{
+    ASSERT_TRUE(adjust_test::FillProject(doc));
+    const std::u16string name =
+        u"H20大規模地震に対するダム耐震性能照査指針（案）・同解説（水平版）（試験用・設計には使用不可）";
+    doc.m_listLowerSpectrum.Clear();
+    doc.m_listLowerSpectrum.AddSpectrum(name, adjust_test::kTargetPeriods, adjust_test::kTargetValues);
+    doc.m_listLowerSpectrum.SetActive(name, true);
+    doc.m_listLowerSpectrum.SetActiveBaseSelected();
+    doc.m_strBaseSpectrumName = name;
+    ASSERT_TRUE(Show());
+    const CSpread7& base = *page->m_gridBase;
+    ASSERT_EQ(base.CellText(Page::BaseColName, 1), QString::fromStdU16String(name));
+    const int width = base.columnWidth(Page::BaseColName - 1) - gridfit::kMargins;
+    const QString shown = base.fontMetrics().elidedText(base.CellText(Page::BaseColName, 1), base.textElideMode(), width);
+    EXPECT_TRUE(shown.contains(QStringLiteral(u"同解説（水平版）（試験用・設計には使用不可）"))) << shown.toStdString();
+    EXPECT_TRUE(gridfit::ColumnsFitWidth(base, false));
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(base, c)) << c;
+    for (int c : {Page::BaseColArea, Page::BaseColPeak})
+        EXPECT_EQ(base.model()->index(0, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
+    for (int c : {Page::ColNumber, Page::ColArea, Page::ColPeak})
+        EXPECT_EQ(Seeds().model()->index(0, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
 }
