@@ -28,6 +28,8 @@ int ColumnWidthFor(const QFontMetrics& metrics, const QString& text)
 
 int ColumnWidthFor(const CSpread7& grid, const QString& caption, const QStringList& cells)
 {
+    grid.ensurePolished();
+    grid.horizontalHeader()->ensurePolished();  // the captions' font as they are drawn
     int width = ColumnWidthFor(grid.horizontalHeader()->fontMetrics(), caption);
     const QFontMetrics metrics = grid.fontMetrics();
     for (const QString& text : cells)
@@ -37,6 +39,7 @@ int ColumnWidthFor(const CSpread7& grid, const QString& caption, const QStringLi
 
 int RowCaptionWidthFor(const CSpread7& grid, const QStringList& captions)
 {
+    grid.verticalHeader()->ensurePolished();
     int width = 0;
     for (const QString& text : captions)
         width = std::max(width, ColumnWidthFor(grid.verticalHeader()->fontMetrics(), text));
@@ -45,6 +48,7 @@ int RowCaptionWidthFor(const CSpread7& grid, const QStringList& captions)
 
 int ColumnRoom(const CSpread7& grid, bool verticalScrollBar)
 {
+    grid.ensurePolished();  // the frame and the scroll bar take their final sizes
     int room = grid.width() - 2 * grid.frameWidth();
     if (!grid.verticalHeader()->isHidden())
         room -= grid.verticalHeader()->width();
