@@ -287,6 +287,13 @@ TEST_F(AdjustPage, AFitStoresThePaddedWaveformItsSpectrumAndTheFigures)
     EXPECT_EQ(curves[0].m_nPenWidth, 2);
     EXPECT_EQ(curves[1].m_y, doc.GetAdjustedSpectrumValues(kElCentro));
     spectrum_page_test::SavePicture(*page, "adjust_seismic_wave.png");
+    // What the picture shows: the captions of both grids and the names whole.
+    for (const CSpread7* grid : {&Seeds(), page->m_gridBase})
+        for (int c = 1; c <= grid->GetMaxCols(); ++c)
+            EXPECT_TRUE(gridfit::CaptionFits(*grid, c)) << c;
+    EXPECT_TRUE(gridfit::CellFits(*page->m_gridBase, Page::BaseColName, 1));
+    for (int r = 1; r <= Seeds().GetMaxRows(); ++r)
+        EXPECT_TRUE(gridfit::CellFits(Seeds(), Page::ColName, r)) << r;
 }
 
 TEST_F(AdjustPage, DisplayChecksAndShowAllReachTheDocument)

@@ -200,6 +200,11 @@ TEST_F(BasePage, ShowAllAndHideAllReachEverySource)
     ClickCheck(*page.m_grid, kSelect, 4);
     const QImage shown = spectrum_page_test::SavePicture(page, "page_base_spectrum.png");
     EXPECT_NE(empty, shown);
+    // What the picture shows: every caption and every whole name.
+    for (int c = 1; c <= kSelect; ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(*page.m_grid, c)) << c;
+    for (int r = 1; r <= page.m_grid->GetMaxRows(); ++r)
+        EXPECT_TRUE(gridfit::WrappedCellFits(*page.m_grid, kName, r)) << r;
 }
 
 // Every candidate's whole name shows in its row, the long lower-limit name over further lines; the

@@ -139,6 +139,11 @@ TEST_F(LowerPage, ColourResetActsOnTheMarkedRecordOnly)
     EXPECT_EQ(doc.m_listLowerSpectrum.GetRecordAt(2)->m_graphSettings2.m_clrSpecCurve, 0x00AA00u);
     page.OnGraphColorsReset();
     spectrum_page_test::SavePicture(page, "page_lower_spectrum.png");
+    // What the picture shows: every caption and every whole name.
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(*page.m_grid, c)) << c;
+    for (int r = 1; r <= page.m_grid->GetMaxRows(); ++r)
+        EXPECT_TRUE(gridfit::WrappedCellFits(*page.m_grid, 2, r)) << r;
 }
 
 // The shipped names are longer than the name column: each row shows its whole name, over two
