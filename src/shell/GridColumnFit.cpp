@@ -63,10 +63,16 @@ void FitRowsToWrappedColumn(CSpread7& grid, int column)
     const int usual = grid.verticalHeader()->defaultSectionSize();
     const int textWidth = std::max(1, grid.columnWidth(column - 1) - kCellPadding);
     const QFontMetrics metrics = grid.fontMetrics();
-    for (int r = 1; r <= grid.GetMaxRows(); ++r) {
+    for (int r = 1; r <= grid.GetMaxRows();) {
+        // A cell joined over several rows has their heights together; what it lacks is shared
+        // among them.
+        const int span = std::max(1, grid.rowSpan(r - 1, column - 1));
         const QRect box =
             metrics.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap | Qt::AlignLeft, grid.CellText(column, r));
-        grid.setRowHeight(r - 1, std::max(usual, box.height() + kCellPadding / 2));
+        const int lacking = std::max(0, box.height() + kCellPadding / 2 - span * usual);
+        for (int k = 0; k < span; ++k)
+            grid.setRowHeight(r - 1 + k, usual + lacking / span + (k < lacking % span ? 1 : 0));
+        r += span;
     }
 }
 
