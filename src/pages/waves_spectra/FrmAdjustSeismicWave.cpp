@@ -50,7 +50,6 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     SetCheckColumn(ColAdopted);
     SetCheckColumn(ColAdjust);
     LockColumns(ColNumber, ColColor);
-    torva::AlignColumnsRight(*m_grid, ColNumber, ColNumber);
     torva::AlignColumnsRight(*m_grid, ColArea, ColPeak);
 
     m_gridBase = new CSpread7(this);

@@ -28,7 +28,6 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(CKestruneDoc& doc, QWidget* parent)
     SetCheckColumn(ColShown);
     SetCheckColumn(ColSelect);
     LockColumns(ColNumber, ColColor);
-    torva::AlignColumnsRight(*m_grid, ColNumber, ColNumber);
     torva::AlignColumnsRight(*m_grid, ColArea, ColPeak);
     m_btnShowAll = AddListButton(ToQString(u"全表示"), 0);
     m_btnHideAll = AddListButton(ToQString(u"全非表示"), 76);

@@ -27,7 +27,6 @@ CFrmLowerSpectrum::CFrmLowerSpectrum(CKestruneDoc& doc, QWidget* parent)
 {
     SetCheckColumn(ColSelect);
     LockColumns(ColNumber, ColName);
-    torva::AlignColumnsRight(*m_grid, ColNumber, ColNumber);
 }
 
 void CFrmLowerSpectrum::InitForm()
