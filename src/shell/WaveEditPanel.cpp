@@ -367,6 +367,7 @@ void CWaveEditPanel::FitRangeGridColumns()
                                                {grid.CellText(column, 1), grid.CellText(column, 2)});
         grid.SetColWidth(column, std::max(need, room / 2));
     }
+    torva::AlignColumnsRight(grid, 1, 2);
 }
 
 void CWaveEditPanel::ClearRangeCells()

@@ -200,8 +200,12 @@ TEST_F(RespOrigPage, LongestWaveformShowsEveryNumberWhole)
     const CSpread7& ranges = *page->m_gridRange;
     EXPECT_EQ(ranges.CellText(2, 1), QStringLiteral("-1234.41550"));
     for (int c = 1; c <= 2; ++c)
-        for (int r = 1; r <= 2; ++r)
+        for (int r = 1; r <= 2; ++r) {
             EXPECT_TRUE(gridfit::CellFits(ranges, c, r)) << c << " " << r;
+            EXPECT_EQ(ranges.model()->index(r - 1, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                          Qt::AlignHorizontal_Mask,
+                      Qt::AlignRight);
+        }
     EXPECT_TRUE(gridfit::RowCaptionFits(ranges, ranges.CellText(CSpread7::kHeader, 1)));
     EXPECT_TRUE(gridfit::ColumnsFitWidth(ranges, false));
 }
