@@ -57,15 +57,28 @@ double FirstTick(double min, double step)
     return std::floor(min / s + 0.5) * s;
 }
 
+// The smallest of 1, 2, 5, 10, 20, 50, ... that is not below x (x >= 1).
+double RoundUpTo125(double x)
+{
+    double decade = 1.0;
+    while (decade * 10.0 <= x && std::isfinite(decade))
+        decade *= 10.0;
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * decade >= x)
+            return m * decade;
+    return x;
+}
+
 // How many steps of a linear axis lie between two of its ticks: 1 where steps lie `gap` pixels apart
-// or more, else the smallest multiple of `base` that keeps the ticks `gap` pixels apart.
+// or more, else `base` times the least of 1, 2, 5, 10, 20, ... that keeps the ticks `gap` pixels
+// apart (so that the ticks stand on round multiples of the step).
 double TickStride(double min, double max, double step, int pixels, int gap, double base = 1.0)
 {
     const double stride = std::max(1.0, base);
     const double pixelsPerStep = step * pixels / (max - min);
     if (!(pixelsPerStep > 0.0) || !std::isfinite(pixelsPerStep) || pixelsPerStep * stride >= gap)
         return stride;
-    return stride * std::ceil(gap / (pixelsPerStep * stride));
+    return stride * RoundUpTo125(std::ceil(gap / (pixelsPerStep * stride)));
 }
 
 // The ticks of a linear axis: every `stride`-th multiple of the step from the first tick up to the

@@ -575,8 +575,8 @@ TEST(GraphPainters, OverlappingLabelsAreLeftOut)
     dc.end();
     const RecordingEngine& e = surface.engine;
     EXPECT_EQ(VerticalGridLines(e), 120);  // 4.8 px apart: every step of 5 s
-    // Steps of 10 gal lie 1.7 px apart: every third step gets a line, -990 to 990 gal without 0.
-    EXPECT_EQ(HorizontalGridLines(e), 66);
+    // Steps of 10 gal lie 1.7 px apart: every fifth step gets a line, -1000 to 1000 gal without 0.
+    EXPECT_EQ(HorizontalGridLines(e), 40);
     QFont font(GraphFontFace());
     font.setPixelSize(kGraphFontPixels);
     const QFontMetrics metrics(font, &surface);
@@ -668,7 +668,10 @@ TEST(GraphPainters, LongRecordsHaveGridAndLabelsToTheEndOfTheAxis)
         const double labelStep = labels[1] - labels[0];
         for (std::size_t i = 1; i < labels.size(); ++i)
             EXPECT_DOUBLE_EQ(labels[i] - labels[i - 1], labelStep) << c.dt << " " << i;
-        EXPECT_EQ(std::fmod(labelStep, s.m_dTimePitch), 0.0) << labelStep;
+        // Labels on round multiples of the time step: 1, 2 or 5 times a power of ten of it.
+        const double multiple = labelStep / s.m_dTimePitch;
+        const double decade = std::pow(10.0, std::floor(std::log10(multiple) + 1e-9));
+        EXPECT_TRUE(multiple == decade || multiple == 2 * decade || multiple == 5 * decade) << labelStep;
         EXPECT_GT(labels.back() + labelStep, xMax) << c.dt;  // no label missing at the end
         EXPECT_LE(labels.back(), xMax);
         // The curve goes on to the last sample, at the right edge.
