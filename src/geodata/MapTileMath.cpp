@@ -162,12 +162,13 @@ ScaleBar ComputeScaleBar(const MapViewport& view, const PixelRect& area)
     const double endLon = p0.lon + length / (cosLat * kEarthRadiusM) * kDegreesPerRadian;
     const TilePoint f = LonLatToTile(view.zoom, view.lon, view.lat);
     const double endX = LonLatToTile(view.zoom, endLon, view.lat).x;
-    const double column = AreaCentre(area).x + (endX - f.x) * TileSide(view.scale) + 0.5;
-    if (!std::isfinite(column) || std::fabs(column) > 1e7)
+    // The offset from the centre column is rounded on its own (toward zero after adding a half), then added.
+    const double offset = (endX - f.x) * TileSide(view.scale) + 0.5;
+    if (!std::isfinite(offset) || std::fabs(offset) > 1e7)
         return bar;
     bar.valid = true;
     bar.lengthM = length;
-    bar.endPixel = static_cast<int>(column);
+    bar.endPixel = AreaCentre(area).x + static_cast<int>(offset);
     bar.labelZero.assign(1, u'0');
     if (length < 2000.0) {
         bar.labelMiddle = Widen(Fixed(length * 0.5, 0));

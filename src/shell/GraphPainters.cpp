@@ -57,6 +57,53 @@ double FirstTick(double min, double step)
     return std::floor(min / s + 0.5) * s;
 }
 
+// The smallest of 1, 2, 5, 10, 20, 50, ... that is not below x (x >= 1).
+double RoundUpTo125(double x)
+{
+    double decade = 1.0;
+    while (decade * 10.0 <= x && std::isfinite(decade))
+        decade *= 10.0;
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * decade >= x)
+            return m * decade;
+    return x;
+}
+
+// How many steps of a linear axis lie between two of its ticks: 1 where steps lie `gap` pixels apart
+// or more, else `base` times the least of 1, 2, 5, 10, 20, ... that keeps the ticks `gap` pixels
+// apart (so that the ticks stand on round multiples of the step).
+double TickStride(double min, double max, double step, int pixels, int gap, double base = 1.0)
+{
+    const double stride = std::max(1.0, base);
+    const double pixelsPerStep = step * pixels / (max - min);
+    if (!(pixelsPerStep > 0.0) || !std::isfinite(pixelsPerStep) || pixelsPerStep * stride >= gap)
+        return stride;
+    return stride * RoundUpTo125(std::ceil(gap / (pixelsPerStep * stride)));
+}
+
+// The ticks of a linear axis: every `stride`-th multiple of the step from the first tick up to the
+// maximum, those below the minimum left out. A long axis is so covered to its end by evenly spaced
+// ticks that are multiples of the same step.
+std::vector<double> LinearTicks(double min, double max, double step, double stride)
+{
+    std::vector<double> ticks;
+    if (!(max > min) || !(step > 0.0) || !std::isfinite(stride))
+        return ticks;
+    const double slack = 1e-9 * step;  // 3 x 0.1 is a little more than 0.3
+    double k = min == 0.0 ? 0.0 : std::round(FirstTick(min, step) / step);
+    k = std::ceil(k / stride) * stride;
+    for (int n = 0; n < kMaxTicks; ++n, k += stride) {
+        const double v = k * step;
+        if (v > max + slack)
+            break;
+        if (v >= min - slack)
+            ticks.push_back(v);
+        if (k + stride == k)
+            break;  // the stride is lost in the index's precision
+    }
+    return ticks;
+}
+
 Qt::PenStyle ToQtPenStyle(int style)
 {
     switch (style) {
@@ -268,19 +315,28 @@ void CDrawTimeAccGal::DrawYZeroLine()
     m_pDC->restore();
 }
 
-std::vector<double> CDrawTimeAccGal::XTicks() const
+double CDrawTimeAccGal::XStride(int gap, double base) const
 {
-    std::vector<double> ticks;
+    return TickStride(m_dXMin, m_dXMax, m_dXStep, m_rcPlot.right - m_rcPlot.left, gap, base);
+}
+
+std::vector<double> CDrawTimeAccGal::XTicks(double stride) const
+{
     if (!XAxisUsable() || !UsableStep(m_dXStep))
-        return ticks;
-    double v = FirstTick(m_dXMin, m_dXStep);
-    for (int n = 0; v <= m_dXMax && n < kMaxTicks; ++n, v += m_dXStep) {
-        if (v >= m_dXMin)
-            ticks.push_back(v);
-        if (v + m_dXStep == v)
-            break;  // the step is lost in the value's precision
-    }
-    return ticks;
+        return {};
+    return LinearTicks(m_dXMin, m_dXMax, m_dXStep, stride);
+}
+
+double CDrawTimeAccGal::YStride(int gap, double base) const
+{
+    return TickStride(m_dYMin, m_dYMax, m_dYStep, m_rcPlot.bottom - m_rcPlot.top, gap, base);
+}
+
+std::vector<double> CDrawTimeAccGal::YTicks(double stride) const
+{
+    if (!YAxisUsable() || !UsableStep(m_dYStep))
+        return {};
+    return LinearTicks(m_dYMin, m_dYMax, m_dYStep, stride);
 }
 
 void CDrawTimeAccGal::DrawXGrid()
@@ -290,7 +346,7 @@ void CDrawTimeAccGal::DrawXGrid()
     m_pDC->save();
     m_pDC->setRenderHint(QPainter::Antialiasing, false);
     m_pDC->setPen(GridPen());
-    for (double v : XTicks()) {
+    for (double v : XTicks(XStride(kMinGridGap))) {
         if (v == 0.0)
             continue;
         const int x = XToPixel(v);
@@ -306,20 +362,8 @@ void CDrawTimeAccGal::DrawYGrid()
     m_pDC->save();
     m_pDC->setRenderHint(QPainter::Antialiasing, false);
     m_pDC->setPen(GridPen());
-    for (int k = 1; k <= kMaxTicks; ++k) {
-        const double v = k * m_dYStep;
-        if (v > m_dYMax)
-            break;
-        if (v < m_dYMin)
-            continue;  // a positive minimum: no lines below the plot
-        const int y = YToPixel(v);
-        m_pDC->drawLine(m_rcPlot.left, y, m_rcPlot.right, y);
-    }
-    for (int k = 1; k <= kMaxTicks; ++k) {
-        const double v = -k * m_dYStep;
-        if (v < m_dYMin)
-            break;
-        if (v > m_dYMax)
+    for (double v : YTicks(YStride(kMinGridGap))) {
+        if (v == 0.0)
             continue;
         const int y = YToPixel(v);
         m_pDC->drawLine(m_rcPlot.left, y, m_rcPlot.right, y);
@@ -358,14 +402,18 @@ void CDrawTimeAccGal::DrawTextAt(int left, int top, const QString& text, const Q
 
 void CDrawTimeAccGal::DrawXLabels(const QString& format, const QString& face)
 {
-    if (!m_pDC)
+    if (!m_pDC || !XAxisUsable() || !UsableStep(m_dXStep))
         return;
     const QFont font = MakeFont(face, m_dXLabelScale);
     int w = 0, h = 0;
     Measure(font, w, h);
     const int decimals = DecimalsOfFormat(format);
+    // Labels are spread over the grid lines so that the widest of them fits between two.
+    const int widest = static_cast<int>(std::max(torva::FixedText(m_dXMin, decimals).size(),
+                                                 torva::FixedText(m_dXMax, decimals).size()));
+    const double stride = XStride(w * (widest + 1), XStride(kMinGridGap));
     int free = INT_MIN;
-    for (double v : XTicks()) {
+    for (double v : XTicks(stride)) {
         const QString text = torva::FixedText(v + 0.0, decimals);  // never "-0"
         DrawXLabel(XToPixel(v) - w * static_cast<int>(text.size()) / 2, text, font, w, free);
     }
@@ -388,18 +436,15 @@ void CDrawTimeAccGal::DrawYLabels(const QString& face)
     const QFont font = MakeFont(face, m_dYLabelScale);
     int w = 0, h = 0;
     Measure(font, w, h);
-    double v = FirstTick(m_dYMin, m_dYStep);
     int free = INT_MAX;  // labels go upwards: the lowest pixel row a further label may reach
-    for (int n = 0; v <= m_dYMax && n < kMaxTicks; ++n, v += m_dYStep) {
+    for (double v : YTicks(YStride(h, YStride(kMinGridGap)))) {
         const int top = YToPixel(v) - h / 2;
-        if (v >= m_dYMin && top + h <= free) {
+        if (top + h <= free) {
             // A label that would overlap the one below it is left out; its grid line stays.
             const QString text = torva::FixedText(v + 0.0, 0);
             DrawTextAt(m_rcPlot.left - 2 - w * static_cast<int>(text.size()), top, text, font);
             free = top;
         }
-        if (v + m_dYStep == v)
-            break;
     }
 }
 

@@ -6,8 +6,9 @@
 //
 // An axis whose range or step cannot be drawn (a step of 0 or less, a minimum not below the
 // maximum, a limit that is not finite or is the no-value sentinel, a logarithmic limit of 0 or
-// less) gets no grid and no labels, and a curve is not drawn against it; grid and label loops stop
-// after kMaxTicks values.
+// less) gets no grid and no labels, and a curve is not drawn against it. Grid lines and labels
+// cover the whole axis, however long: where the steps lie too close they are thinned to every
+// n-th step.
 #include <QString>
 
 #include <vector>
@@ -33,6 +34,9 @@ QString GraphFontFace();
 inline constexpr int kGraphFontPixels = 12;
 // The most grid lines or labels an axis gets.
 inline constexpr int kMaxTicks = 1000;
+// Grid lines of a linear axis lie at least this many pixels apart: where the steps of the settings
+// lie closer, every n-th step gets a line (a dotted grid any denser would fill the plot).
+inline constexpr int kMinGridGap = 4;
 
 // "1.000000" -> "1.0", "0.010000" -> "0.01"; a text without "." is returned unchanged.
 QString TrimTrailingZeros(const QString& text);
@@ -93,8 +97,13 @@ public:
 
 protected:
     const GraphSettings& Settings() const;
-    // The tick values of the linear x axis (those of the grid, 0 included).
-    std::vector<double> XTicks() const;
+    // The tick values of the linear axes (0 included): every stride-th multiple of the axis step.
+    // The stride is 1 where steps lie `gap` pixels apart or more, else the smallest multiple of
+    // `base` that keeps the ticks that far apart.
+    double XStride(int gap, double base = 1.0) const;
+    double YStride(int gap, double base = 1.0) const;
+    std::vector<double> XTicks(double stride) const;
+    std::vector<double> YTicks(double stride) const;
     // Draws text with its left edge and top at the point.
     void DrawTextAt(int left, int top, const QString& text, const QFont& font);
     // Width of "0" and the line height of the font.

@@ -9,7 +9,7 @@ class CDlgRespFlow;
 class CPaneFlow : public QDockWidget {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 160;
+    static constexpr int kWidth = 156;  // pixels, title bar and frame included
 
     explicit CPaneFlow(QWidget* parent = nullptr);
 

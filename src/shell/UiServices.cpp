@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #include "shell/DesktopOpen.h"
+#include "shell/PhraseBreaks.h"
 
 namespace torva {
 namespace {
@@ -48,6 +50,10 @@ bool OnUiThread()
 
 constexpr char kControlIdProperty[] = "torvaControlId";
 
+// Message lines are packed up to this width (pixels), narrower than the width at which the box
+// itself would start to wrap them again.
+constexpr int kMessageLineWidth = 400;
+
 }  // namespace
 
 MessageAnswer QtUiServices::Message(const MessageRequest& request)
@@ -62,7 +68,11 @@ MessageAnswer QtUiServices::Message(const MessageRequest& request)
     QWidget* parent = request.plain ? nullptr : QApplication::activeWindow();
     QMessageBox box(parent);
     box.setWindowTitle(request.plain ? QString() : ToQString(request.caption));
-    box.setText(ToQString(request.text));
+    // Lines break between phrases only; the box is then narrow enough not to wrap them again.
+    const QFontMetrics metrics(box.font());
+    box.setText(BreakBetweenPhrases(
+        ToQString(request.text), [&metrics](const QString& s) { return metrics.horizontalAdvance(s); },
+        kMessageLineWidth));
     box.setIcon(request.plain ? QMessageBox::NoIcon : ToQtIcon(request.icon));
     switch (request.buttons) {
     case MessageButtons::Ok:

@@ -17,6 +17,7 @@
 #include "document/WaveSampleLimit.h"
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
+#include "shell/GridColumnFit.h"
 #include "shell/ShellText.h"
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
@@ -184,7 +185,34 @@ void CWaveEditPanel::FillTimeColumn()
     const bool redraw = m_pDataGrid->GetReDraw();
     m_pDataGrid->SetReDraw(false);
     for (int r = 1; r <= rows; ++r) m_pDataGrid->SetCellText(1, r, torva::FixedText((r - 1) * step, 5));
+    FitDataGridColumns();
     m_pDataGrid->SetReDraw(redraw);
+}
+
+void CWaveEditPanel::FitDataGridColumns()
+{
+    CSpread7& grid = *m_pDataGrid;
+    // Room for the row numbers of the longest waveform, so that the columns keep their places
+    // however many rows the grid holds.
+    const int rowNumbers = torva::RowCaptionWidthFor(grid, {QString::number(torva::kMaxWaveSamples)});
+    grid.SetColWidth(CSpread7::kHeader, rowNumbers);
+    const int rows = grid.GetMaxRows();
+    const QString lastTime = rows > 0 ? grid.CellText(1, rows) : QString();
+    QStringList extremes;  // the longest sample texts are those of the largest and the smallest sample
+    double lo = 0.0, hi = 0.0;
+    for (double v : m_gridSamples) {
+        if (!std::isfinite(v)) continue;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    extremes << SampleText(lo) << SampleText(hi);
+    const int time = torva::ColumnWidthFor(grid, grid.CellText(1, CSpread7::kHeader), {lastTime});
+    const int sample = torva::ColumnWidthFor(grid, grid.CellText(2, CSpread7::kHeader), extremes);
+    const int room = torva::ColumnRoom(grid, true);
+    // What is left beyond the two texts goes to the sample column, which the engineer types into.
+    grid.SetColWidth(1, time);
+    grid.SetColWidth(2, std::max(sample, room - time));
+    torva::AlignColumnsRight(grid, 1, 2);
 }
 
 void CWaveEditPanel::InsertRows(std::vector<double>& samples)
@@ -359,6 +387,21 @@ void CWaveEditPanel::ShowRanges(double maximum, double timeOfMaximum, double min
     SpreadSetDouble(*m_pRangeGrid, 1, 2, 5, QString(), timeOfMaximum);
     SpreadSetDouble(*m_pRangeGrid, 2, 1, 5, QString(), minimum);
     SpreadSetDouble(*m_pRangeGrid, 2, 2, 5, QString(), timeOfMinimum);
+    FitRangeGridColumns();
+}
+
+void CWaveEditPanel::FitRangeGridColumns()
+{
+    CSpread7& grid = *m_pRangeGrid;
+    grid.SetColWidth(CSpread7::kHeader, torva::RowCaptionWidthFor(grid, {grid.CellText(CSpread7::kHeader, 1),
+                                                                          grid.CellText(CSpread7::kHeader, 2)}));
+    const int room = torva::ColumnRoom(grid, false);
+    for (int column = 1; column <= 2; ++column) {
+        const int need = torva::ColumnWidthFor(grid, grid.CellText(column, CSpread7::kHeader),
+                                               {grid.CellText(column, 1), grid.CellText(column, 2)});
+        grid.SetColWidth(column, std::max(need, room / 2));
+    }
+    torva::AlignColumnsRight(grid, 1, 2);
 }
 
 void CWaveEditPanel::ClearRangeCells()

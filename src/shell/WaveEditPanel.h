@@ -125,6 +125,11 @@ private:
     void WriteSampleColumn();
     // The cell (column, row) a paste starts at.
     QPoint PasteStart() const;
+    // Widths of the data grid's row numbers and columns that show the captions, the times and the
+    // samples whole, up to the longest waveform; numbers aligned right.
+    void FitDataGridColumns();
+    // The range grid's columns share its width; each shows its caption and values whole, aligned right.
+    void FitRangeGridColumns();
     // Writes the read block's samples from the row on, growing the grid as far as the paste may.
     void PasteSamples(const SampleBlock& block, int firstRow);
     // Follows the user's changes of the data grid, so that a changed cell is read as typed.

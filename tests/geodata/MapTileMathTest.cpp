@@ -176,8 +176,8 @@ TEST(MapTileMath, ScaleBarLengthsAndLabels)
     EXPECT_EQ(bar.labelZero, u"0");
     EXPECT_EQ(bar.labelMiddle, u"250");
     EXPECT_EQ(bar.labelEnd, u"500km");
-    EXPECT_GT(bar.endPixel, 200);
-    EXPECT_LT(bar.endPixel, 300);
+    // 500 km end 57.68 px left of the centre column 300: 300 + int(-57.68 + 0.5) = 243.
+    EXPECT_EQ(bar.endPixel, 243);
 
     // Find views whose bars are 5000 m and 1000 m long.
     const struct {
@@ -202,6 +202,28 @@ TEST(MapTileMath, ScaleBarLengthsAndLabels)
     // An area without width has no bar.
     EXPECT_FALSE(ComputeScaleBar({6, 137.0, 36.0, 1.0}, {0, 0, 0, 400}).valid);
     EXPECT_FALSE(ComputeScaleBar({6, 137.0, 36.0, 1.0}, {0, 0, 1, 1}).valid);
+}
+
+// The bar's end column is the centre column plus the rounded offset of the end point, not the
+// whole sum rounded: the end lies left of the centre, so the two differ by one pixel.
+TEST(MapTileMath, ScaleBarEndColumn)
+{
+    const struct {
+        MapViewport view;
+        PixelRect area;
+        double length;
+        int end;
+    } cases[] = {
+        {{6, 137.0, 36.0, 1.0}, {0, 0, 600, 400}, 500000, 243},   // offset -57.68
+        {{12, 140.5, 38.25, 1.2}, {0, 0, 780, 560}, 5000, 201},   // offset -190.14
+        {{9, 131.0, 33.0, 0.8}, {0, 0, 601, 401}, 50000, 156},    // offset -144.67, odd width
+    };
+    for (const auto& c : cases) {
+        const ScaleBar bar = ComputeScaleBar(c.view, c.area);
+        ASSERT_TRUE(bar.valid) << c.end;
+        EXPECT_EQ(bar.lengthM, c.length) << c.end;
+        EXPECT_EQ(bar.endPixel, c.end);
+    }
 }
 
 TEST(MapTileMath, OverlayPointPixels)

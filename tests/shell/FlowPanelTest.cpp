@@ -163,3 +163,14 @@ TEST_F(FlowPanelTest, ButtonLooks)
     // The panel fills the pane.
     EXPECT_EQ(Pane().MainFlow()->size(), Pane().MainFlow()->parentWidget()->size());
 }
+
+TEST_F(FlowPanelTest, PaneIs156PixelsWideAndHoldsItsButtonsAndGroupBox)
+{
+    EXPECT_EQ(Pane().width(), 156);
+    EXPECT_EQ(Pane().geometry().left(), 0);
+    for (CFlowPanel* panel : {static_cast<CFlowPanel*>(Pane().MainFlow()), static_cast<CFlowPanel*>(Pane().RespFlow())})
+        for (int i = 0; i < panel->ButtonCount(); ++i) {
+            const QRect r = panel->Button(i)->geometry();
+            EXPECT_LE(panel->mapTo(&Pane(), r.topRight()).x(), Pane().width() - 1) << i;
+        }
+}

@@ -554,7 +554,7 @@ TEST(GraphPainters, NonFiniteValuesArePassedOverAndNotDrawn)
 }
 
 // A long record on a small step: labels that would overlap the one before are left out, the grid
-// lines stay.
+// lines stay (as far as they lie the least grid gap apart).
 TEST(GraphPainters, OverlappingLabelsAreLeftOut)
 {
     GraphSettings s = Manual();
@@ -574,8 +574,9 @@ TEST(GraphPainters, OverlappingLabelsAreLeftOut)
     p.DrawAxes();
     dc.end();
     const RecordingEngine& e = surface.engine;
-    EXPECT_EQ(VerticalGridLines(e), 120);
-    EXPECT_EQ(HorizontalGridLines(e), 200);
+    EXPECT_EQ(VerticalGridLines(e), 120);  // 4.8 px apart: every step of 5 s
+    // Steps of 10 gal lie 1.7 px apart: every fifth step gets a line, -1000 to 1000 gal without 0.
+    EXPECT_EQ(HorizontalGridLines(e), 40);
     QFont font(GraphFontFace());
     font.setPixelSize(kGraphFontPixels);
     const QFontMetrics metrics(font, &surface);
@@ -597,4 +598,121 @@ TEST(GraphPainters, OverlappingLabelsAreLeftOut)
     for (const auto* labels : {&xLabels, &yLabels})
         for (std::size_t i = 1; i < labels->size(); ++i)
             EXPECT_FALSE((*labels)[i].intersects((*labels)[i - 1])) << i;
+}
+
+namespace {
+
+// The x positions of the vertical grid lines, and the values of the x-axis labels, in drawing order.
+std::vector<double> VerticalGridXs(const RecordingEngine& e)
+{
+    std::vector<double> xs;
+    for (const auto& l : e.lines)
+        if (IsGrid(l) && l.line.x1() == l.line.x2())
+            xs.push_back(l.line.x1());
+    return xs;
+}
+
+std::vector<double> XLabelValues(const RecordingEngine& e, int plotBottom)
+{
+    std::vector<double> values;
+    for (const auto& t : e.texts) {
+        bool ok = false;
+        const double v = t.text.toDouble(&ok);
+        if (ok && t.baseline.y() > plotBottom && t.baseline.y() < plotBottom + 2 * kGraphFontPixels)
+            values.push_back(v);
+    }
+    return values;
+}
+
+}  // namespace
+
+// Records up to the sample limit, on small and large time steps: grid lines and labels reach the end
+// of the time axis, lie evenly, never closer than the least grid gap, and stay on multiples of the
+// settings' time step.
+TEST(GraphPainters, LongRecordsHaveGridAndLabelsToTheEndOfTheAxis)
+{
+    const struct {
+        std::size_t samples;
+        double dt;
+    } cases[] = {{1u << 20, 0.01}, {1u << 20, 1.0}, {1u << 20, 0.001}, {100000, 0.005}, {6005, 0.01}};
+    for (const auto& c : cases) {
+        GraphSettings s;  // automatic ranges, time step 5 s
+        RecordingSurface surface(kWidth, kHeight);
+        QPainter dc(&surface);
+        CDrawTimeAccGal p;
+        Place(p, dc, s);
+        p.m_dTimeStep = c.dt;
+        p.m_samples.assign(c.samples, 0.0);
+        p.m_samples[c.samples / 2] = 300.0;
+        p.m_samples.back() = -200.0;
+        p.AutoRange();
+        p.DrawAxes();
+        p.DrawCurve(1, 0x000000FF);
+        dc.end();
+        const RecordingEngine& e = surface.engine;
+        const double xMax = double(c.samples) * c.dt;
+        ASSERT_NEAR(p.m_dXMax, xMax, 1e-6 * xMax) << c.samples << " " << c.dt;
+        const std::vector<double> xs = VerticalGridXs(e);
+        ASSERT_GE(xs.size(), 3u) << c.dt;
+        double least = 1e9, most = 0;
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            least = std::min(least, xs[i] - xs[i - 1]);
+            most = std::max(most, xs[i] - xs[i - 1]);
+        }
+        EXPECT_GE(least, kMinGridGap) << c.dt;
+        EXPECT_LE(most - least, 1.0) << c.dt;                    // evenly spaced
+        EXPECT_GE(xs.back(), p.m_rcPlot.right - most - 1) << c.dt;  // up to the end of the axis
+        const std::vector<double> labels = XLabelValues(e, p.m_rcPlot.bottom);
+        ASSERT_GE(labels.size(), 3u) << c.dt;
+        EXPECT_EQ(labels.front(), 0.0);
+        const double labelStep = labels[1] - labels[0];
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            EXPECT_DOUBLE_EQ(labels[i] - labels[i - 1], labelStep) << c.dt << " " << i;
+        // Labels on round multiples of the time step: 1, 2 or 5 times a power of ten of it.
+        const double multiple = labelStep / s.m_dTimePitch;
+        const double decade = std::pow(10.0, std::floor(std::log10(multiple) + 1e-9));
+        EXPECT_TRUE(multiple == decade || multiple == 2 * decade || multiple == 5 * decade) << labelStep;
+        EXPECT_GT(labels.back() + labelStep, xMax) << c.dt;  // no label missing at the end
+        EXPECT_LE(labels.back(), xMax);
+        // The curve goes on to the last sample, at the right edge.
+        ASSERT_EQ(e.polylines.size(), 1u);
+        EXPECT_GE(e.polylines[0].back().x(), p.m_rcPlot.right - 1);
+    }
+}
+
+// A picture of the longest record: the dotted grid is drawn as vertical lines with white between
+// them over the whole plot, and the curve's colour reaches the right end of the plot.
+TEST(GraphPainters, PictureOfTheLongestRecord)
+{
+    GraphSettings s;
+    CDrawTimeAccGal p;
+    p.m_dTimeStep = 0.01;
+    p.m_samples.resize(1u << 20);
+    for (std::size_t i = 0; i < p.m_samples.size(); ++i)
+        p.m_samples[i] = 250.0 * std::sin(double(i) * 0.001) * std::sin(double(i) * 0.00001);
+    const QImage image = Picture(p, s, [&] {
+        p.AutoRange();
+        p.DrawAxes();
+        p.DrawCurve(1, s.m_clrTimeCurve);
+    });
+    EXPECT_TRUE(image.save(QStringLiteral(TORVA_BINARY_DIR "/graph_time_longest.png")));
+    const QColor grid(0xA0, 0xA0, 0xA0), curve = torva::ToQColor(s.m_clrTimeCurve);
+    // In the right tenth of the plot, a row near the top (above the curve): grid pixels and white
+    // pixels alternate; no run of grid pixels is wider than one.
+    const int y = p.m_rcPlot.top + 3;
+    int gridPixels = 0, widestRun = 0, run = 0;
+    for (int x = p.m_rcPlot.right - (p.m_rcPlot.right - p.m_rcPlot.left) / 10; x < p.m_rcPlot.right; ++x) {
+        bool onGrid = false;
+        for (int dy = 0; dy < 3; ++dy)  // dotted: one of three rows holds the dot
+            onGrid = onGrid || image.pixelColor(x, y + dy) == grid;
+        run = onGrid ? run + 1 : 0;
+        gridPixels += onGrid;
+        widestRun = std::max(widestRun, run);
+    }
+    EXPECT_GE(gridPixels, 3);
+    EXPECT_LE(widestRun, 1);
+    bool curveAtEnd = false;
+    for (int yy = p.m_rcPlot.top; yy <= p.m_rcPlot.bottom; ++yy)
+        curveAtEnd = curveAtEnd || image.pixelColor(p.m_rcPlot.right - 2, yy) == curve;
+    EXPECT_TRUE(curveAtEnd);
 }

@@ -112,7 +112,11 @@ void CDlgSelectRectangularPlane::SetUpGrid()
     g.SetCol2(4);
     g.SetLock(true);  // the check moves only through the click handler
     g.SetCol(2);
+    g.SetCol2(2);
     g.SetTypeHAlign(CSpread7::AlignCenter);
+    g.SetCol(3);
+    g.SetCol2(4);
+    g.SetTypeHAlign(CSpread7::AlignRight);  // the origins' longitudes and latitudes
     g.SetBlockMode(false);
     for (int r = 1; r <= kRows; ++r) {
         const torva::PlaneZoneInfo& z = torva::PlaneZones()[static_cast<std::size_t>(r - 1)];

@@ -30,6 +30,7 @@
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
 #include "shell/OnlineState.h"
+#include "shell/GridColumnFit.h"
 #include "shell/PageHost.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
@@ -230,9 +231,11 @@ void CFrmMakeSeismicWave1::InitForm()
     m_gridPlane->SetCellText(1, CSpread7::kHeader, QString::fromUtf8("値"));
     m_gridPlane->SetCellText(CSpread7::kHeader, 1, QString::fromUtf8("X座標"));
     m_gridPlane->SetCellText(CSpread7::kHeader, 2, QString::fromUtf8("Y座標"));
-    for (CSpread7* g : {m_gridSite, m_gridPlane})
+    for (CSpread7* g : {m_gridSite, m_gridPlane}) {
         for (int c = 1; c <= g->GetMaxCols(); ++c)
             LockColumn(*g, c, true);
+        torva::AlignColumnsRight(*g, 1, g->GetMaxCols());
+    }
     // The captions "現場位置(°)" and "平面直角(km)" stand above the row captions; the value columns
     // share what is left of the grid's width.
     for (CSpread7* g : {m_gridSite, m_gridPlane}) {
@@ -257,9 +260,11 @@ void CFrmMakeSeismicWave1::InitForm()
 
 void CFrmMakeSeismicWave1::SetUpFaultGrid(CSpread7& grid, bool ranking)
 {
-    const char* common[] = {"順位", "断層名称", "マグニチュード(Mj)", "最短距離(km)", "等価震源距離(km)"};
-    const char* rankingTail[] = {"震度5弱超過確率(%)", "震度5強超過確率(%)", "震度6弱超過確率(%)", "震度6強超過確率(%)"};
-    const char* rangeTail[] = {"平均活動間隔(年)", "最新活動時期(年)", "30年発生確率(%)", "50年発生確率(%)"};
+    // Long captions stand on two lines, so that the nine columns fit the page without scrolling.
+    const char* common[] = {"順位", "断層名称", "マグニチュード\n(Mj)", "最短距離\n(km)", "等価震源距離\n(km)"};
+    const char* rankingTail[] = {"震度5弱\n超過確率(%)", "震度5強\n超過確率(%)", "震度6弱\n超過確率(%)",
+                                 "震度6強\n超過確率(%)"};
+    const char* rangeTail[] = {"平均活動間隔\n(年)", "最新活動時期\n(年)", "30年発生確率\n(%)", "50年発生確率\n(%)"};
     grid.SetMaxCols(9);
     grid.verticalHeader()->hide();  // one caption row; the rank stands in column 1
     for (int c = 1; c <= 9; ++c) {
@@ -270,12 +275,20 @@ void CFrmMakeSeismicWave1::SetUpFaultGrid(CSpread7& grid, bool ranking)
     SetNumberColumn(grid, 4, 0.0, 4);
     // The page itself refuses a distance below 0.01 with its message, so the cell takes it first.
     SetNumberColumn(grid, kDistanceColumn, 0.0, 4);
-    const int widths[] = {40, 170, 110, 95, 105, 112, 112, 112, 112};
-    const QFontMetrics header(grid.horizontalHeader()->font());
+    // Numbers align right; each number column is as wide as its caption or a long number, and the
+    // fault name takes the rest of the grid's width.
+    torva::AlignColumnsRight(grid, 1, 1);
+    torva::AlignColumnsRight(grid, 3, 9);
+    int numbers = 0;
     for (int c = 1; c <= 9; ++c) {
-        const int captionWidth = header.horizontalAdvance(grid.CellText(c, CSpread7::kHeader)) + 14;
-        grid.SetColWidth(c, std::max(widths[c - 1], captionWidth));
+        if (c == 2)
+            continue;
+        const QString longNumber = c == 1 ? QStringLiteral("9999") : QStringLiteral("9999.9999");
+        const int width = torva::ColumnWidthFor(grid, grid.CellText(c, CSpread7::kHeader), {longNumber});
+        grid.SetColWidth(c, width);
+        numbers += grid.columnWidth(c - 1);  // the header's least section width may have won
     }
+    grid.SetColWidth(2, torva::ColumnRoom(grid, true) - numbers);
     grid.SetMaxRows(0);
 }
 
@@ -378,6 +391,7 @@ void CFrmMakeSeismicWave1::FillGrid(CSpread7& grid, int mode, bool numberByFault
         if (row.faultSpan > 1)
             grid.AddCellSpan(2, r, 1, row.faultSpan);
     }
+    torva::FitRowsToWrappedColumn(grid, 2);  // a name longer than its column goes on in further lines
     grid.SetReDraw(true);
 }
 

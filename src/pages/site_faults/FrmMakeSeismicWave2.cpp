@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,7 @@
 #include "shell/ExpButton.h"
 #include "shell/GraphSettingsDialog.h"
 #include "shell/GridClipboardGuard.h"
+#include "shell/GridColumnFit.h"
 #include "shell/PageHost.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
@@ -184,9 +186,20 @@ void CFrmMakeSeismicWave2::SetUpSegmentGrid()
         grid.SetColWidth(c, widths[c - 1]);
     }
     grid.verticalHeader()->hide();
+    // The columns of numbers and check boxes as wide as their captions (or a long number), the
+    // drop-down its own width, and the fault name the rest of the grid.
+    int others = widths[kColType - 1];
+    for (int c : {kColRank, kColMagnitude, kColIntensity, kColShortest, kColEquivalent, kColColour, kColShown, kColUsed}) {
+        const QStringList sample{c == kColRank ? QStringLiteral("9999") : QStringLiteral("9999.9999")};
+        const bool number = c != kColColour && c != kColShown && c != kColUsed;
+        const int width = torva::ColumnWidthFor(grid, grid.CellText(c, CSpread7::kHeader), number ? sample : QStringList{});
+        grid.SetColWidth(c, width);
+        others += grid.columnWidth(c - 1);  // the header's least section width may have won
+    }
+    grid.SetColWidth(kColName, std::max(widths[kColName - 1], torva::ColumnRoom(grid, true) - others));
     for (int c : {kColRank, kColName, kColMagnitude, kColIntensity, kColShortest, kColEquivalent, kColColour})
         ForColumn(grid, c, [&] { grid.SetLock(true); });
-    for (int c : {kColShortest, kColEquivalent})
+    for (int c : {kColRank, kColMagnitude, kColIntensity, kColShortest, kColEquivalent})
         ForColumn(grid, c, [&] { grid.SetTypeHAlign(CSpread7::AlignRight); });
     ForColumn(grid, kColType, [&] {
         grid.SetCellType(CSpread7::TypeComboBox);
@@ -254,6 +267,7 @@ bool CFrmMakeSeismicWave2::UpdateForm()
     m_gridSegments->SetMaxRows(count);
     for (int r = 1; r <= count; ++r)
         FillSegmentRow(refs[static_cast<std::size_t>(r - 1)], r);
+    torva::FitRowsToWrappedColumn(*m_gridSegments, kColName);  // long names go on in further lines
 
     RecomputeSpectra();
     return true;

@@ -8,6 +8,7 @@
 #include "pages/waves_spectra/LongComputations.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
+#include "shell/GridColumnFit.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
 #include "shell/Spread7.h"
@@ -49,6 +50,7 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     SetCheckColumn(ColAdopted);
     SetCheckColumn(ColAdjust);
     LockColumns(ColNumber, ColColor);
+    torva::AlignColumnsRight(*m_grid, ColArea, ColPeak);
 
     m_gridBase = new CSpread7(this);
     m_gridBase->setGeometry(DluRect(8, 26, 330, 32));
@@ -57,7 +59,9 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     m_gridBase->SetShadowColor(kHeaderColor);
     m_gridBase->verticalHeader()->hide();
     const std::u16string captions[5] = {u"選択した基準スペクトル", u"面積", u"ピーク値", u"色", u"表示"};
-    const int widths[5] = {250, 64, 60, 32, 36};
+    // The name takes the grid's whole remaining width; a longer name keeps its end (where the
+    // names of the lower-limit spectra differ) and shows whole as a tool tip.
+    const int widths[5] = {301, 64, 60, 32, 36};
     for (int c = 1; c <= 5; ++c) {
         m_gridBase->SetCellText(c, CSpread7::kHeader, ToQString(captions[c - 1]));
         m_gridBase->SetColWidth(c, widths[c - 1]);
@@ -70,6 +74,8 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     m_gridBase->SetCellType(CSpread7::TypeCheckBox);
     m_gridBase->SetBlockMode(false);
     LockBlock(*m_gridBase, BaseColName, BaseColColor);
+    m_gridBase->setTextElideMode(Qt::ElideLeft);
+    torva::AlignColumnsRight(*m_gridBase, BaseColArea, BaseColPeak);
     m_gridBase->installEventFilter(this);
     // Exactly its caption row and its one row: no empty band below.
     m_gridBase->setFixedHeight(2 * m_gridBase->frameWidth() + m_gridBase->horizontalHeader()->sizeHint().height() +

@@ -4,6 +4,7 @@
 
 #include "document/KestruneDoc.h"
 #include "shell/ExpButton.h"
+#include "shell/GridColumnFit.h"
 #include "shell/PageIds.h"
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
@@ -27,6 +28,7 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(CKestruneDoc& doc, QWidget* parent)
     SetCheckColumn(ColShown);
     SetCheckColumn(ColSelect);
     LockColumns(ColNumber, ColColor);
+    torva::AlignColumnsRight(*m_grid, ColArea, ColPeak);
     m_btnShowAll = AddListButton(ToQString(u"全表示"), 0);
     m_btnHideAll = AddListButton(ToQString(u"全非表示"), 76);
 
@@ -63,6 +65,8 @@ void CFrmBaseSpectrum::FillGrid()
         SpreadSetCheck(*m_grid, ColShown, r, c.shown ? 1 : 0);
         SpreadSetCheck(*m_grid, ColSelect, r, c.selected ? 1 : 0);
     }
+    // Whole names, over further lines where they are longer than the column.
+    torva::FitRowsToWrappedColumn(*m_grid, ColName);
     m_bGridReady = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "document/KestruneDoc.h"
 #include "shell/ExpButton.h"
+#include "shell/GridColumnFit.h"
 #include "shell/GraphSettingsDialog.h"
 #include "shell/PageIds.h"
 #include "shell/Spread7.h"
@@ -45,6 +46,8 @@ void CFrmLowerSpectrum::FillRows()
         SpreadSetInt(*m_grid, i + 1, i + 1, QString());
         SpreadSetCellText(*m_grid, ColName, i + 1, ToQString(doc.GetLowerSpectrumNameAt(i)));
     }
+    // The whole name shows, over two lines where it is longer than the column.
+    torva::FitRowsToWrappedColumn(*m_grid, ColName);
     m_bGridReady = true;
 }
 

@@ -14,6 +14,7 @@
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/GraphSettingsDialog.h"
+#include "shell/GridColumnFit.h"
 #include "shell/Pictures.h"
 #include "shell/Spread7.h"
 #include "shell/UiServices.h"
@@ -55,6 +56,8 @@ CSpectrumPage::CSpectrumPage(CKestruneDoc& doc, int pageId, QWidget* parent, int
         if (c <= static_cast<int>(widths.size()))
             m_grid->SetColWidth(c, widths[static_cast<std::size_t>(c - 1)]);
     }
+    if (!captions.isEmpty() && captions.front() == QStringLiteral("No."))
+        torva::AlignColumnsRight(*m_grid, 1, 1);  // the row numbers
     m_grid->installEventFilter(this);
 
     m_labelGraph = new QLabel(torva::ToQString(u"グラフ（周期－加速度応答スペクトル）"), this);

@@ -56,9 +56,9 @@ CWavePage::CWavePage(CKestruneDoc& doc, int pageId, QWidget* parent) : CFormPage
     secLabel->setGeometry(DluRect(124, 30, 24, 10));
 
     m_gridData = new CSpread7(this);
-    m_gridData->setGeometry(DluRect(8, 48, 164, 302));
+    m_gridData->setGeometry(DluRect(8, 48, 172, 302));  // room for the longest waveform's numbers
     m_gridRange = new CSpread7(this);
-    m_gridRange->setGeometry(DluRect(8, 356, 164, 42));
+    m_gridRange->setGeometry(DluRect(8, 356, 172, 42));
 
     const torva::GraphKindControls graph =
         torva::CreateGraphKindControls(this, 182, 29, 50, [this](int k) { OnBnClickedGraphKind(k); });

@@ -1,4 +1,6 @@
 // The zone dialog driven headless: grid clicks, map clicks, the area text and the keys.
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -194,6 +196,17 @@ TEST(DlgSelectRectangularPlane, PictureOfTheDialog)
     // The zone map and the help button's face are there.
     EXPECT_FALSE(dlg.m_picMap->pixmap().isNull());
     EXPECT_EQ(dlg.m_picMap->pixmap().size(), QSize(500, 500));
+    // The grid shows every caption and origin whole; the zone numbers stand centred, the origins right.
+    const CSpread7& grid = *dlg.m_grid;
+    const QFontMetrics header = grid.horizontalHeader()->fontMetrics(), cells = grid.fontMetrics();
+    for (int c = 2; c <= 4; ++c) {
+        EXPECT_LE(header.horizontalAdvance(grid.CellText(c, CSpread7::kHeader)) + 6, grid.columnWidth(c - 1)) << c;
+        for (int r = 1; r <= 19; ++r) {
+            EXPECT_LE(cells.horizontalAdvance(grid.CellText(c, r)) + 6, grid.columnWidth(c - 1)) << c << " " << r;
+            const auto align = grid.model()->index(r - 1, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+            EXPECT_EQ(align & Qt::AlignHorizontal_Mask, c == 2 ? Qt::AlignHCenter : Qt::AlignRight) << c << " " << r;
+        }
+    }
     CDlgHelpFieldRect help;
     help.show();
     EXPECT_TRUE(help.grab().toImage().save(QStringLiteral(TORVA_BINARY_DIR "/dlg_help_field_rect.png")));

@@ -83,6 +83,14 @@ TEST_F(MapTileViewTest, TilesOverlaysCrossHairAndScaleBar)
     // The scale bar's three lines at the bottom left.
     for (int y : {390, 389, 388})
         EXPECT_EQ(image.pixelColor(12, y), QColor(Qt::black)) << y;
+    // It ends, with its end tick, exactly at the end column the bar's length gives.
+    const torva::ScaleBar bar = torva::ComputeScaleBar(view->Viewport(), {0, 0, 600, 400});
+    ASSERT_TRUE(bar.valid);
+    const int end = bar.endPixel + 10;
+    EXPECT_EQ(image.pixelColor(end, 390), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(end, 386), QColor(Qt::black));  // the tick
+    EXPECT_NE(image.pixelColor(end + 2, 390), QColor(Qt::black));
+    EXPECT_NE(image.pixelColor(end + 2, 386), QColor(Qt::black));
     EXPECT_GT(view->Store().Size(), 4u);
 }
 

@@ -31,6 +31,7 @@
 #include "shell/ShellDialogsTestSupport.h"
 #include "shell/Spread7.h"
 #include "support/FakePageHost.h"
+#include "support/GridTextFit.h"
 
 using nlohmann::json;
 using torva::MessageAnswer;
@@ -685,3 +686,46 @@ TEST_F(FaultPageRetrieval, ReferenceWarningAnsweredNoFetchesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+Qt::Alignment HorizontalAlignment(const CSpread7& grid, int c, int r)
+{
+    return grid.model()->index(r - 1, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+           Qt::AlignHorizontal_Mask;
+}
+
+}  // namespace
+
+// With the longest shipped fault names, in both modes: every caption and name shows whole, the
+// nine columns fit the page without horizontal scrolling, and numbers stand right as on the site page.
+TEST_F(FaultPage, CaptionsNamesAndNumbersShowWholeWithoutScrolling)
+{
+    const std::u16string names[] = {u"試験用断層帯02（試験用・設計には使用不可）", u"試験用断層帯06（試験用・設計には使用不可）",
+                                    u"とても長い名前の試験用断層帯（北部区間・南部区間・中部区間の連動を考えた場合、試験用・設計には使用不可）"};
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Show(mode, {Fault(names[0], 2), Fault(names[1], 1, u"2"), Fault(names[2], 1, u"3")});
+        CSpread7& grid = mode == 0 ? *page.RankingGrid() : *page.RangeGrid();
+        ASSERT_EQ(grid.GetMaxRows(), 4);
+        EXPECT_TRUE(gridfit::ColumnsFitWidth(grid, true));
+        for (int c = 1; c <= 9; ++c) {
+            EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
+            if (c != 2)
+                EXPECT_EQ(HorizontalAlignment(grid, c, 1), Qt::AlignRight) << c;
+        }
+        EXPECT_TRUE(grid.CellText(9, CSpread7::kHeader).contains(mode == 0 ? u"震度6強" : u"50年発生確率"));
+        // The two shipped names fit one line; the long one goes on in further lines.
+        EXPECT_TRUE(gridfit::CellFits(grid, 2, 1));
+        EXPECT_TRUE(gridfit::CellFits(grid, 2, 3));
+        EXPECT_TRUE(gridfit::WrappedCellFits(grid, 2, 4));
+        for (int c = 1; c <= 9; ++c)
+            for (int r = 1; r <= 4; ++r)
+                if (c != 2 && !grid.CellText(c, r).isEmpty())
+                    EXPECT_TRUE(gridfit::CellFits(grid, c, r)) << c << " " << r;
+    }
+    for (CSpread7* g : {page.SiteGrid(), page.PlaneGrid()})
+        for (int c = 1; c <= g->GetMaxCols(); ++c)
+            for (int r = 1; r <= 2; ++r)
+                EXPECT_EQ(HorizontalAlignment(*g, c, r), Qt::AlignRight) << c << " " << r;
+}

@@ -19,6 +19,7 @@
 #include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
 #include "support/FakePageHost.h"
+#include "support/GridTextFit.h"
 #include "support/KestruneDocTestSupport.h"
 
 using torva::MessageAnswer;
@@ -477,4 +478,29 @@ TEST(AttenuationHelpDialog, ShowsTheEquationsPictureAndCloses)
     EXPECT_FALSE(dialog.isVisible());
     const QImage image = dialog.grab().toImage();
     EXPECT_TRUE(image.save(QStringLiteral(TORVA_BINARY_DIR "/attenuation_help.png")));
+}
+
+// The segment list with the longest shipped fault name and a longer one: names show whole (the
+// longer over further lines), captions fit, no horizontal scrolling, numbers stand right.
+TEST_F(AttenuationPageTest, LongFaultNamesShowWhole)
+{
+    doc.m_vecFaults[0].m_strName = u"試験用断層帯02（試験用・設計には使用不可）";
+    doc.m_vecFaults[1].m_strName =
+        u"とても長い名前の試験用断層帯（北部区間・南部区間・中部区間の連動を考えた場合、試験用・設計には使用不可）";
+    page->UpdateForm();
+    const CSpread7& grid = Segments();
+    ASSERT_EQ(grid.GetMaxRows(), 3);
+    EXPECT_TRUE(gridfit::ColumnsFitWidth(grid, true));
+    for (int c = 1; c <= grid.GetMaxCols(); ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_TRUE(grid.CellText(2, r).contains(u"試験用断層帯")) << r;
+        EXPECT_TRUE(gridfit::WrappedCellFits(grid, 2, r)) << r;
+        for (int c : {1, 4, 5, 6, 7})
+            EXPECT_EQ(grid.model()->index(r - 1, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                          Qt::AlignHorizontal_Mask,
+                      Qt::AlignRight)
+                << r << " " << c;
+    }
+    EXPECT_TRUE(gridfit::CellFits(grid, 2, 1));  // the shipped name fits one line
 }

@@ -26,6 +26,7 @@
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
 #include "support/FakePageHost.h"
+#include "support/GridTextFit.h"
 
 using adjust_test::kElCentro;
 using adjust_test::kShort;
@@ -294,6 +295,13 @@ TEST_F(AdjustPage, AFitStoresThePaddedWaveformItsSpectrumAndTheFigures)
     EXPECT_EQ(curves[0].m_nPenWidth, 2);
     EXPECT_EQ(curves[1].m_y, doc.GetAdjustedSpectrumValues(kElCentro));
     spectrum_page_test::SavePicture(*page, "adjust_seismic_wave.png");
+    // What the picture shows: the captions of both grids and the names whole.
+    for (const CSpread7* grid : {&Seeds(), page->m_gridBase})
+        for (int c = 1; c <= grid->GetMaxCols(); ++c)
+            EXPECT_TRUE(gridfit::CaptionFits(*grid, c)) << c;
+    EXPECT_TRUE(gridfit::CellFits(*page->m_gridBase, Page::BaseColName, 1));
+    for (int r = 1; r <= Seeds().GetMaxRows(); ++r)
+        EXPECT_TRUE(gridfit::CellFits(Seeds(), Page::ColName, r)) << r;
 }
 
 TEST_F(AdjustPage, DisplayChecksAndShowAllReachTheDocument)
@@ -367,4 +375,33 @@ TEST_F(AdjustPage, ACancelledFitLeavesTheDocumentAsItWas)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(ProjectBytes(doc, dir.filePath(QStringLiteral("after.torv"))), before);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A reference spectrum whose name is longer than its column keeps the end of its name in sight,
+// where the shipped lower-limit names tell 水平版 from 鉛直版; the number columns stand right.
+TEST_F(AdjustPage, ALongReferenceNameKeepsItsEndInSight)
+{
+    ASSERT_TRUE(adjust_test::FillProject(doc));
+    const std::u16string name =
+        u"H20大規模地震に対するダム耐震性能照査指針（案）・同解説（水平版）（試験用・設計には使用不可）";
+    doc.m_listLowerSpectrum.Clear();
+    doc.m_listLowerSpectrum.AddSpectrum(name, adjust_test::kTargetPeriods, adjust_test::kTargetValues);
+    doc.m_listLowerSpectrum.SetActive(name, true);
+    doc.m_listLowerSpectrum.SetActiveBaseSelected();
+    doc.m_strBaseSpectrumName = name;
+    ASSERT_TRUE(Show());
+    const CSpread7& base = *page->m_gridBase;
+    ASSERT_EQ(base.CellText(Page::BaseColName, 1), QString::fromStdU16String(name));
+    const int width = base.columnWidth(Page::BaseColName - 1) - gridfit::kMargins;
+    const QString shown = base.fontMetrics().elidedText(base.CellText(Page::BaseColName, 1), base.textElideMode(), width);
+    EXPECT_TRUE(shown.contains(QStringLiteral(u"同解説（水平版）（試験用・設計には使用不可）"))) << shown.toStdString();
+    EXPECT_TRUE(gridfit::ColumnsFitWidth(base, false));
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(base, c)) << c;
+    for (int c : {Page::BaseColArea, Page::BaseColPeak})
+        EXPECT_EQ(base.model()->index(0, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
+    for (int c : {Page::ColNumber, Page::ColArea, Page::ColPeak})
+        EXPECT_EQ(Seeds().model()->index(0, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
 }

@@ -10,6 +10,7 @@
 #include "shell/Spread7.h"
 #include "SpectrumPageTestSupport.h"
 #include "support/FakePageHost.h"
+#include "support/GridTextFit.h"
 #include "support/ReferenceTestData.h"
 
 using spectrum_page_test::ClickCheck;
@@ -199,4 +200,30 @@ TEST_F(BasePage, ShowAllAndHideAllReachEverySource)
     ClickCheck(*page.m_grid, kSelect, 4);
     const QImage shown = spectrum_page_test::SavePicture(page, "page_base_spectrum.png");
     EXPECT_NE(empty, shown);
+    // What the picture shows: every caption and every whole name.
+    for (int c = 1; c <= kSelect; ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(*page.m_grid, c)) << c;
+    for (int r = 1; r <= page.m_grid->GetMaxRows(); ++r)
+        EXPECT_TRUE(gridfit::WrappedCellFits(*page.m_grid, kName, r)) << r;
+}
+
+// Every candidate's whole name shows in its row, the long lower-limit name over further lines; the
+// number columns stand right, and the captions fit.
+TEST_F(BasePage, WholeNamesAndRightAlignedNumbers)
+{
+    spectrum_page_test::ProgressDialogShown([&] { host.SwitchFormView(torva::PageId::BaseSpectrum); });
+    const CSpread7& grid = *page.m_grid;
+    ASSERT_EQ(Name(11), torva::ToQString(reference_test::kLowerDefault));
+    EXPECT_GT(grid.fontMetrics().horizontalAdvance(Name(11)), grid.columnWidth(kName - 1));
+    for (int r = 1; r <= grid.GetMaxRows(); ++r) {
+        EXPECT_TRUE(gridfit::WrappedCellFits(grid, kName, r)) << r;
+        for (int c : {1, kArea, kPeak})
+            EXPECT_EQ(grid.model()->index(r - 1, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                          Qt::AlignHorizontal_Mask,
+                      Qt::AlignRight)
+                << r << " " << c;
+    }
+    for (int c = 1; c <= kSelect; ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
+    EXPECT_TRUE(gridfit::ColumnsFitWidth(grid, false));
 }

@@ -15,6 +15,7 @@
 #include "shell/Spread7.h"
 #include "SpectrumPageTestSupport.h"
 #include "support/FakePageHost.h"
+#include "support/GridTextFit.h"
 #include "support/ReferenceTestData.h"
 
 using spectrum_page_test::ClickCheck;
@@ -171,6 +172,18 @@ TEST_F(DamsitePage, PictureWithTheSpectraAndWithNothingShown)
     page.OnBnClickedHideAll();
     const QImage empty = spectrum_page_test::SavePicture(page, "page_damsite_wave_empty.png");
     EXPECT_NE(shown, empty);
+    // What the pictures show: the captions and the names whole, the row numbers standing right.
+    const CSpread7& grid = *page.m_grid;
+    ASSERT_GT(grid.GetMaxRows(), 0);
+    for (int c = 1; c <= grid.GetMaxCols(); ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
+    for (int r = 1; r <= grid.GetMaxRows(); ++r) {
+        EXPECT_TRUE(gridfit::CellFits(grid, 2, r)) << r;
+        EXPECT_EQ(grid.model()->index(r - 1, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                      Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight)
+            << r;
+    }
 }
 
 TEST_F(DamsitePage, TheGridRefusesPasteAndCutAndTheGraphOffersTheCopyMenu)

@@ -7,6 +7,7 @@
 #include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
 #include "SpectrumPageTestSupport.h"
+#include "support/GridTextFit.h"
 #include "support/ReferenceTestData.h"
 
 using spectrum_page_test::ClickCheck;
@@ -138,4 +139,42 @@ TEST_F(LowerPage, ColourResetActsOnTheMarkedRecordOnly)
     EXPECT_EQ(doc.m_listLowerSpectrum.GetRecordAt(2)->m_graphSettings2.m_clrSpecCurve, 0x00AA00u);
     page.OnGraphColorsReset();
     spectrum_page_test::SavePicture(page, "page_lower_spectrum.png");
+    // What the picture shows: every caption and every whole name.
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(*page.m_grid, c)) << c;
+    for (int r = 1; r <= page.m_grid->GetMaxRows(); ++r)
+        EXPECT_TRUE(gridfit::WrappedCellFits(*page.m_grid, 2, r)) << r;
+}
+
+// The shipped names are longer than the name column: each row shows its whole name, over two
+// lines, so that 水平版 and 鉛直版 can be told apart; the numbers stand right.
+TEST(LowerPageNames, LongNamesShowWholeOverTwoLines)
+{
+    torva::ScriptedUiServices ui;
+    CKestruneDoc doc;
+    const std::u16string suffix = u"（試験用・設計には使用不可）";
+    const std::u16string names[] = {u"H20大規模地震に対するダム耐震性能照査指針（案）・同解説（水平版）" + suffix,
+                                    u"H20大規模地震に対するダム耐震性能照査指針（案）・同解説（鉛直版）" + suffix,
+                                    u"H17下限加速度応答スペクトル" + suffix};
+    for (const std::u16string& name : names)
+        reference_test::AddLowerSpectrum(doc, name, 600.0);
+    CFrmLowerSpectrum page{doc};
+    page.InitForm();
+    page.RefreshFromDocument();
+    const CSpread7& grid = *page.m_grid;
+    ASSERT_EQ(grid.GetMaxRows(), 3);
+    const QFontMetrics metrics = grid.fontMetrics();
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(grid.CellText(2, r), torva::ToQString(names[r - 1]));
+        EXPECT_TRUE(gridfit::WrappedCellFits(grid, 2, r)) << r;
+        EXPECT_EQ(grid.model()->index(r - 1, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                      Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
+    }
+    // The first two do not fit one line: their rows are higher than the third's.
+    EXPECT_GT(metrics.horizontalAdvance(grid.CellText(2, 1)), grid.columnWidth(1));
+    EXPECT_GT(grid.rowHeight(0), grid.rowHeight(2));
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
+    EXPECT_TRUE(gridfit::ColumnsFitWidth(grid, false));
 }

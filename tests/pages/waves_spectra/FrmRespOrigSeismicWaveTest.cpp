@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "WavePageTestSupport.h"
+#include "document/WaveSampleLimit.h"
+#include "support/GridTextFit.h"
 #include "document/KestruneDoc.h"
 #include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
 #include "shell/ExpEdit.h"
@@ -164,4 +166,46 @@ TEST_F(RespOrigPage, PictureWithElCentro)
     page->show();
     wavepage_test::SavePicture(*page, QStringLiteral("resp_orig_seismic_wave_spectrum.png"));
     page->hide();
+}
+
+// The longest waveform the program takes: the row numbers, times, samples and captions show whole,
+// numbers align right, and the grid needs no horizontal scrolling.
+TEST_F(RespOrigPage, LongestWaveformShowsEveryNumberWhole)
+{
+    const std::u16string name = u"long";
+    doc.m_listWaves.Add(name);
+    doc.m_listWaves.SetTimeStep(name, 0.01);
+    std::vector<double> samples(torva::kMaxWaveSamples, 0.5);
+    samples[7] = -1234.4155;
+    samples[9] = 987.654321;
+    doc.m_listWaves.SetSamples(name, samples);
+    Open();
+    page->ShowWave(name);
+    const CSpread7& grid = *page->m_gridData;
+    const int last = static_cast<int>(torva::kMaxWaveSamples);
+    ASSERT_EQ(grid.GetMaxRows(), last);
+    EXPECT_EQ(grid.CellText(1, last), QStringLiteral("10485.75000"));
+    EXPECT_TRUE(gridfit::RowCaptionFits(grid, QString::number(last)));
+    for (int c = 1; c <= 2; ++c) {
+        EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
+        for (int r : {1, 8, 10, last})
+            EXPECT_TRUE(gridfit::CellFits(grid, c, r)) << c << " " << r;
+        EXPECT_EQ(grid.model()->index(last - 1, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                      Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight)
+            << c;
+    }
+    EXPECT_TRUE(gridfit::ColumnsFitWidth(grid, true));
+    // The range grid under it shows the extremes whole.
+    const CSpread7& ranges = *page->m_gridRange;
+    EXPECT_EQ(ranges.CellText(2, 1), QStringLiteral("-1234.41550"));
+    for (int c = 1; c <= 2; ++c)
+        for (int r = 1; r <= 2; ++r) {
+            EXPECT_TRUE(gridfit::CellFits(ranges, c, r)) << c << " " << r;
+            EXPECT_EQ(ranges.model()->index(r - 1, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                          Qt::AlignHorizontal_Mask,
+                      Qt::AlignRight);
+        }
+    EXPECT_TRUE(gridfit::RowCaptionFits(ranges, ranges.CellText(CSpread7::kHeader, 1)));
+    EXPECT_TRUE(gridfit::ColumnsFitWidth(ranges, false));
 }
