@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "geodata/MapTileMath.h"
-#include "geodata/gui/MapTileView.h"
-#include "geodata/gui/TileStore.h"
+#include "pages/geodata/MapTileView.h"
+#include "pages/geodata/TileStore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 # torva_add_library(NAME DIR): a static library of every .cpp below DIR
 # (sub-folders that are libraries of their own are listed in TORVA_SEPARATE_DIRS).
-set(TORVA_SEPARATE_DIRS src/geodata/gui)
+set(TORVA_SEPARATE_DIRS src/pages/geodata)
 
 function(torva_add_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS

@@ -3,7 +3,7 @@
 #include "core/SeedAdjustment.h"
 #include "document/KestruneDoc.h"
 #include "geodata/SettingsQuestions.h"
-#include "geodata/gui/DlgFaultExploration.h"
+#include "pages/geodata/DlgFaultExploration.h"
 #include "pages/waves_spectra/DiscardedAdjustments.h"
 #include "pages/waves_spectra/DlgAdjustSetting.h"
 #include "shell/PageHost.h"

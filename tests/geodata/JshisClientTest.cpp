@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "JshisServerTest.h"
+#include "support/JshisServerTest.h"
 #include "document/FaultRecord.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <set>
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "document/TextConversion.h"
 #include "geodata/TileFetcher.h"
 

@@ -2,7 +2,7 @@
 #include <QFile>
 #include <QMenu>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "document/FolderDeletion.h"
 
 using namespace shelltest;

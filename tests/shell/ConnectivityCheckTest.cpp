@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "geodata/LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "shell/ConnectivityCheck.h"
 #include "shell/ScriptedUiServices.h"
 

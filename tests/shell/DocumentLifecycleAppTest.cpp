@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 
 using namespace shelltest;
 using torva::MessageAnswer;

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 
 using namespace shelltest;
 using torva::MessageAnswer;

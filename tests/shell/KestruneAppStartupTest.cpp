@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QStackedWidget>
 
-#include "AppTestSupport.h"
-#include "RecorderScript.h"
+#include "support/AppTestSupport.h"
+#include "support/RecorderScript.h"
 #include "shell/PageIds.h"
 
 using namespace shelltest;

@@ -3,7 +3,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "shell/MainFrameFit.h"
 
 using namespace shelltest;

@@ -2,7 +2,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 
 using namespace shelltest;
 

@@ -5,7 +5,7 @@
 
 #include <sys/mount.h>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 
 using namespace shelltest;
 using torva::MessageAnswer;

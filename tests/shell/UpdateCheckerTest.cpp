@@ -4,7 +4,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "RecorderScript.h"
+#include "support/RecorderScript.h"
 #include "shell/UpdateChecker.h"
 
 

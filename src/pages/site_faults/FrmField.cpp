@@ -17,7 +17,7 @@
 #include "document/KestruneDoc.h"
 #include "geodata/PlaneZoneName.h"
 #include "geodata/PlaneZones.h"
-#include "geodata/gui/DlgSelectRectangularPlane.h"
+#include "pages/geodata/DlgSelectRectangularPlane.h"
 #include "shell/AppSettings.h"
 #include "shell/ExpButton.h"
 #include "shell/GridClipboardGuard.h"

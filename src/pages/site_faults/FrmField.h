@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "document/SitePosition.h"
-#include "geodata/gui/MapTileView.h"
+#include "pages/geodata/MapTileView.h"
 #include "shell/FormPage.h"
 
 class CDlgSelectRectangularPlane;

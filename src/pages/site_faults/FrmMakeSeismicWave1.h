@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "geodata/gui/MapTileView.h"
+#include "pages/geodata/MapTileView.h"
 #include "shell/FormPage.h"
 
 class CExpButton;

@@ -11,7 +11,7 @@
 #include "pages/waves_spectra/DlgAdjustSetting.h"
 #include "pages/waves_spectra/FrmAdjustSeismicWave.h"
 #include "pages/waves_spectra/FrmVisualization.h"
-#include "shell/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 
 using adjust_test::kElCentro;
 using torva::MessageAnswer;

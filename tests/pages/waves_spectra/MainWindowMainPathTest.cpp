@@ -19,7 +19,7 @@
 #include "document/ReferenceNames.h"
 #include "document/SitePosition.h"
 #include "document/WaveCsv.h"
-#include "geodata/JshisServerTest.h"
+#include "support/JshisServerTest.h"
 #include "pages/PageTable.h"
 #include "pages/site_faults/FrmField.h"
 #include "pages/site_faults/FrmFlowCheck.h"
@@ -32,7 +32,7 @@
 #include "pages/waves_spectra/FrmLowerSpectrum.h"
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
 #include "pages/waves_spectra/FrmVisualization.h"
-#include "shell/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "shell/Spread7.h"
 #include "support/CoreTestData.h"
 

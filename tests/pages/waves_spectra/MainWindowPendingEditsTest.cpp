@@ -19,13 +19,13 @@
 #include <string>
 
 #include "document/WaveEdits.h"
-#include "geodata/JshisServerTest.h"
+#include "support/JshisServerTest.h"
 #include "pages/PageTable.h"
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
 #include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
 #include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
-#include "shell/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "shell/ExpEdit.h"
 #include "shell/Spread7.h"
 

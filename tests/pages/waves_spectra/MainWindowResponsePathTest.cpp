@@ -13,7 +13,7 @@
 #include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
 #include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
 #include "pages/waves_spectra/FrmRespVisualization.h"
-#include "shell/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "shell/Spread7.h"
 #include "support/CoreTestData.h"
 

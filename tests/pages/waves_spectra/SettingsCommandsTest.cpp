@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "AdjustPathTestSupport.h"
-#include "geodata/gui/DlgFaultExploration.h"
+#include "pages/geodata/DlgFaultExploration.h"
 #include "pages/SettingsCommands.h"
 #include "pages/waves_spectra/DlgAdjustSetting.h"
 #include "shell/ExpEdit.h"

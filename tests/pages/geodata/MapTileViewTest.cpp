@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <limits>
 
-#include "TestTiles.h"
+#include "support/TestTiles.h"
 #include "document/TextConversion.h"
-#include "geodata/gui/MapTileView.h"
-#include "geodata/gui/TileStore.h"
+#include "pages/geodata/MapTileView.h"
+#include "pages/geodata/TileStore.h"
 
 namespace fs = std::filesystem;
 using torva::test::LocalHttpServer;

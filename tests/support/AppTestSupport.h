@@ -18,7 +18,7 @@
 #include "document/KestruneDoc.h"
 #include "document/ProjectFile.h"
 #include "document/TextConversion.h"
-#include "geodata/LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "shell/AppSettings.h"
 #include "shell/ConnectivityCheck.h"
 #include "shell/ExpButton.h"

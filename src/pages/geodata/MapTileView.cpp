@@ -1,4 +1,4 @@
-#include "geodata/gui/MapTileView.h"
+#include "pages/geodata/MapTileView.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "document/ProgramInfo.h"
-#include "geodata/gui/TileStore.h"
+#include "pages/geodata/TileStore.h"
 #include "shell/UiServices.h"
 
 using torva::LonLat;

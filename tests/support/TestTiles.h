@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "geodata/LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "geodata/MapTileMath.h"
 
 namespace torva::test {

@@ -1,4 +1,4 @@
-#include "geodata/gui/DlgSelectRectangularPlane.h"
+#include "pages/geodata/DlgSelectRectangularPlane.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "document/ProgramInfo.h"
 #include "document/TextConversion.h"
 #include "geodata/PlaneZones.h"
-#include "geodata/gui/DlgHelpFieldRect.h"
+#include "pages/geodata/DlgHelpFieldRect.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/Pictures.h"

@@ -10,7 +10,7 @@
 
 #include "document/KestruneDoc.h"
 #include "document/Types.h"
-#include "geodata/gui/DlgFaultExploration.h"
+#include "pages/geodata/DlgFaultExploration.h"
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
 #include "support/WidgetPicture.h"

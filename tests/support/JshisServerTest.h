@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "document/MessageHooks.h"
 #include "geodata/JshisClient.h"
 

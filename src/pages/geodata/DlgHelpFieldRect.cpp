@@ -1,4 +1,4 @@
-#include "geodata/gui/DlgHelpFieldRect.h"
+#include "pages/geodata/DlgHelpFieldRect.h"
 
 #include <QLabel>
 #include <QPushButton>

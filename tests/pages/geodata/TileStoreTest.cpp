@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "TestTiles.h"
+#include "support/TestTiles.h"
 #include "document/TextConversion.h"
-#include "geodata/gui/TileStore.h"
+#include "pages/geodata/TileStore.h"
 
 namespace fs = std::filesystem;
 using torva::test::LocalHttpServer;

@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "geodata/PlaneZones.h"
-#include "geodata/gui/DlgHelpFieldRect.h"
-#include "geodata/gui/DlgSelectRectangularPlane.h"
+#include "pages/geodata/DlgHelpFieldRect.h"
+#include "pages/geodata/DlgSelectRectangularPlane.h"
 #include "shell/Spread7.h"
 #include "shell/UiServices.h"
 

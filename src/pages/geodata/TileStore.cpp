@@ -1,4 +1,4 @@
-#include "geodata/gui/TileStore.h"
+#include "pages/geodata/TileStore.h"
 
 #include <QBuffer>
 #include <QByteArray>

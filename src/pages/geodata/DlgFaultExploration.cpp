@@ -1,4 +1,4 @@
-#include "geodata/gui/DlgFaultExploration.h"
+#include "pages/geodata/DlgFaultExploration.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
