@@ -7,11 +7,12 @@
 #include "document/AdjustmentSettingRanges.h"
 #include "document/Archive.h"
 #include "document/DocumentHost.h"
+#include "document/DocumentSerialize.h"
 #include "document/FaultRecord.h"
 #include "document/KestruneDoc.h"
-#include "document/ProjectFile.h"
 #include "document/WaveList.h"
 #include "document/WaveRecord.h"
+#include "document/WaveSampleLimit.h"
 
 namespace {
 

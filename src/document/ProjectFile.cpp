@@ -14,19 +14,13 @@
 #include <utility>
 
 #include "document/Archive.h"
+#include "document/DocumentSerialize.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
 #include "document/SaveTemporaries.h"
 #include "document/WaveSampleLimit.h"
 
 namespace torva {
-
-WaveTooLongException::WaveTooLongException() : CArchiveException(CArchiveException::badIndex) {}
-
-void RequireWaveSampleCount(std::size_t count)
-{
-    if (!IsWaveSampleCountAllowed(count)) throw WaveTooLongException();
-}
 
 namespace {
 

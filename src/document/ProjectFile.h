@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "document/Archive.h"
-
 class CKestruneDoc;
 
 namespace torva {
@@ -40,14 +38,6 @@ struct ProjectFileResult {
 // The largest project file opened: 512 MiB, many times a project of the longest waveforms.
 inline constexpr std::size_t kMaxProjectFileBytes = std::size_t{512} << 20;
 
-// Thrown while a project file is read when a waveform holds more samples than kMaxWaveSamples.
-class WaveTooLongException : public CArchiveException {
-public:
-    WaveTooLongException();
-};
-// Throws WaveTooLongException when count samples are more than a waveform may hold.
-void RequireWaveSampleCount(std::size_t count);
-
 // ---- files as bytes ----
 // Reads the whole of a regular file (a named pipe or a device is CannotOpen). A file larger than
 // maxBytes is Damaged and not read at all.
@@ -61,19 +51,6 @@ ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<s
 // contents are replaced in place and the old bytes, kept in memory, are written back when that
 // fails. On failure the temporary file is removed and the target is as it was.
 ProjectFileResult ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-
-// ---- the steps of CKestruneDoc::Serialize when it loads ----
-// Resets the document (the shipped tables through its host and loader) and reads every field of
-// the project file. Returns false when the reset failed (the program's end has been requested);
-// throws CArchiveException when the bytes end early or a count or length cannot be right. On any
-// failure the document holds a partial read: read into a fresh document and drop it.
-bool ReadProjectInto(CArchive& ar, CKestruneDoc& doc);
-// The refresh of pages and step buttons after an open, through the document's host; skipped
-// without a host and while the application is starting up.
-void RefreshAfterOpen(CKestruneDoc& doc);
-// Moves every project member (the shipped tables included) from `from` into `to`; the host,
-// table loader, path, title and modified state of `to` stay.
-void TakeOverProject(CKestruneDoc& to, CKestruneDoc& from);
 
 // ---- documents as bytes ----
 // The project file of the document.

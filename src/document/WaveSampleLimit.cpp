@@ -8,4 +8,11 @@ std::u16string WaveSampleLimitReason()
     return u"データ数が上限の" + std::u16string(digits.begin(), digits.end()) + u"個を超えています";
 }
 
+WaveTooLongException::WaveTooLongException() : CArchiveException(CArchiveException::badIndex) {}
+
+void RequireWaveSampleCount(std::size_t count)
+{
+    if (!IsWaveSampleCountAllowed(count)) throw WaveTooLongException();
+}
+
 }  // namespace torva

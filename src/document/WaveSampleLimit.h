@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "document/Archive.h"
+
 namespace torva {
 
 inline constexpr std::size_t kMaxWaveSamples = std::size_t{1} << 20;  // 1,048,576
@@ -15,5 +17,13 @@ constexpr bool IsWaveSampleCountAllowed(std::size_t n) { return n <= kMaxWaveSam
 
 // "データ数が上限の1048576個を超えています": the reason shown when a waveform is refused for its length.
 std::u16string WaveSampleLimitReason();
+
+// Thrown while a project file is read when a waveform holds more samples than kMaxWaveSamples.
+class WaveTooLongException : public CArchiveException {
+public:
+    WaveTooLongException();
+};
+// Throws WaveTooLongException when count samples are more than a waveform may hold.
+void RequireWaveSampleCount(std::size_t count);
 
 }  // namespace torva

@@ -8,9 +8,9 @@
 #include "shell/DialogKeys.h"
 #include "shell/DialogUnits.h"
 #include "shell/Pictures.h"
+#include "shell/ShapeDrawing.h"
 #include "shell/Spread7.h"
 #include "shell/UiServices.h"
-#include "shell/WaveEditPanel.h"
 
 namespace {
 
@@ -67,13 +67,7 @@ void CDlgTop::FillModeGrid()
     m_grid->SetCellText(1, 2, torva::ToQString(u"加速度応答スペクトルへの調整"));
     m_grid->SetCellText(2, 2, torva::ToQString(u"与えた加速度応答スペクトルに適合するように、"
                                                u"1つの地震波形の振幅を調整します。"));
-    m_grid->SetBlockMode(true);
-    m_grid->SetCol(1);
-    m_grid->SetRow(1);
-    m_grid->SetCol2(2);
-    m_grid->SetRow2(2);
-    m_grid->SetLock(true);
-    m_grid->SetBlockMode(false);
+    m_grid->SetColumnsLock({1, 2, 1, 2});
     m_grid->verticalHeader()->hide();
     m_grid->setWordWrap(true);
     const int height = m_grid->height() - m_grid->horizontalHeader()->sizeHint().height() - 2 * m_grid->frameWidth();

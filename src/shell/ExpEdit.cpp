@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "shell/ShellText.h"
-#include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
 
 using torva::ToColorRef;
@@ -117,7 +116,7 @@ int CExpEdit::CheckValue() const
         if ((m_dMin != kNoIntegerBound && v < m_dMin) || (m_dMax != kNoIntegerBound && v > m_dMax))
             return CheckOutOfRange;
         double whole = 0.0;
-        if (!ReadNumberText(t, whole) || whole < -2147483648.0 || whole > 2147483647.0)
+        if (!torva::ReadNumberText(t, whole) || whole < -2147483648.0 || whole > 2147483647.0)
             return CheckTooLarge;  // beyond what an integer field holds
         return CheckOk;
     }
@@ -133,7 +132,7 @@ int CExpEdit::CheckValue() const
         return CheckNotNumber;
     }
     double v = 0.0;
-    if (!ReadNumberText(t, v))
+    if (!torva::ReadNumberText(t, v))
         return CheckTooLarge;  // digits enough to overflow a double
     if ((m_dMin != kNoValue && v < m_dMin) || (m_dMax != kNoValue && v > m_dMax))
         return CheckOutOfRange;
@@ -218,7 +217,7 @@ bool CExpEdit::FitsBudget(QChar c) const
 bool CExpEdit::OnChar(QChar c)
 {
     if (m_nMode != ModeText)
-        c = AsciiNumberChar(c);
+        c = torva::AsciiNumberChar(c);
     if (!FitsBudget(c))
         return false;  // dropped without a sound
     if (!IsCharAllowed(c)) {
@@ -237,7 +236,7 @@ QString CExpEdit::IncomingText(const QString& text) const
         t.chop(1);
     if (m_nMode != ModeText)
         for (QChar& ch : t)
-            ch = AsciiNumberChar(ch);
+            ch = torva::AsciiNumberChar(ch);
     return t;
 }
 

@@ -241,15 +241,16 @@ void CGraphPanel::DrawSeries(int kind, QPainter& dc, const std::vector<CurveData
     }
 }
 
-bool CGraphPanel::ChooseCellColor(CSpread7& legend)
+bool CGraphPanel::ChooseCellColor(CSpread7& grid, int column, int row, const std::function<void(COLORREF)>& store)
 {
-    legend.SetRow(1);
-    legend.SetCol(1);
-    COLORREF colour = legend.GetBackColor();
+    grid.SetCol(column);
+    grid.SetRow(row);
+    COLORREF colour = grid.GetBackColor();
     if (!torva::Ui().ChooseColor(m_pOwner, colour)) return false;
-    legend.SetRow(1);
-    legend.SetCol(1);
-    legend.SetBackColor(colour);
+    grid.SetRow(row);
+    grid.SetCol(column);
+    grid.SetBackColor(colour);
+    if (store) store(colour);
     Refresh();
     return true;
 }

@@ -73,9 +73,11 @@ public:
     void DrawSpectrumSeries(QPainter& dc, const std::vector<CurveData>& curves);
     // Several time histories (0), response spectra (1) or Fourier spectra (2) on common axes.
     void DrawSeries(int kind, QPainter& dc, const std::vector<CurveData>& curves);
-    // Colour dialog on the back colour of the legend cell (1, 1); on OK the cell takes the colour,
+    // Colour dialog (over the owner) on the back colour of the grid's cell (column, row), the
+    // legend cell (1, 1) unless told; on OK the cell takes the colour, store (when given) keeps it,
     // the graph is redrawn and true returned.
-    bool ChooseCellColor(CSpread7& legend);
+    bool ChooseCellColor(CSpread7& grid, int column = 1, int row = 1,
+                         const std::function<void(COLORREF)>& store = {});
     void SetGraphSettings(GraphSettings settings);
 
 private:

@@ -228,7 +228,7 @@ CSpread7* CDlgGraphEditBase::MakeColorGrid(const QStringList& columns, int rows)
     for (int c = 0; c < columns.size(); ++c) grid->SetCellText(c + 1, CSpread7::kHeader, columns[c]);
     grid->SetShadowColor(kHeaderColor);
     grid->SetLockBackColor(kColorGridLockColor);
-    LockBlock(*grid, 1, 1, 1, rows, true);
+    grid->SetColumnsLock({1, 1, 1, rows}, true);
     // The graph names change with the axes; the first column takes the longest of them.
     grid->SetColWidth(1, QFontMetrics(grid->font()).horizontalAdvance(Tr(u"周波数-加速度応答スペクトル(対数)")) + 12);
     grid->SetColWidth(2, 110);
@@ -241,17 +241,6 @@ QPushButton* CDlgGraphEditBase::MakeButton(const QString& text)
     auto* button = new QPushButton(text, this);
     button->setAutoDefault(false);
     return button;
-}
-
-void CDlgGraphEditBase::LockBlock(CSpread7& grid, int col1, int row1, int col2, int row2, bool locked)
-{
-    grid.SetRow(row1);
-    grid.SetCol(col1);
-    grid.SetRow2(row2);
-    grid.SetCol2(col2);
-    grid.SetBlockMode(true);
-    grid.SetLock(locked);
-    grid.SetBlockMode(false);
 }
 
 void CDlgGraphEditBase::SortRangeCells(CSpread7& grid, int row, double& minimum, double& maximum)
@@ -342,7 +331,7 @@ void CDlgGraphEditBase::SetupPeriodGrid(CSpread7& grid, PeriodGraph graph)
         grid.SetCellType(CSpread7::TypeText);
         grid.SetTypeHAlign(CSpread7::AlignCenter);
         grid.SetCellText(3, 1, Tr(u"対数"));
-        LockBlock(grid, 3, 1, 3, 1, true);
+        grid.SetColumnsLock({3, 3, 1, 1}, true);
     } else {
         grid.SetCellText(CSpread7::kHeader, 1, Tr(u"周期T (sec)"));
         MakeNumberCell(grid, 1, 1, 2, 0.0, 10000.0);
@@ -351,7 +340,7 @@ void CDlgGraphEditBase::SetupPeriodGrid(CSpread7& grid, PeriodGraph graph)
         SetNumber(grid, 1, 1, spectrum ? s.m_dSpecPeriodMin : s.m_dFourierPeriodMin);
         SetNumber(grid, 2, 1, spectrum ? s.m_dSpecPeriodMax : s.m_dFourierPeriodMax);
         SetNumber(grid, 3, 1, spectrum ? s.m_dSpecPeriodPitch : s.m_dFourierPeriodPitch);
-        LockBlock(grid, 3, 1, 3, 1, false);
+        grid.SetColumnsLock({3, 3, 1, 1}, false);
     }
     if (spectrum) {
         MakeNumberCell(grid, 1, 2, 2, 0.0, 10000.0);
@@ -377,31 +366,22 @@ void CDlgGraphEditBase::OnPeriodGridChanged(CSpread7& grid, PeriodGraph graph, b
         SortRangeCells(grid, row, minimum, maximum);
         storedMin = std::pow(10.0, minimum);
         storedMax = std::pow(10.0, maximum);
-    } else if (row == 1) {
+    } else if (row == 1 || row == 2) {
+        // Row 1 holds the periods, row 2 the values; each with its pitch.
+        const bool periods = row == 1;
         double pitch = SpreadGetDoubleOr(grid, 3, row, kNoValue);
-        double& storedMin = spectrum ? s.m_dSpecPeriodMin : s.m_dFourierPeriodMin;
-        double& storedMax = spectrum ? s.m_dSpecPeriodMax : s.m_dFourierPeriodMax;
-        double& storedPitch = spectrum ? s.m_dSpecPeriodPitch : s.m_dFourierPeriodPitch;
+        double& storedMin = periods ? (spectrum ? s.m_dSpecPeriodMin : s.m_dFourierPeriodMin)
+                                    : (spectrum ? s.m_dSpecAccMin : s.m_dFourierAmpMin);
+        double& storedMax = periods ? (spectrum ? s.m_dSpecPeriodMax : s.m_dFourierPeriodMax)
+                                    : (spectrum ? s.m_dSpecAccMax : s.m_dFourierAmpMax);
+        double& storedPitch = periods ? (spectrum ? s.m_dSpecPeriodPitch : s.m_dFourierPeriodPitch)
+                                      : (spectrum ? s.m_dSpecAccPitch : s.m_dFourierAmpPitch);
         if (!TakeRangeLimits(grid, row, minimum, maximum, storedMin, storedMax)) return;
         if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return;
         SortRangeCells(grid, row, minimum, maximum);
-        if (pitch < kMinPeriodPitch) {
-            pitch = kMinPeriodPitch;
-            SetNumber(grid, 3, row, pitch);
-        }
-        storedMin = minimum;
-        storedMax = maximum;
-        storedPitch = pitch;
-    } else if (row == 2) {
-        double pitch = SpreadGetDoubleOr(grid, 3, row, kNoValue);
-        double& storedMin = spectrum ? s.m_dSpecAccMin : s.m_dFourierAmpMin;
-        double& storedMax = spectrum ? s.m_dSpecAccMax : s.m_dFourierAmpMax;
-        double& storedPitch = spectrum ? s.m_dSpecAccPitch : s.m_dFourierAmpPitch;
-        if (!TakeRangeLimits(grid, row, minimum, maximum, storedMin, storedMax)) return;
-        if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return;
-        SortRangeCells(grid, row, minimum, maximum);
-        if (pitch < kMinAxisPitch) {
-            pitch = kMinAxisPitch;
+        const double leastPitch = periods ? kMinPeriodPitch : kMinAxisPitch;
+        if (pitch < leastPitch) {
+            pitch = leastPitch;
             SetNumber(grid, 3, row, pitch);
         }
         storedMin = minimum;
@@ -513,9 +493,9 @@ void CDlgGraphEdit::SetupColorGrid()
 void CDlgGraphEdit::LockRangeCells()
 {
     const bool locked = m_chkAuto->isChecked();
-    LockBlock(*m_gridTime, 1, 1, 2, 2, locked);
-    LockBlock(*m_gridSpectrum, 1, 2, 2, 2, locked);
-    LockBlock(*m_gridFourier, 1, 2, 2, 2, locked);
+    m_gridTime->SetColumnsLock({1, 2, 1, 2}, locked);
+    m_gridSpectrum->SetColumnsLock({1, 2, 2, 2}, locked);
+    m_gridFourier->SetColumnsLock({1, 2, 2, 2}, locked);
 }
 
 void CDlgGraphEdit::OnBnClickedLogGraph2()
@@ -640,7 +620,7 @@ void CDlgGraphEditAccSpec::SetupGrids()
 
 void CDlgGraphEditAccSpec::LockRangeCells()
 {
-    LockBlock(*m_gridRange, 1, 2, 2, 2, m_chkAuto->isChecked());
+    m_gridRange->SetColumnsLock({1, 2, 2, 2}, m_chkAuto->isChecked());
 }
 
 void CDlgGraphEditAccSpec::OnBnClickedLogGraph()

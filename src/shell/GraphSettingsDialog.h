@@ -95,8 +95,6 @@ protected:
     // again (false).
     static bool TakeRangeLimits(CSpread7& grid, int row, double& minimum, double& maximum, double storedMin,
                                 double storedMax);
-    // Locks or unlocks the block of cells.
-    static void LockBlock(CSpread7& grid, int col1, int row1, int col2, int row2, bool locked);
 
 public:
     QCheckBox* m_chkAuto = nullptr;

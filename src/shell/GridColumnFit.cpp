@@ -78,13 +78,7 @@ void FitRowsToWrappedColumn(CSpread7& grid, int column)
 
 void AlignColumnsRight(CSpread7& grid, int first, int last)
 {
-    grid.SetRow(-1);
-    grid.SetCol(first);
-    grid.SetRow2(-1);
-    grid.SetCol2(last);
-    grid.SetBlockMode(true);
-    grid.SetTypeHAlign(CSpread7::AlignRight);
-    grid.SetBlockMode(false);
+    grid.SetColumnsHAlign({first, last}, CSpread7::AlignRight);
 }
 
 }  // namespace torva

@@ -40,4 +40,24 @@ int LeadingInt(const QString& text)
 
 int MultiByteLength(const QString& text) { return static_cast<int>(Cp932ByteCount(ToU16(text))); }
 
+namespace {
+
+std::u16string_view View(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
+
+QChar AsciiNumberChar(QChar c) { return QChar(AsciiNumberChar(c.unicode())); }
+
+QString NormalizeNumberText(const QString& text) { return ToQString(NormalizeNumberText(View(text))); }
+
+bool ReadNumberText(const QString& text, double& value) { return ReadNumberText(View(text), value); }
+
+bool ReadNormalizedNumberText(const QString& normalized, double& value)
+{
+    return ReadNormalizedNumberText(View(normalized), value);
+}
+
 }  // namespace torva

@@ -16,4 +16,11 @@ int LeadingInt(const QString& text);
 // The length of the text in bytes in code page 932 (an unencodable character counts one).
 int MultiByteLength(const QString& text);
 
+// Qt forms of the number-text rule of document/NumberText.h (NormalizeNumberText,
+// ReadNormalizedNumberText, ReadNumberText, AsciiNumberChar).
+QString NormalizeNumberText(const QString& text);
+bool ReadNumberText(const QString& text, double& value);
+bool ReadNormalizedNumberText(const QString& normalized, double& value);
+QChar AsciiNumberChar(QChar c);
+
 }  // namespace torva

@@ -164,6 +164,56 @@ void CSpread7::SetTypeComboBoxList(const QStringList& items)
     auto list = std::make_shared<const QStringList>(items);
     ForTarget([list](CellAttr& a) { a.combo = list; });
 }
+
+void CSpread7::ForColumns(ColumnRange range, const AttrField& f)
+{
+    const bool blockMode = m_blockMode;
+    m_col = range.first;
+    m_col2 = range.last;
+    m_row = range.firstRow;
+    m_row2 = range.lastRow;
+    m_blockMode = true;
+    ForTarget(f);
+    m_blockMode = blockMode;
+}
+
+void CSpread7::SetColumnsLock(ColumnRange range, bool locked)
+{
+    ForColumns(range, [locked](CellAttr& a) { a.lock = locked; });
+}
+void CSpread7::SetColumnsBackColor(ColumnRange range, COLORREF colour)
+{
+    ForColumns(range, [colour](CellAttr& a) { a.back = colour; });
+}
+void CSpread7::SetColumnsForeColor(ColumnRange range, COLORREF colour)
+{
+    ForColumns(range, [colour](CellAttr& a) { a.fore = colour; });
+}
+void CSpread7::SetColumnsCellType(ColumnRange range, int type)
+{
+    ForColumns(range, [type](CellAttr& a) { a.type = type; });
+}
+void CSpread7::SetColumnsHAlign(ColumnRange range, int align)
+{
+    ForColumns(range, [align](CellAttr& a) { a.align = align; });
+}
+void CSpread7::SetColumnsNumberLimits(ColumnRange range, double minimum, double maximum)
+{
+    ForColumns(range, [minimum, maximum](CellAttr& a) {
+        a.numMin = minimum;
+        a.numMax = maximum;
+    });
+}
+void CSpread7::SetColumnsNumberDecPlaces(ColumnRange range, int places)
+{
+    ForColumns(range, [places](CellAttr& a) { a.decimals = places; });
+}
+void CSpread7::SetColumnsComboBoxList(ColumnRange range, const QStringList& items)
+{
+    auto list = std::make_shared<const QStringList>(items);
+    ForColumns(range, [list](CellAttr& a) { a.combo = list; });
+}
+
 int CSpread7::GetTypeComboBoxCurSel() const
 {
     const CellAttr a = m_model->Attr(m_col - 1, m_row - 1);

@@ -74,6 +74,23 @@ public:
     int GetTypeComboBoxCurSel() const;       // 145: index of the text in the items, -1 when none
     void SetTypeComboBoxCurSel(int index);
 
+    // Columns first to last (-1: every column) over the rows firstRow to lastRow; rows -1 (the
+    // default) cover the whole columns, rows added later included.
+    struct ColumnRange {
+        int first, last;
+        int firstRow = -1, lastRow = -1;
+    };
+    // Property writes to a column range, as a block write does them: the current cell and the
+    // block are left at the range's corners, block mode as it was.
+    void SetColumnsLock(ColumnRange range, bool locked = true);
+    void SetColumnsBackColor(ColumnRange range, COLORREF colour);
+    void SetColumnsForeColor(ColumnRange range, COLORREF colour);
+    void SetColumnsCellType(ColumnRange range, int type);
+    void SetColumnsHAlign(ColumnRange range, int align);
+    void SetColumnsNumberLimits(ColumnRange range, double minimum, double maximum);
+    void SetColumnsNumberDecPlaces(ColumnRange range, int places);
+    void SetColumnsComboBoxList(ColumnRange range, const QStringList& items);
+
     // Edit mode of the current cell (47). Written false while editing begins (in an EditModeChanged
     // handler) it refuses the edit; written false while an editor is open it ends the edit unsaved.
     bool GetEditMode() const { return m_editMode; }
@@ -151,6 +168,8 @@ private:
     };
     Target WriteTarget() const;
     void ForTarget(const AttrField& f);
+    // Applies f to the range as a block write.
+    void ForColumns(ColumnRange range, const AttrField& f);
     bool AskLeave(const QModelIndex& to);
     // The cell (column, row) a paste of the clipboard starts at: the selection's top left, else
     // the current cell.

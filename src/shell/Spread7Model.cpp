@@ -7,7 +7,6 @@
 
 #include "document/NumberText.h"
 #include "shell/ShellText.h"
-#include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
 
 namespace {
@@ -377,9 +376,9 @@ std::optional<QString> CSpread7Model::NumberCellText(int c, int r, const QString
     if (text.trimmed().isEmpty())
         return text.isEmpty() ? text : QString();
     const CellAttr a = Attr(c, r);
-    const QString normalized = NormalizeNumberText(text);
+    const QString normalized = torva::NormalizeNumberText(text);
     double v = 0.0;
-    if (!ReadNormalizedNumberText(normalized, v)) {
+    if (!torva::ReadNormalizedNumberText(normalized, v)) {
         if (refusal)
             *refusal = QStringLiteral(u"「%1」は数値ではありません。").arg(text.trimmed());
         return std::nullopt;

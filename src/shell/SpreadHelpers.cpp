@@ -96,23 +96,3 @@ int FormatToBuffer(wchar_t (&buffer)[256], const wchar_t* format, ...)
         buffer[255] = L'\0';
     return result;
 }
-
-namespace {
-
-std::u16string_view View(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-}  // namespace
-
-QChar AsciiNumberChar(QChar c) { return QChar(torva::AsciiNumberChar(c.unicode())); }
-
-QString NormalizeNumberText(const QString& text) { return torva::ToQString(torva::NormalizeNumberText(View(text))); }
-
-bool ReadNumberText(const QString& text, double& value) { return torva::ReadNumberText(View(text), value); }
-
-bool ReadNormalizedNumberText(const QString& normalized, double& value)
-{
-    return torva::ReadNormalizedNumberText(View(normalized), value);
-}

@@ -27,13 +27,6 @@ void SpreadSetCellBackColor(CSpread7& grid, int column, int row, unsigned colour
 // The selected block, ordered, with whole rows or columns widened to the grid's size.
 void SpreadGetSelectedBlock(const CSpread7& grid, int& firstColumn, int& firstRow, int& lastColumn, int& lastRow);
 
-// Qt forms of the number-text rule of document/NumberText.h (NormalizeNumberText,
-// ReadNormalizedNumberText, ReadNumberText, AsciiNumberChar).
-QString NormalizeNumberText(const QString& text);
-bool ReadNumberText(const QString& text, double& value);
-bool ReadNormalizedNumberText(const QString& normalized, double& value);
-QChar AsciiNumberChar(QChar c);
-
 // Formats into a buffer of 256 wide characters (bounded, numbers always with "."); returns the
 // result of vswprintf (negative when the text did not fit).
 int FormatToBuffer(wchar_t (&buffer)[256], const wchar_t* format, ...);

@@ -4,8 +4,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QPainter>
-#include <QPolygon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -13,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/WaveCsv.h"
 #include "document/WaveSampleLimit.h"
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
@@ -29,18 +26,6 @@ constexpr COLORREF kHeaderColor = 0xFFFFDB;
 constexpr COLORREF kTimeColumnColor = 0xCFFFFF;
 constexpr COLORREF kSampleColumnColor = 0xFFFFFF;
 constexpr COLORREF kDisabledColor = 0xA0A0A0;
-
-// Writes the back colour to the block (rows -1: the whole columns, rows added later included).
-void SetBlockBackColor(CSpread7& grid, int col1, int row1, int col2, int row2, COLORREF colour)
-{
-    grid.SetRow(row1);
-    grid.SetCol(col1);
-    grid.SetRow2(row2);
-    grid.SetCol2(col2);
-    grid.SetBlockMode(true);
-    grid.SetBackColor(colour);
-    grid.SetBlockMode(false);
-}
 
 void SetEnabled(QWidget* widget, bool enable)
 {
@@ -101,7 +86,7 @@ double CWaveEditPanel::TakeTypedSample(int row)
     const std::size_t i = static_cast<std::size_t>(row - 1);
     const QString text = m_pDataGrid->CellText(2, row);
     double value = kBlankCell;
-    if (!text.isEmpty() && !ReadNumberText(text, value)) value = torva::LeadingDouble(text);
+    if (!text.isEmpty() && !torva::ReadNumberText(text, value)) value = torva::LeadingDouble(text);
     if (m_gridSamples.size() < static_cast<std::size_t>(m_pDataGrid->GetMaxRows()))
         m_gridSamples.resize(static_cast<std::size_t>(m_pDataGrid->GetMaxRows()), std::nan(""));
     m_gridSamples[i] = value;
@@ -123,12 +108,12 @@ void CWaveEditPanel::EnableControls(int enable, int* outFlag)
     SetEnabled(m_pRangeGrid, on);
     if (m_pDataGrid) {
         m_pDataGrid->SetShadowColor(on ? kHeaderColor : kDisabledColor);
-        SetBlockBackColor(*m_pDataGrid, 1, -1, 1, -1, on ? kTimeColumnColor : kDisabledColor);
-        SetBlockBackColor(*m_pDataGrid, 2, -1, 2, -1, on ? kSampleColumnColor : kDisabledColor);
+        m_pDataGrid->SetColumnsBackColor({1, 1}, on ? kTimeColumnColor : kDisabledColor);
+        m_pDataGrid->SetColumnsBackColor({2, 2}, on ? kSampleColumnColor : kDisabledColor);
     }
     if (m_pRangeGrid) {
         m_pRangeGrid->SetShadowColor(on ? kHeaderColor : kDisabledColor);
-        SetBlockBackColor(*m_pRangeGrid, 1, 1, 2, 2, on ? kTimeColumnColor : kDisabledColor);
+        m_pRangeGrid->SetColumnsBackColor({1, 2, 1, 2}, on ? kTimeColumnColor : kDisabledColor);
     }
 }
 
@@ -293,9 +278,9 @@ SampleBlock ReadSampleBlock(const QString& text, int startColumn)
             block.samples.emplace_back(std::nullopt);
             continue;
         }
-        const QString cell = NormalizeNumberText(cells[sampleCell]);
+        const QString cell = torva::NormalizeNumberText(cells[sampleCell]);
         double value = kBlankCell;
-        if (!cell.isEmpty() && !ReadNormalizedNumberText(cell, value)) {
+        if (!cell.isEmpty() && !torva::ReadNormalizedNumberText(cell, value)) {
             block.badLine = static_cast<int>(i + 1);
             return block;
         }
@@ -444,77 +429,4 @@ torva::MessageAnswer ConfirmDeleteWave(const std::u16string& name)
 {
     return torva::MessageBox(torva::ToQString(u"「" + name + u"」を削除しますがよろしいですか？"),
                              torva::MessageIcon::None, torva::MessageButtons::YesNo);
-}
-
-bool ImportWaveCsv(std::u16string& name, double& timeStep, std::vector<double>& samples, QWidget* parent)
-{
-    torva::FileDialogRequest request;
-    request.parent = parent;
-    request.filter = torva::ToQString(u"CSVファイル (*.csv);;All Files (*)");
-    request.defaultSuffix = QStringLiteral("csv");
-    const QString path = torva::Ui().OpenFileName(request);
-    if (path.isEmpty()) return false;
-    return ReadWaveCsvFile(torva::ToU16(path), name, timeStep, samples);
-}
-
-std::u16string PromptCsvSavePath(QWidget* parent)
-{
-    torva::FileDialogRequest request;
-    request.parent = parent;
-    request.filter = torva::ToQString(u"CSVファイル (*.csv)");
-    request.defaultSuffix = QStringLiteral("csv");
-    return torva::ToU16(torva::Ui().SaveFileName(request));
-}
-
-void SplitPathExtension(const std::u16string& path, std::u16string& base, std::u16string& extension)
-{
-    const std::size_t slash = path.find_last_of(u"/\\");
-    const std::size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.rfind(u'.');
-    if (dot == std::u16string::npos || dot < nameStart) {
-        base = path;
-        extension.clear();
-    } else {
-        base = path.substr(0, dot);
-        extension = path.substr(dot);
-    }
-}
-
-void PromptCsvSavePathParts(std::u16string& base, std::u16string& extension, QWidget* parent)
-{
-    SplitPathExtension(PromptCsvSavePath(parent), base, extension);
-}
-
-void DrawFrameRect(QPainter& dc, int left, int right, COLORREF colour)
-{
-    const QPen previous = dc.pen();
-    QPen pen(torva::ToQColor(colour), 2, Qt::SolidLine);
-    dc.setPen(pen);
-    // The top edge starts one pixel left of the frame, level with the rest, so the corner closes
-    // without a step.
-    const QPoint points[] = {{left - 1, 15}, {right, 15}, {right, 238}, {left, 238}, {left, 15}};
-    dc.drawPolyline(points, 5);
-    dc.setPen(previous);
-}
-
-void DrawArrow(QPainter& dc, int x1, int y1, int x2, int y2, int head)
-{
-    dc.drawLine(x1, y1, x2, y2);
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    if (head <= 0 || head > length) return;
-    const double ax = dx * head / length;
-    const double ay = dy * head / length;
-    const double bx = 0.4 * ax;
-    const double by = 0.4 * ay;
-    const QPoint triangle[] = {
-        {x2, y2},
-        {static_cast<int>(std::trunc(x2 - ax - by)), static_cast<int>(std::trunc(y2 - ay + bx))},
-        {static_cast<int>(std::trunc(x2 - ax + by)), static_cast<int>(std::trunc(y2 - ay - bx))},
-    };
-    const QBrush previousBrush = dc.brush();
-    dc.setBrush(Qt::black);
-    dc.drawPolygon(triangle, 3);
-    dc.setBrush(previousBrush);
 }

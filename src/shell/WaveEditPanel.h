@@ -1,8 +1,6 @@
 #pragma once
 // The waveform edit panel: the graph panel with the page's waveform grid (time and acceleration),
 // its range grid and waveform controls, and the row operations the pages bind to their menus.
-// Also the waveform CSV import, the CSV save dialogs and three small drawing functions of the
-// splash, top and flowchart screens.
 //
 // Data grid: column 1 "時間(sec)" (written by the panel), column 2 "加速度(gal)"; row r holds sample
 // r - 1; a blank cell is the sample +infinity. The grid shows six decimals, but the panel keeps the
@@ -27,7 +25,6 @@ class CExpEdit;
 class CSpread7;
 class QComboBox;
 class QLabel;
-class QPainter;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -144,21 +141,3 @@ private:
 
 // Yes/No box "「name」を削除しますがよろしいですか？" without icon.
 torva::MessageAnswer ConfirmDeleteWave(const std::u16string& name);
-
-// Open dialog for a waveform CSV, then the reader (document/WaveCsv.h). False when the dialog is
-// cancelled or the file cannot be read (the reader has said why); the outputs are then unchanged.
-bool ImportWaveCsv(std::u16string& name, double& timeStep, std::vector<double>& samples,
-                   QWidget* parent = nullptr);
-
-// Save dialog for a CSV file (overwrite prompt on); the chosen path or the empty text.
-std::u16string PromptCsvSavePath(QWidget* parent = nullptr);
-// The same, split into the path without extension and the extension with its dot, so that a
-// caller can put a suffix between them; both empty when cancelled.
-void PromptCsvSavePathParts(std::u16string& base, std::u16string& extension, QWidget* parent = nullptr);
-// The split used by PromptCsvSavePathParts.
-void SplitPathExtension(const std::u16string& path, std::u16string& base, std::u16string& extension);
-
-// Frame of width 2 between two x positions over the fixed height of the top screen's pictures.
-void DrawFrameRect(QPainter& dc, int left, int right, COLORREF colour);
-// A line with the painter's pen from (x1, y1) to (x2, y2) and a filled black head at (x2, y2).
-void DrawArrow(QPainter& dc, int x1, int y1, int x2, int y2, int head);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "document/KestruneDoc.h"
-#include "document/ProjectFile.h"
+#include "document/DocumentSerialize.h"
 #include "support/KestruneDocTestSupport.h"
 
 using namespace doctest_support;

@@ -9,6 +9,9 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
@@ -734,4 +737,119 @@ TEST(Spread7, EnterMovesDownWhereAsked)
     f.grid.SetActiveCell(1, 1);
     QTest::keyClick(&f.grid, Qt::Key_Return);
     EXPECT_EQ(f.grid.ActiveRow(), 1);
+}
+
+TEST(Spread7, ColumnRangeWritesReachTheRangeAsABlockWriteDoes)
+{
+    using Range = CSpread7::ColumnRange;
+    constexpr int kAll = 1000;  // a last row that stands for rows added later too
+    const struct {
+        const char* what;
+        Range range;
+        int c1, c2, r1, r2;  // the cells it must reach
+    } ranges[] = {
+        {"one whole column", {2, 2}, 2, 2, 1, kAll},
+        {"several whole columns", {1, 3}, 1, 3, 1, kAll},
+        {"the whole grid", {-1, -1}, 1, 4, 1, kAll},
+        {"one cell", {3, 3, 2, 2}, 3, 3, 2, 2},
+        {"a block of rows", {2, 4, 2, 3}, 2, 4, 2, 3},
+        {"corners in reverse", {3, 1, 4, 2}, 1, 3, 2, 4},
+        {"one row given as -1 covers whole columns", {1, 2, 3, -1}, 1, 2, 1, kAll},
+        {"columns beyond the grid are cut off", {3, 9}, 3, 4, 1, kAll},
+        {"whole rows", {-1, -1, 2, 3}, 1, 4, 2, 3},
+    };
+    // Each write, as the range operation and as the block write it stands for, and whether a cell
+    // holds what it wrote.
+    const QStringList items{QStringLiteral("A"), QStringLiteral("B")};
+    const struct {
+        const char* what;
+        std::function<void(CSpread7&, Range)> write;
+        std::function<void(CSpread7&)> blockWrite;
+        std::function<bool(const CellAttr&)> written;
+    } writes[] = {
+        {"lock", [](CSpread7& g, Range r) { g.SetColumnsLock(r); }, [](CSpread7& g) { g.SetLock(true); },
+         [](const CellAttr& a) { return a.lock == true; }},
+        {"unlock", [](CSpread7& g, Range r) { g.SetColumnsLock(r, false); }, [](CSpread7& g) { g.SetLock(false); },
+         [](const CellAttr& a) { return a.lock == false; }},
+        {"back colour", [](CSpread7& g, Range r) { g.SetColumnsBackColor(r, 0x123456); },
+         [](CSpread7& g) { g.SetBackColor(0x123456); }, [](const CellAttr& a) { return a.back == 0x123456u; }},
+        {"fore colour", [](CSpread7& g, Range r) { g.SetColumnsForeColor(r, 0x654321); },
+         [](CSpread7& g) { g.SetForeColor(0x654321); }, [](const CellAttr& a) { return a.fore == 0x654321u; }},
+        {"cell type", [](CSpread7& g, Range r) { g.SetColumnsCellType(r, CSpread7::TypeNumber); },
+         [](CSpread7& g) { g.SetCellType(CSpread7::TypeNumber); },
+         [](const CellAttr& a) { return a.type == CSpread7::TypeNumber; }},
+        {"alignment", [](CSpread7& g, Range r) { g.SetColumnsHAlign(r, CSpread7::AlignRight); },
+         [](CSpread7& g) { g.SetTypeHAlign(CSpread7::AlignRight); },
+         [](const CellAttr& a) { return a.align == CSpread7::AlignRight; }},
+        {"number limits", [](CSpread7& g, Range r) { g.SetColumnsNumberLimits(r, -2.5, 7.0); },
+         [](CSpread7& g) {
+             g.SetTypeNumberMin(-2.5);
+             g.SetTypeNumberMax(7.0);
+         },
+         [](const CellAttr& a) { return a.numMin == -2.5 && a.numMax == 7.0; }},
+        {"decimals", [](CSpread7& g, Range r) { g.SetColumnsNumberDecPlaces(r, 3); },
+         [](CSpread7& g) { g.SetTypeNumberDecPlaces(3); }, [](const CellAttr& a) { return a.decimals == 3; }},
+        {"combo items", [&items](CSpread7& g, Range r) { g.SetColumnsComboBoxList(r, items); },
+         [&items](CSpread7& g) { g.SetTypeComboBoxList(items); },
+         [&items](const CellAttr& a) { return a.combo && *a.combo == items; }},
+    };
+    const auto attr = [](const CSpread7& g, int c, int r) {
+        return static_cast<const CSpread7Model*>(g.model())->Attr(c - 1, r - 1);
+    };
+    for (const auto& range : ranges) {
+        for (const auto& write : writes) {
+            SCOPED_TRACE(std::string(range.what) + ", " + write.what);
+            CSpread7 grid, byBlock;
+            for (CSpread7* g : {&grid, &byBlock}) {
+                g->SetMaxCols(4);
+                g->SetMaxRows(5);
+            }
+            write.write(grid, range.range);
+            byBlock.SetCol(range.range.first);
+            byBlock.SetCol2(range.range.last);
+            byBlock.SetRow(range.range.firstRow);
+            byBlock.SetRow2(range.range.lastRow);
+            byBlock.SetBlockMode(true);
+            write.blockWrite(byBlock);
+            byBlock.SetBlockMode(false);
+            // The current cell and the block are left where the block write leaves them.
+            EXPECT_FALSE(grid.GetBlockMode());
+            EXPECT_EQ(grid.GetCol(), range.range.first);
+            EXPECT_EQ(grid.GetCol2(), range.range.last);
+            EXPECT_EQ(grid.GetRow(), range.range.firstRow);
+            EXPECT_EQ(grid.GetRow2(), range.range.lastRow);
+            // Rows added later belong to whole columns only.
+            grid.SetMaxRows(7);
+            byBlock.SetMaxRows(7);
+            for (int c = 1; c <= 4; ++c) {
+                for (int r = 1; r <= 7; ++r) {
+                    const bool inside = c >= range.c1 && c <= range.c2 && r >= range.r1 && r <= range.r2;
+                    EXPECT_EQ(write.written(attr(grid, c, r)), inside) << "cell " << c << ", " << r;
+                    EXPECT_EQ(write.written(attr(byBlock, c, r)), inside) << "block write, cell " << c << ", " << r;
+                }
+            }
+        }
+    }
+}
+
+TEST(Spread7, ColumnRangeWritesKeepTheBlockModeTheyFind)
+{
+    CSpread7 grid;
+    grid.SetMaxCols(3);
+    grid.SetMaxRows(3);
+    grid.SetBlockMode(true);
+    grid.SetColumnsLock({1, 1});
+    EXPECT_TRUE(grid.GetBlockMode());
+    // The block mode still applies a plain write to the block the range left.
+    grid.SetBackColor(0x0000FF);
+    grid.SetBlockMode(false);
+    for (int r = 1; r <= 3; ++r) {
+        grid.SetCol(1);
+        grid.SetRow(r);
+        EXPECT_TRUE(grid.GetLock());
+        EXPECT_EQ(grid.GetBackColor(), 0x0000FFu);
+        grid.SetCol(2);
+        EXPECT_FALSE(grid.GetLock());
+        EXPECT_NE(grid.GetBackColor(), 0x0000FFu);
+    }
 }

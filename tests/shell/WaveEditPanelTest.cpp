@@ -3,15 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QImage>
 #include <QItemSelectionModel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "document/WaveSampleLimit.h"
@@ -22,8 +18,6 @@
 #include "shell/Spread7.h"
 #include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -427,67 +421,6 @@ TEST(WaveEditPanel, EmptyTimeStepIsRefused)
     EXPECT_EQ(page.timeStep->text(), QStringLiteral("0.02000"));
 }
 
-TEST(WaveEditPanel, ImportThroughTheOpenDialog)
-{
-    torva::ScriptedUiServices ui;
-    const fs::path dir = fs::path(TORVA_BINARY_DIR) / "test_tmp" / "WaveEditPanelImport";
-    fs::create_directories(dir);
-    std::ofstream(dir / "good.csv", std::ios::binary) << "wave1,0.01,1\r\n0,1.5\r\n0.01,-2\r\n";
-    std::ofstream(dir / "bad.csv", std::ios::binary) << "wave1,0.01,1\r\n0,1.5\r\n0.01\r\n";
-
-    std::u16string name;
-    double dt = 0.0;
-    std::vector<double> samples;
-    ui.ExpectOpenFile(QString());
-    EXPECT_FALSE(ImportWaveCsv(name, dt, samples));
-
-    const QString bad = torva::ToQString((dir / "bad.csv").u16string());
-    ui.ExpectOpenFile(bad);
-    ui.ExpectMessage(torva::MessageAnswer::Ok, bad + QStringLiteral(u"を読み込めません。（3行目の形式が正しくありません）"),
-                     torva::MessageIcon::None);
-    EXPECT_FALSE(ImportWaveCsv(name, dt, samples));
-    EXPECT_TRUE(name.empty());
-    EXPECT_TRUE(samples.empty());
-
-    ui.ExpectOpenFile(torva::ToQString((dir / "good.csv").u16string()));
-    EXPECT_TRUE(ImportWaveCsv(name, dt, samples));
-    EXPECT_EQ(name, u"wave1");
-    EXPECT_EQ(dt, 0.01);
-    EXPECT_EQ(samples, (std::vector<double>{1.5, -2.0}));
-    EXPECT_TRUE(ui.AllConsumed());
-    ASSERT_FALSE(ui.FileDialogs().empty());
-    EXPECT_TRUE(ui.FileDialogs()[0].filter.startsWith(QStringLiteral(u"CSVファイル (*.csv)")));
-    fs::remove_all(dir);
-}
-
-TEST(WaveEditPanel, SavePathSplitsIntoBaseAndExtension)
-{
-    torva::ScriptedUiServices ui;
-    std::u16string base = u"x", ext = u"y";
-    ui.ExpectSaveFile(QString());
-    PromptCsvSavePathParts(base, ext);
-    EXPECT_TRUE(base.empty());
-    EXPECT_TRUE(ext.empty());
-    ui.ExpectSaveFile(QStringLiteral("/data/out/result.csv"));
-    PromptCsvSavePathParts(base, ext);
-    EXPECT_EQ(base, u"/data/out/result");
-    EXPECT_EQ(ext, u".csv");
-
-    const struct {
-        std::u16string path, base, ext;
-    } cases[] = {
-        {u"/a.b/name", u"/a.b/name", u""},
-        {u"/a/name.tar.csv", u"/a/name.tar", u".csv"},
-        {u"name.csv", u"name", u".csv"},
-        {u"", u"", u""},
-    };
-    for (const auto& c : cases) {
-        SplitPathExtension(c.path, base, ext);
-        EXPECT_EQ(base, c.base);
-        EXPECT_EQ(ext, c.ext);
-    }
-}
-
 TEST(WaveEditPanel, ConfirmDeleteAsksWithoutIcon)
 {
     torva::ScriptedUiServices ui;
@@ -496,47 +429,4 @@ TEST(WaveEditPanel, ConfirmDeleteAsksWithoutIcon)
     EXPECT_EQ(ConfirmDeleteWave(u"地震波形1"), torva::MessageAnswer::No);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].buttons, torva::MessageButtons::YesNo);
-}
-
-TEST(WaveEditPanel, ArrowHeadIsFilledOnlyWhenItFits)
-{
-    QImage image(100, 100, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        DrawArrow(p, 10, 50, 90, 50, 20);  // head (90,50) (70,58) (70,42)
-        DrawArrow(p, 10, 20, 20, 20, 30);  // head longer than the line: none
-    }
-    EXPECT_EQ(image.pixel(76, 50) & 0xFFFFFF, 0x000000u);
-    EXPECT_EQ(image.pixel(76, 46) & 0xFFFFFF, 0x000000u);
-    EXPECT_EQ(image.pixel(60, 46) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(image.pixel(15, 20) & 0xFFFFFF, 0x000000u);
-    EXPECT_EQ(image.pixel(15, 17) & 0xFFFFFF, 0xFFFFFFu);
-}
-
-TEST(WaveEditPanel, FrameOfTheTopScreenPictures)
-{
-    QImage image(120, 260, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        p.setPen(QPen(Qt::green));
-        DrawFrameRect(p, 20, 100, 0x000000FF);
-        EXPECT_EQ(p.pen().color(), QColor(Qt::green));  // the previous pen comes back
-    }
-    EXPECT_EQ(image.pixel(100, 120) & 0xFFFFFF, 0xFF0000u);  // right edge
-    EXPECT_EQ(image.pixel(20, 120) & 0xFFFFFF, 0xFF0000u);   // left edge
-    EXPECT_EQ(image.pixel(60, 238) & 0xFFFFFF, 0xFF0000u);   // bottom
-    EXPECT_EQ(image.pixel(60, 120) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(image.pixel(60, 245) & 0xFFFFFF, 0xFFFFFFu);
-    // The top edge is one level line from the left corner to the right one: no step.
-    const auto redRows = [&image](int x) {
-        std::vector<int> rows;
-        for (int y = 8; y < 24; ++y)
-            if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u) rows.push_back(y);
-        return rows;
-    };
-    const std::vector<int> middle = redRows(60);
-    ASSERT_FALSE(middle.empty());
-    for (int x = 22; x <= 97; ++x) EXPECT_EQ(redRows(x), middle) << x;
 }

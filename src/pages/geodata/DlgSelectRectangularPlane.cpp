@@ -101,23 +101,11 @@ void CDlgSelectRectangularPlane::SetUpGrid()
     g.SetColWidth(2, 70);
     g.SetColWidth(3, 120);
     g.SetColWidth(4, 120);
-    g.SetBlockMode(true);
-    g.SetCol(1);
-    g.SetRow(1);
-    g.SetCol2(1);
-    g.SetRow2(kRows);
-    g.SetCellType(CSpread7::TypeCheckBox);
-    g.SetTypeHAlign(CSpread7::AlignCenter);
-    g.SetCol(1);
-    g.SetCol2(4);
-    g.SetLock(true);  // the check moves only through the click handler
-    g.SetCol(2);
-    g.SetCol2(2);
-    g.SetTypeHAlign(CSpread7::AlignCenter);
-    g.SetCol(3);
-    g.SetCol2(4);
-    g.SetTypeHAlign(CSpread7::AlignRight);  // the origins' longitudes and latitudes
-    g.SetBlockMode(false);
+    g.SetColumnsCellType({1, 1, 1, kRows}, CSpread7::TypeCheckBox);
+    g.SetColumnsHAlign({1, 1, 1, kRows}, CSpread7::AlignCenter);
+    g.SetColumnsLock({1, 4, 1, kRows});  // the check moves only through the click handler
+    g.SetColumnsHAlign({2, 2, 1, kRows}, CSpread7::AlignCenter);
+    g.SetColumnsHAlign({3, 4, 1, kRows}, CSpread7::AlignRight);  // the origins' longitudes and latitudes
     for (int r = 1; r <= kRows; ++r) {
         const torva::PlaneZoneInfo& z = torva::PlaneZones()[static_cast<std::size_t>(r - 1)];
         g.SetCellText(1, r, QStringLiteral("0"));
@@ -131,13 +119,7 @@ void CDlgSelectRectangularPlane::OnInitDialog()
 {
     CSpread7& g = *m_grid;
     g.SetShadowColor(kHeaderColour);
-    g.SetBlockMode(true);
-    g.SetCol(2);
-    g.SetRow(1);
-    g.SetCol2(4);
-    g.SetRow2(kRows);
-    g.SetBackColor(kCellColour);
-    g.SetBlockMode(false);
+    g.SetColumnsBackColor({2, 4, 1, kRows}, kCellColour);
 
     torva::SetPictureFaces(*m_btnHelp, kHelpFace, kHelpFacePressed);
 
@@ -168,15 +150,8 @@ void CDlgSelectRectangularPlane::ColorZoneRows()
 {
     CSpread7& g = *m_grid;
     g.SetReDraw(false);
-    g.SetBlockMode(true);
-    for (int r = 1; r <= kRows; ++r) {
-        g.SetCol(2);
-        g.SetCol2(4);
-        g.SetRow(r);
-        g.SetRow2(r);
-        g.SetForeColor(g.CellText(1, r) == QStringLiteral("1") ? kCheckedText : 0);
-    }
-    g.SetBlockMode(false);
+    for (int r = 1; r <= kRows; ++r)
+        g.SetColumnsForeColor({2, 4, r, r}, g.CellText(1, r) == QStringLiteral("1") ? kCheckedText : 0);
     g.SetReDraw(true);
 }
 

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "shell/Pictures.h"
+#include "shell/ShapeDrawing.h"
 #include "shell/UiServices.h"
-#include "shell/WaveEditPanel.h"
 
 namespace torva::flowchart {
 namespace {

@@ -169,15 +169,9 @@ void CFrmField::SetUpGrids()
     pos.SetColWidth(CSpread7::kHeader, 90);
     for (int c = 1; c <= 3; ++c) {
         pos.SetColWidth(c, 110);
-        pos.SetBlockMode(true);
-        pos.SetCol(c);
-        pos.SetCol2(c);
-        pos.SetRow(1);
-        pos.SetRow2(2);
-        pos.SetCellType(CSpread7::TypeNumber);
-        pos.SetTypeNumberDecPlaces(c == 3 ? 4 : 0);
-        pos.SetTypeHAlign(CSpread7::AlignRight);
-        pos.SetBlockMode(false);
+        pos.SetColumnsCellType({c, c, 1, 2}, CSpread7::TypeNumber);
+        pos.SetColumnsNumberDecPlaces({c, c, 1, 2}, c == 3 ? 4 : 0);
+        pos.SetColumnsHAlign({c, c, 1, 2}, CSpread7::AlignRight);
     }
 
     CSpread7& zone = *m_gridZone;

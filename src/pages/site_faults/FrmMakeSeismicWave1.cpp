@@ -91,28 +91,10 @@ CExpButton* PictureButton(QWidget* parent, int normal, int pressed)
 
 void SetNumberColumn(CSpread7& grid, int column, double min, int decimals)
 {
-    grid.SetBlockMode(true);
-    grid.SetCol(column);
-    grid.SetCol2(column);
-    grid.SetRow(-1);
-    grid.SetRow2(-1);
-    grid.SetCellType(CSpread7::TypeNumber);
-    grid.SetTypeNumberMin(min);
-    grid.SetTypeNumberMax(99999999.99);
-    grid.SetTypeNumberDecPlaces(decimals);
-    grid.SetTypeHAlign(CSpread7::AlignRight);
-    grid.SetBlockMode(false);
-}
-
-void LockColumn(CSpread7& grid, int column, bool locked)
-{
-    grid.SetBlockMode(true);
-    grid.SetCol(column);
-    grid.SetCol2(column);
-    grid.SetRow(-1);
-    grid.SetRow2(-1);
-    grid.SetLock(locked);
-    grid.SetBlockMode(false);
+    grid.SetColumnsCellType({column, column}, CSpread7::TypeNumber);
+    grid.SetColumnsNumberLimits({column, column}, min, 99999999.99);
+    grid.SetColumnsNumberDecPlaces({column, column}, decimals);
+    grid.SetColumnsHAlign({column, column}, CSpread7::AlignRight);
 }
 
 void EmptyGrid(CSpread7& grid)
@@ -233,7 +215,7 @@ void CFrmMakeSeismicWave1::InitForm()
     m_gridPlane->SetCellText(CSpread7::kHeader, 2, QString::fromUtf8("Y座標"));
     for (CSpread7* g : {m_gridSite, m_gridPlane}) {
         for (int c = 1; c <= g->GetMaxCols(); ++c)
-            LockColumn(*g, c, true);
+            g->SetColumnsLock({c, c});
         torva::AlignColumnsRight(*g, 1, g->GetMaxCols());
     }
     // The captions "現場位置(°)" and "平面直角(km)" stand above the row captions; the value columns
@@ -270,7 +252,7 @@ void CFrmMakeSeismicWave1::SetUpFaultGrid(CSpread7& grid, bool ranking)
     for (int c = 1; c <= 9; ++c) {
         const char* caption = c <= 5 ? common[c - 1] : (ranking ? rankingTail : rangeTail)[c - 6];
         grid.SetCellText(c, CSpread7::kHeader, QString::fromUtf8(caption));
-        LockColumn(grid, c, c != kDistanceColumn);
+        grid.SetColumnsLock({c, c}, c != kDistanceColumn);
     }
     SetNumberColumn(grid, 4, 0.0, 4);
     // The page itself refuses a distance below 0.01 with its message, so the cell takes it first.

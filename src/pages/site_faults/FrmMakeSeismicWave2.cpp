@@ -56,19 +56,6 @@ QPushButton* MakeButton(QWidget* parent, const char16_t* text, const QRect& rect
     return button;
 }
 
-// Sets a cell property on a whole column (rows added later included).
-template <class F>
-void ForColumn(CSpread7& grid, int column, F&& f)
-{
-    grid.SetCol(column);
-    grid.SetCol2(column);
-    grid.SetRow(-1);
-    grid.SetRow2(-1);
-    grid.SetBlockMode(true);
-    f();
-    grid.SetBlockMode(false);
-}
-
 // The plane rectangular coordinates of the origin in the document's zone; NaN when the conversion fails.
 void PlaneCoordinates(const CKestruneDoc& doc, SegmentRef ref, double& northing, double& easting)
 {
@@ -165,8 +152,8 @@ void CFrmMakeSeismicWave2::SetUpEquationGrid()
     grid.verticalHeader()->hide();
     grid.SetColWidth(1, 200);
     grid.SetColWidth(2, 50);
-    ForColumn(grid, 1, [&] { grid.SetLock(true); });
-    ForColumn(grid, 2, [&] { grid.SetCellType(CSpread7::TypeCheckBox); });
+    grid.SetColumnsLock({1, 1});
+    grid.SetColumnsCellType({2, 2}, CSpread7::TypeCheckBox);
     grid.SetMaxRows(2);
     SpreadSetCellText(grid, 1, 1, ToQString(CKestruneDoc::kHorizontalEquation));
     SpreadSetCellText(grid, 1, 2, ToQString(CKestruneDoc::kVerticalEquation));
@@ -198,18 +185,16 @@ void CFrmMakeSeismicWave2::SetUpSegmentGrid()
     }
     grid.SetColWidth(kColName, std::max(widths[kColName - 1], torva::ColumnRoom(grid, true) - others));
     for (int c : {kColRank, kColName, kColMagnitude, kColIntensity, kColShortest, kColEquivalent, kColColour})
-        ForColumn(grid, c, [&] { grid.SetLock(true); });
+        grid.SetColumnsLock({c, c});
     for (int c : {kColRank, kColMagnitude, kColIntensity, kColShortest, kColEquivalent})
-        ForColumn(grid, c, [&] { grid.SetTypeHAlign(CSpread7::AlignRight); });
-    ForColumn(grid, kColType, [&] {
-        grid.SetCellType(CSpread7::TypeComboBox);
-        QStringList letters;
-        for (const char16_t* letter : torva::kEarthquakeTypeLetters)
-            letters << ToQString(letter);
-        grid.SetTypeComboBoxList(letters);
-    });
+        grid.SetColumnsHAlign({c, c}, CSpread7::AlignRight);
+    QStringList letters;
+    for (const char16_t* letter : torva::kEarthquakeTypeLetters)
+        letters << ToQString(letter);
+    grid.SetColumnsCellType({kColType, kColType}, CSpread7::TypeComboBox);
+    grid.SetColumnsComboBoxList({kColType, kColType}, letters);
     for (int c : {kColShown, kColUsed})
-        ForColumn(grid, c, [&] { grid.SetCellType(CSpread7::TypeCheckBox); });
+        grid.SetColumnsCellType({c, c}, CSpread7::TypeCheckBox);
     grid.SetMaxRows(0);
 }
 
@@ -225,10 +210,10 @@ void CFrmMakeSeismicWave2::SetUpParameterGrid()
     const int widths[5] = {132, 110, 40, 26, 68};
     for (int c = 1; c <= 5; ++c) {
         grid.SetColWidth(c, widths[c - 1]);
-        ForColumn(grid, c, [&] { grid.SetLock(true); });
+        grid.SetColumnsLock({c, c});
     }
     for (int c = 3; c <= 5; ++c)
-        ForColumn(grid, c, [&] { grid.SetTypeHAlign(CSpread7::AlignRight); });
+        grid.SetColumnsHAlign({c, c}, CSpread7::AlignRight);
     struct Label { int column, row; const char16_t* text; };
     const Label labels[] = {
         {1, 1, u"震源特性"},      {2, 1, u"震源モデルパラメータ"}, {1, 2, u"断層原点(°)"},
@@ -468,14 +453,8 @@ void CFrmMakeSeismicWave2::OnGridClick(int column, int row)
     const std::optional<SegmentRef> ref = torva::SegmentOfRow(doc, row);
     if (!ref)
         return;
-    m_gridSegments->SetCol(column);
-    m_gridSegments->SetRow(row);
-    COLORREF colour = m_gridSegments->GetBackColor();
-    if (!torva::Ui().ChooseColor(this, colour))
-        return;
-    SpreadSetCellBackColor(*m_gridSegments, column, row, colour);
-    torva::SetSegmentColour(doc, *ref, colour);
-    m_graph.Refresh();
+    m_graph.ChooseCellColor(*m_gridSegments, column, row,
+                            [&](COLORREF colour) { torva::SetSegmentColour(doc, *ref, colour); });
 }
 
 void CFrmMakeSeismicWave2::OnGridLeaveCell(int, int, int newColumn, int newRow, bool*)

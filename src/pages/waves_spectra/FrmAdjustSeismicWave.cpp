@@ -26,17 +26,6 @@ constexpr COLORREF kHeaderColor = 0xFFFFDB;
 
 void Warn(const std::u16string& text) { torva::MessageBox(ToQString(text), torva::MessageIcon::Warning); }
 
-void LockBlock(CSpread7& grid, int firstColumn, int lastColumn)
-{
-    grid.SetBlockMode(true);
-    grid.SetCol(firstColumn);
-    grid.SetCol2(lastColumn);
-    grid.SetRow(-1);
-    grid.SetRow2(-1);
-    grid.SetLock(true);
-    grid.SetBlockMode(false);
-}
-
 }  // namespace
 
 CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
@@ -49,7 +38,7 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     SetCheckColumn(ColShown);
     SetCheckColumn(ColAdopted);
     SetCheckColumn(ColAdjust);
-    LockColumns(ColNumber, ColColor);
+    m_grid->SetColumnsLock({ColNumber, ColColor});
     torva::AlignColumnsRight(*m_grid, ColArea, ColPeak);
 
     m_gridBase = new CSpread7(this);
@@ -66,14 +55,8 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
         m_gridBase->SetCellText(c, CSpread7::kHeader, ToQString(captions[c - 1]));
         m_gridBase->SetColWidth(c, widths[c - 1]);
     }
-    m_gridBase->SetBlockMode(true);
-    m_gridBase->SetCol(BaseColShown);
-    m_gridBase->SetCol2(BaseColShown);
-    m_gridBase->SetRow(-1);
-    m_gridBase->SetRow2(-1);
-    m_gridBase->SetCellType(CSpread7::TypeCheckBox);
-    m_gridBase->SetBlockMode(false);
-    LockBlock(*m_gridBase, BaseColName, BaseColColor);
+    m_gridBase->SetColumnsCellType({BaseColShown, BaseColShown}, CSpread7::TypeCheckBox);
+    m_gridBase->SetColumnsLock({BaseColName, BaseColColor});
     m_gridBase->setTextElideMode(Qt::ElideLeft);
     torva::AlignColumnsRight(*m_gridBase, BaseColArea, BaseColPeak);
     m_gridBase->installEventFilter(this);
@@ -267,14 +250,8 @@ void CFrmAdjustSeismicWave::OnGridWaveClick(int column, int row)
     const std::u16string* name = RowName(row);
     if (column != ColColor || !name)
         return;
-    m_grid->SetCol(ColColor);
-    m_grid->SetRow(row);
-    COLORREF colour = m_grid->GetBackColor();
-    if (!torva::Ui().ChooseColor(this, colour))
-        return;
-    SpreadSetCellBackColor(*m_grid, ColColor, row, colour);
-    GetDocument().SetWaveAdjustColor(*name, colour);
-    RepaintGraph();
+    m_panel.ChooseCellColor(*m_grid, ColColor, row,
+                            [&](COLORREF colour) { GetDocument().SetWaveAdjustColor(*name, colour); });
 }
 
 // ---- reference grid and display ----

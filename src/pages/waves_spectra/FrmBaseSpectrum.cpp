@@ -27,7 +27,7 @@ CFrmBaseSpectrum::CFrmBaseSpectrum(CKestruneDoc& doc, QWidget* parent)
 {
     SetCheckColumn(ColShown);
     SetCheckColumn(ColSelect);
-    LockColumns(ColNumber, ColColor);
+    m_grid->SetColumnsLock({ColNumber, ColColor});
     torva::AlignColumnsRight(*m_grid, ColArea, ColPeak);
     m_btnShowAll = AddListButton(ToQString(u"全表示"), 0);
     m_btnHideAll = AddListButton(ToQString(u"全非表示"), 76);
@@ -107,14 +107,8 @@ void CFrmBaseSpectrum::OnGridClick(int column, int row)
     const torva::ReferenceCandidate* candidate = RowCandidate(row);
     if (column != ColColor || !candidate)
         return;
-    m_grid->SetCol(ColColor);
-    m_grid->SetRow(row);
-    COLORREF colour = m_grid->GetBackColor();
-    if (!torva::Ui().ChooseColor(nullptr, colour))
-        return;
-    SpreadSetCellBackColor(*m_grid, ColColor, row, colour);
-    torva::SetCandidateColor(GetDocument(), *candidate, colour);
-    m_panel.Refresh();
+    m_panel.ChooseCellColor(*m_grid, ColColor, row,
+                            [&](COLORREF colour) { torva::SetCandidateColor(GetDocument(), *candidate, colour); });
 }
 
 void CFrmBaseSpectrum::OnGridCheck(int column, int row, short state)

@@ -27,7 +27,7 @@ CFrmDamsiteWave::CFrmDamsiteWave(CKestruneDoc& doc, QWidget* parent)
 {
     SetCheckColumn(ColShown);
     SetCheckColumn(ColUsed);
-    LockColumns(ColNumber, ColColor);
+    m_grid->SetColumnsLock({ColNumber, ColColor});
     m_btnShowAll = AddListButton(ToQString(u"全表示"), 0);
     m_btnHideAll = AddListButton(ToQString(u"全非表示"), 76);
     m_btnUseAll = AddListButton(ToQString(u"全て利用する"), 152);
@@ -116,14 +116,8 @@ void CFrmDamsiteWave::OnGridClick(int column, int row)
 {
     if (column != ColColor || row < 1 || row > m_grid->GetMaxRows())
         return;
-    m_grid->SetCol(ColColor);
-    m_grid->SetRow(row);
-    COLORREF colour = m_grid->GetBackColor();
-    if (!torva::Ui().ChooseColor(nullptr, colour))
-        return;
-    SpreadSetCellBackColor(*m_grid, ColColor, row, colour);
-    GetDocument().SetDamsiteWaveColor(RowName(row), colour);
-    RepaintGraph();
+    m_panel.ChooseCellColor(*m_grid, ColColor, row,
+                            [&](COLORREF colour) { GetDocument().SetDamsiteWaveColor(RowName(row), colour); });
 }
 
 void CFrmDamsiteWave::OnGridCheck(int column, int row, short state)

@@ -26,7 +26,7 @@ CFrmLowerSpectrum::CFrmLowerSpectrum(CKestruneDoc& doc, QWidget* parent)
                     {QStringLiteral("No."), ToQString(u"下限スペクトル一覧"), ToQString(u"選択")}, {36, 480, 50})
 {
     SetCheckColumn(ColSelect);
-    LockColumns(ColNumber, ColName);
+    m_grid->SetColumnsLock({ColNumber, ColName});
 }
 
 void CFrmLowerSpectrum::InitForm()

@@ -9,6 +9,7 @@
 
 #include "document/KestruneDoc.h"
 #include "document/WaveEdits.h"
+#include "shell/CsvFileDialogs.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"

@@ -43,7 +43,7 @@ double CellValue(CSpread7& grid, int column, int row)
 {
     const QString text = grid.CellText(column, row);
     double value = torva::kBlankSample;
-    if (!text.isEmpty() && !ReadNumberText(text, value)) value = torva::LeadingDouble(text);
+    if (!text.isEmpty() && !torva::ReadNumberText(text, value)) value = torva::LeadingDouble(text);
     return value;
 }
 
@@ -79,14 +79,8 @@ CFrmRespAdjustSpectrum::CFrmRespAdjustSpectrum(CKestruneDoc& doc, QWidget* paren
     m_grid->SetColWidth(2, torva::DluX(66));
     m_grid->SetShadowColor(0xFFFFDB);
     // Periods and values are numbers: a text that is none is refused when it is committed.
-    m_grid->SetRow(-1);
-    m_grid->SetCol(1);
-    m_grid->SetRow2(-1);
-    m_grid->SetCol2(2);
-    m_grid->SetBlockMode(true);
-    m_grid->SetCellType(CSpread7::TypeNumber);
-    m_grid->SetTypeHAlign(CSpread7::AlignLeft);
-    m_grid->SetBlockMode(false);
+    m_grid->SetColumnsCellType({1, 2}, CSpread7::TypeNumber);
+    m_grid->SetColumnsHAlign({1, 2}, CSpread7::AlignLeft);
     // Points are typed row by row: Enter goes to the next row.
     m_grid->SetEnterMovesDown(true);
 

@@ -8,6 +8,7 @@
 #include "core/WaveSpectrum.h"
 #include "document/KestruneDoc.h"
 #include "document/WaveEdits.h"
+#include "shell/CsvFileDialogs.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpEdit.h"
 #include "shell/PageIds.h"

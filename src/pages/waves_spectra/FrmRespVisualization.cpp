@@ -19,6 +19,7 @@
 #include "pages/waves_spectra/GraphKindControls.h"
 #include "pages/waves_spectra/GridCommands.h"
 #include "pages/waves_spectra/LongComputations.h"
+#include "shell/CsvFileDialogs.h"
 #include "shell/CurveData.h"
 #include "shell/DialogUnits.h"
 #include "shell/ExpButton.h"

@@ -93,27 +93,7 @@ QPushButton* CSpectrumPage::AddListButton(const QString& text, int x)
     return button;
 }
 
-void CSpectrumPage::SetCheckColumn(int column)
-{
-    m_grid->SetBlockMode(true);
-    m_grid->SetCol(column);
-    m_grid->SetCol2(column);
-    m_grid->SetRow(-1);
-    m_grid->SetRow2(-1);
-    m_grid->SetCellType(CSpread7::TypeCheckBox);
-    m_grid->SetBlockMode(false);
-}
-
-void CSpectrumPage::LockColumns(int first, int last)
-{
-    m_grid->SetBlockMode(true);
-    m_grid->SetCol(first);
-    m_grid->SetCol2(last);
-    m_grid->SetRow(-1);
-    m_grid->SetRow2(-1);
-    m_grid->SetLock(true);
-    m_grid->SetBlockMode(false);
-}
+void CSpectrumPage::SetCheckColumn(int column) { m_grid->SetColumnsCellType({column, column}, CSpread7::TypeCheckBox); }
 
 void CSpectrumPage::WriteCheck(int column, int row, bool checked)
 {

@@ -60,9 +60,8 @@ protected:
 
     // A push button below the grid, x dialog units from its left edge.
     QPushButton* AddListButton(const QString& text, int x);
-    // Column kinds: check boxes, or locked cells (the other columns).
+    // A column of check boxes (the other columns are locked with CSpread7::SetColumnsLock).
     void SetCheckColumn(int column);
-    void LockColumns(int first, int last);
     // Sets a check of the grid with the events ignored meanwhile.
     void WriteCheck(int column, int row, bool checked);
     // Repaints the graph area at once.

@@ -88,19 +88,11 @@ void CWavePage::SetupGrids()
     m_gridData->SetColWidth(1, torva::DluX(60));
     m_gridData->SetColWidth(2, torva::DluX(66));
     // The time column follows from the time step and is never typed.
-    m_gridData->SetRow(-1);
-    m_gridData->SetCol(1);
-    m_gridData->SetRow2(-1);
-    m_gridData->SetCol2(1);
-    m_gridData->SetBlockMode(true);
-    m_gridData->SetLock(true);
-    m_gridData->SetBackColor(kTimeColumnColor);
+    m_gridData->SetColumnsLock({1, 1});
+    m_gridData->SetColumnsBackColor({1, 1}, kTimeColumnColor);
     // The samples are numbers: a text that is none is refused when it is committed.
-    m_gridData->SetCol(2);
-    m_gridData->SetCol2(2);
-    m_gridData->SetCellType(CSpread7::TypeNumber);
-    m_gridData->SetTypeHAlign(CSpread7::AlignLeft);
-    m_gridData->SetBlockMode(false);
+    m_gridData->SetColumnsCellType({2, 2}, CSpread7::TypeNumber);
+    m_gridData->SetColumnsHAlign({2, 2}, CSpread7::AlignLeft);
     m_gridData->SetShadowColor(kHeaderColor);
     // Samples are typed row by row: Enter goes to the next row, past the last one to a new row.
     m_gridData->SetEnterMovesDown(true);
@@ -113,14 +105,8 @@ void CWavePage::SetupGrids()
     SpreadSetCellText(*m_gridRange, CSpread7::kHeader, 2, ToQString(u"時間(sec)"));
     m_gridRange->SetColWidth(1, torva::DluX(54));
     m_gridRange->SetColWidth(2, torva::DluX(54));
-    m_gridRange->SetRow(1);
-    m_gridRange->SetCol(1);
-    m_gridRange->SetRow2(2);
-    m_gridRange->SetCol2(2);
-    m_gridRange->SetBlockMode(true);
-    m_gridRange->SetLock(true);
-    m_gridRange->SetBackColor(kTimeColumnColor);
-    m_gridRange->SetBlockMode(false);
+    m_gridRange->SetColumnsLock({1, 2, 1, 2});
+    m_gridRange->SetColumnsBackColor({1, 2, 1, 2}, kTimeColumnColor);
     m_gridRange->SetShadowColor(kHeaderColor);
 }
 

@@ -1,0 +1,43 @@
+#include "shell/CsvFileDialogs.h"
+
+#include "document/WaveCsv.h"
+#include "shell/UiServices.h"
+
+bool ImportWaveCsv(std::u16string& name, double& timeStep, std::vector<double>& samples, QWidget* parent)
+{
+    torva::FileDialogRequest request;
+    request.parent = parent;
+    request.filter = torva::ToQString(u"CSVファイル (*.csv);;All Files (*)");
+    request.defaultSuffix = QStringLiteral("csv");
+    const QString path = torva::Ui().OpenFileName(request);
+    if (path.isEmpty()) return false;
+    return ReadWaveCsvFile(torva::ToU16(path), name, timeStep, samples);
+}
+
+std::u16string PromptCsvSavePath(QWidget* parent)
+{
+    torva::FileDialogRequest request;
+    request.parent = parent;
+    request.filter = torva::ToQString(u"CSVファイル (*.csv)");
+    request.defaultSuffix = QStringLiteral("csv");
+    return torva::ToU16(torva::Ui().SaveFileName(request));
+}
+
+void SplitPathExtension(const std::u16string& path, std::u16string& base, std::u16string& extension)
+{
+    const std::size_t slash = path.find_last_of(u"/\\");
+    const std::size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind(u'.');
+    if (dot == std::u16string::npos || dot < nameStart) {
+        base = path;
+        extension.clear();
+    } else {
+        base = path.substr(0, dot);
+        extension = path.substr(dot);
+    }
+}
+
+void PromptCsvSavePathParts(std::u16string& base, std::u16string& extension, QWidget* parent)
+{
+    SplitPathExtension(PromptCsvSavePath(parent), base, extension);
+}
