@@ -287,23 +287,28 @@ void CDlgGraphEditBase::OnTimeGridChanged(CSpread7& grid, int column, int row)
     if (column <= 0 || row <= 0) return;
     if (row != 1 && row != 2) return;
     GraphSettings& s = *m_pSettings;
+    if (TakeRangeRow(grid, row, row == 1 ? s.m_dTimeMin : s.m_dAccMin, row == 1 ? s.m_dTimeMax : s.m_dAccMax,
+                     row == 1 ? s.m_dTimePitch : s.m_dAccPitch, kMinAxisPitch))
+        Notify();
+}
+
+bool CDlgGraphEditBase::TakeRangeRow(CSpread7& grid, int row, double& storedMin, double& storedMax,
+                                     double& storedPitch, double leastPitch)
+{
     double minimum = SpreadGetDoubleOr(grid, 1, row, kNoValue);
     double maximum = SpreadGetDoubleOr(grid, 2, row, kNoValue);
     double pitch = SpreadGetDoubleOr(grid, 3, row, kNoValue);
-    double& storedMin = row == 1 ? s.m_dTimeMin : s.m_dAccMin;
-    double& storedMax = row == 1 ? s.m_dTimeMax : s.m_dAccMax;
-    double& storedPitch = row == 1 ? s.m_dTimePitch : s.m_dAccPitch;
-    if (!TakeRangeLimits(grid, row, minimum, maximum, storedMin, storedMax)) return;
-    if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return;
+    if (!TakeRangeLimits(grid, row, minimum, maximum, storedMin, storedMax)) return false;
+    if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return false;
     SortRangeCells(grid, row, minimum, maximum);
-    if (pitch < kMinAxisPitch) {
-        pitch = kMinAxisPitch;
+    if (pitch < leastPitch) {
+        pitch = leastPitch;
         SetNumber(grid, 3, row, pitch);
     }
     storedMin = minimum;
     storedMax = maximum;
     storedPitch = pitch;
-    Notify();
+    return true;
 }
 
 QString CDlgGraphEditBase::PeriodGraphName(PeriodGraph graph) const
@@ -356,9 +361,9 @@ void CDlgGraphEditBase::OnPeriodGridChanged(CSpread7& grid, PeriodGraph graph, b
     if (column <= 0 || row <= 0) return;
     GraphSettings& s = *m_pSettings;
     const bool spectrum = graph == PeriodGraph::Spectrum;
-    double minimum = SpreadGetDoubleOr(grid, 1, row, kNoValue);
-    double maximum = SpreadGetDoubleOr(grid, 2, row, kNoValue);
     if (row == 1 && logAxis) {
+        double minimum = SpreadGetDoubleOr(grid, 1, row, kNoValue);
+        double maximum = SpreadGetDoubleOr(grid, 2, row, kNoValue);
         double& storedMin = spectrum ? s.m_dSpecPeriodLogMin : s.m_dFourierPeriodLogMin;
         double& storedMax = spectrum ? s.m_dSpecPeriodLogMax : s.m_dFourierPeriodLogMax;
         if (!TakeRangeLimits(grid, row, minimum, maximum, std::log10(storedMin), std::log10(storedMax))) return;
@@ -369,24 +374,14 @@ void CDlgGraphEditBase::OnPeriodGridChanged(CSpread7& grid, PeriodGraph graph, b
     } else if (row == 1 || row == 2) {
         // Row 1 holds the periods, row 2 the values; each with its pitch.
         const bool periods = row == 1;
-        double pitch = SpreadGetDoubleOr(grid, 3, row, kNoValue);
         double& storedMin = periods ? (spectrum ? s.m_dSpecPeriodMin : s.m_dFourierPeriodMin)
                                     : (spectrum ? s.m_dSpecAccMin : s.m_dFourierAmpMin);
         double& storedMax = periods ? (spectrum ? s.m_dSpecPeriodMax : s.m_dFourierPeriodMax)
                                     : (spectrum ? s.m_dSpecAccMax : s.m_dFourierAmpMax);
         double& storedPitch = periods ? (spectrum ? s.m_dSpecPeriodPitch : s.m_dFourierPeriodPitch)
                                       : (spectrum ? s.m_dSpecAccPitch : s.m_dFourierAmpPitch);
-        if (!TakeRangeLimits(grid, row, minimum, maximum, storedMin, storedMax)) return;
-        if (minimum == storedMin && maximum == storedMax && pitch == storedPitch) return;
-        SortRangeCells(grid, row, minimum, maximum);
-        const double leastPitch = periods ? kMinPeriodPitch : kMinAxisPitch;
-        if (pitch < leastPitch) {
-            pitch = leastPitch;
-            SetNumber(grid, 3, row, pitch);
-        }
-        storedMin = minimum;
-        storedMax = maximum;
-        storedPitch = pitch;
+        if (!TakeRangeRow(grid, row, storedMin, storedMax, storedPitch, periods ? kMinPeriodPitch : kMinAxisPitch))
+            return;
     }
     Notify();
 }

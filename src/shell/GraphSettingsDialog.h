@@ -95,6 +95,11 @@ protected:
     // again (false).
     static bool TakeRangeLimits(CSpread7& grid, int row, double& minimum, double& maximum, double storedMin,
                                 double storedMax);
+    // A changed row of minimum, maximum and pitch (columns 1 to 3) into the stored values: the
+    // limits through TakeRangeLimits, ordered, the pitch raised to leastPitch. False when nothing
+    // was stored (refused or unchanged).
+    static bool TakeRangeRow(CSpread7& grid, int row, double& storedMin, double& storedMax, double& storedPitch,
+                             double leastPitch);
 
 public:
     QCheckBox* m_chkAuto = nullptr;
