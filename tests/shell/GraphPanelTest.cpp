@@ -9,10 +9,13 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "shell/ExpButton.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
+#include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
 
 namespace {
@@ -247,5 +250,37 @@ TEST(GraphPanel, ChooseCellColourWritesTheLegendCell)
     legend.SetCol(1);
     EXPECT_EQ(legend.GetBackColor(), 0x00112233u);
     EXPECT_EQ(exchanges, 1);
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
+TEST(GraphPanel, ChooseCellColourOfAGridCellKeepsTheColourBeforeTheRedraw)
+{
+    torva::ScriptedUiServices ui;
+    GraphPage page;
+    std::vector<std::string> steps;
+    page.panel.m_exchangeData = [&] { steps.push_back("redraw"); };
+    CSpread7 grid;
+    grid.SetMaxCols(3);
+    grid.SetMaxRows(3);
+    SpreadSetCellBackColor(grid, 2, 3, 0x00010101);
+    const auto store = [&](COLORREF colour) { steps.push_back("store " + std::to_string(colour)); };
+
+    ui.ExpectColor(std::nullopt);
+    EXPECT_FALSE(page.panel.ChooseCellColor(grid, 2, 3, store));
+    EXPECT_TRUE(steps.empty());
+
+    ui.ExpectColor(0x00112233);
+    EXPECT_TRUE(page.panel.ChooseCellColor(grid, 2, 3, store));
+    EXPECT_EQ(steps, (std::vector<std::string>{"store " + std::to_string(0x00112233), "redraw"}));
+    for (int c = 1; c <= 3; ++c) {
+        for (int r = 1; r <= 3; ++r) {
+            grid.SetCol(c);
+            grid.SetRow(r);
+            if (c == 2 && r == 3)
+                EXPECT_EQ(grid.GetBackColor(), 0x00112233u);
+            else
+                EXPECT_NE(grid.GetBackColor(), 0x00112233u) << c << ", " << r;
+        }
+    }
     EXPECT_TRUE(ui.AllConsumed());
 }
