@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 (ephemeral port) for the client tests: answers every GET with
 // the reply set for its path, records the request targets, and can hold a request open to show a
-// stalled transfer.
+// stalled transfer, send an answer slowly, or redirect.
 #include <httplib.h>
 
 #include <chrono>
@@ -23,6 +23,8 @@ struct Reply {
     std::size_t partBytes = 0;
     // Send the body one byte at a time with this pause (ms) before each byte; 0 sends it at once.
     int trickleMs = 0;
+    // Sent as the "Location" header when not empty (a redirect, with a 3xx status).
+    std::string location{};
 };
 
 class LocalHttpServer {
@@ -80,6 +82,8 @@ private:
             return;
         }
         res.status = reply.status;
+        if (!reply.location.empty())
+            res.set_header("Location", reply.location);
         if (reply.trickleMs > 0) {
             Trickle(reply, res);
             return;
