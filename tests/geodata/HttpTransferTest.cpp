@@ -23,6 +23,7 @@ using torva::OverCap;
 using torva::TransferError;
 using torva::TransferResult;
 using torva::test::LocalHttpServer;
+using torva::test::RedirectTo;
 using torva::test::Reply;
 
 namespace {
@@ -64,8 +65,6 @@ Reply Trickling(std::string body, int pauseMs)
     r.trickleMs = pauseMs;
     return r;
 }
-
-Reply Redirect(const std::string& to) { return Reply{.status = 302, .body = "", .location = to}; }
 
 std::string ReadAll(const fs::path& p)
 {
@@ -117,13 +116,13 @@ std::vector<Case> Cases()
         {"over the cap, unannounced, kept up to it", {{"/a", Stalling(big, 2 * kCap)}}, "/a", keepPart,
          TransferError::None, 200, big.substr(0, kCap), true},
         {"redirect chain within the limit",
-         {{"/a", Redirect("/b")}, {"/b", Redirect("/c")}, {"/c", Redirect("/d")}, {"/d", Reply{200, "end"}}}, "/a",
+         {{"/a", RedirectTo("/b")}, {"/b", RedirectTo("/c")}, {"/c", RedirectTo("/d")}, {"/d", Reply{200, "end"}}}, "/a",
          {}, TransferError::None, 200, "end"},
         {"redirect chain beyond the limit",
-         {{"/a", Redirect("/b")}, {"/b", Redirect("/c")}, {"/c", Redirect("/d")}, {"/d", Redirect("/e")},
+         {{"/a", RedirectTo("/b")}, {"/b", RedirectTo("/c")}, {"/c", RedirectTo("/d")}, {"/d", RedirectTo("/e")},
           {"/e", Reply{200, "end"}}},
          "/a", {}, TransferError::Network, 302},
-        {"redirect to a missing path", {{"/a", Redirect("/gone")}}, "/a", {}, TransferError::None, 404, ""},
+        {"redirect to a missing path", {{"/a", RedirectTo("/gone")}}, "/a", {}, TransferError::None, 404, ""},
         {"refused connection", {}, "/a", {}, TransferError::Connect, 0, "", false, true},
         {"abort before the start", {{"/a", Reply{200, "x"}}}, "/a", {}, TransferError::Aborted, 0, "", false, false,
          0},
@@ -185,10 +184,10 @@ TEST(HttpTransfer, TheTotalLimitCountsFromTheStart)
     EXPECT_TRUE(body.empty());
 }
 
-TEST(HttpTransfer, RedirectsFollowTheChainAndNeverLeaveHttpsForHttp)
+TEST(HttpTransfer, RedirectsFollowTheChainWithinTheLimit)
 {
     LocalHttpServer server;
-    server.Set("/a", Redirect("/b"));
+    server.Set("/a", RedirectTo("/b"));
     server.Set("/b", Reply{200, "b"});
     std::string body;
     const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());

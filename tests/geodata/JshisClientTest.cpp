@@ -436,6 +436,22 @@ TEST_F(JshisClient, GeometryAnswerOutcomes)
     }
 }
 
+TEST_F(JshisClient, RedirectsAreFollowedUpToFive)
+{
+    // The search address redirects `hops` times before the answer.
+    for (const int hops : {1, 5, 6}) {
+        SCOPED_TRACE(hops);
+        const auto hop = [&](int i) { return i == 0 ? kSearchPath : "/hop" + std::to_string(hops) + "-" + std::to_string(i); };
+        for (int i = 0; i < hops; ++i)
+            m_server.Set(hop(i), torva::test::RedirectTo(hop(i + 1)));
+        m_server.Set(hop(hops), Reply{200, Fixture("fltsearch_success.json")});
+        std::vector<CFaultRecord> faults;
+        CJshisQuery q = Query();
+        EXPECT_EQ(q.SearchFaults(faults), hops <= 5);
+        EXPECT_EQ(faults.size(), hops <= 5 ? 2u : 0u);
+    }
+}
+
 TEST_F(JshisClient, StalledServerEndsTheTransfer)
 {
     Reply stall{200, Fixture("fltsearch_success.json")};

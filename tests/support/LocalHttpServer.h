@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace torva::test {
@@ -26,6 +27,15 @@ struct Reply {
     // Sent as the "Location" header when not empty (a redirect, with a 3xx status).
     std::string location{};
 };
+
+// A redirect to another address.
+inline Reply RedirectTo(std::string location, int status = 302)
+{
+    Reply r;
+    r.status = status;
+    r.location = std::move(location);
+    return r;
+}
 
 class LocalHttpServer {
 public:
