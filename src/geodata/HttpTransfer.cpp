@@ -212,6 +212,11 @@ TransferResult HttpGet(const std::string& url, const HttpTransferLimits& limits,
     CURLcode code = CURLE_OK;
     for (int attempt = 0;; ++attempt) {
         st.StartAttempt();
+        if (Aborted(limits)) {
+            st.aborted = true;
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
         result.attempts = attempt + 1;
         code = curl_easy_perform(curl);
         if (code == CURLE_OK || st.cutAtCap || attempt >= limits.connectRetries || !IsConnectFailure(code, curl))

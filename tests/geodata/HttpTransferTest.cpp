@@ -163,6 +163,11 @@ TEST(HttpTransfer, OutcomeOfEachKindOfAnswer)
         EXPECT_EQ(r.bytes, c.body.size());
         EXPECT_EQ(r.cutAtCap, c.cutAtCap);
         EXPECT_EQ(r.ok(), c.error == TransferError::None);
+        if (c.abortAfterMs == 0) {
+            // Nothing is sent once the flag stands.
+            EXPECT_EQ(r.attempts, 0);
+            EXPECT_TRUE(server.Targets().empty());
+        }
         // Nothing waits for the test server's 20 s hold; the total limit bounds every transfer.
         EXPECT_LT(ms, limits.totalTimeoutMs > 0 ? limits.totalTimeoutMs + 2000 : 5000);
     }
