@@ -206,6 +206,21 @@ TEST(HttpTransfer, RedirectsFollowTheChainWithinTheLimit)
     EXPECT_EQ(torva::HttpGet(base + "/a", none, body).error, TransferError::Network);
 }
 
+TEST(HttpTransfer, AFreshAnswerIsAskedForOnlyWhenWanted)
+{
+    LocalHttpServer server;
+    server.Set("/a", Reply{200, "a"});
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/a";
+    std::string body;
+    HttpTransferLimits limits = TestLimits();
+    ASSERT_TRUE(torva::HttpGet(url, limits, body).ok());
+    limits.askForFreshAnswer = false;
+    ASSERT_TRUE(torva::HttpGet(url, limits, body).ok());
+    EXPECT_EQ(server.HeaderValues("Cache-Control"), (std::vector<std::string>{"no-cache", ""}));
+    EXPECT_EQ(server.HeaderValues("Pragma"), (std::vector<std::string>{"no-cache", ""}));
+    EXPECT_EQ(server.HeaderValues("User-Agent"), (std::vector<std::string>{"TORVA", "TORVA"}));
+}
+
 TEST(HttpTransfer, RefusedConnectionIsRetriedWithPauses)
 {
     HttpTransferLimits limits = TestLimits();

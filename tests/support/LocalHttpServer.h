@@ -73,6 +73,17 @@ public:
         std::lock_guard lock(m_mutex);
         return m_targets;
     }
+    // The value of a request header in each request, in order ("" where it was not sent).
+    std::vector<std::string> HeaderValues(const std::string& name) const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> values;
+        for (const httplib::Headers& h : m_headers) {
+            const auto it = h.find(name);
+            values.push_back(it == h.end() ? std::string() : it->second);
+        }
+        return values;
+    }
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res)
@@ -82,6 +93,7 @@ private:
         {
             std::lock_guard lock(m_mutex);
             m_targets.push_back(req.target);
+            m_headers.push_back(req.headers);
             if (auto it = m_replies.find(req.path); it != m_replies.end()) {
                 reply = it->second;
                 found = true;
@@ -141,6 +153,7 @@ private:
     bool m_closing = false;
     std::map<std::string, Reply> m_replies;
     std::vector<std::string> m_targets;
+    std::vector<httplib::Headers> m_headers;
 };
 
 }  // namespace torva::test
