@@ -1,15 +1,11 @@
 #include "geodata/JshisClient.h"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 #include "document/MessageHooks.h"
 #include "document/ProgramInfo.h"
@@ -26,85 +22,23 @@ JshisClientSettings& SettingsStore()
     return settings;
 }
 
-std::once_flag g_curlInit;
-
 thread_local TransferResult t_lastTransfer;
 
 bool IsWritable(const std::filesystem::path& p) { return ::access(p.c_str(), W_OK) == 0; }
 
-struct TransferState {
-    std::string body;
-    std::size_t cap = 0;
-    bool tooLarge = false;
-    bool stalled = false;
-    long stallMs = 0;
-    curl_off_t lastBytes = -1;
-    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
-    CURL* curl = nullptr;
-};
-
-size_t WriteBody(char* data, size_t size, size_t count, void* user)
-{
-    auto* st = static_cast<TransferState*>(user);
-    const size_t n = size * count;
-    if (st->body.size() + n > st->cap) {
-        st->tooLarge = true;
-        return 0;  // ends the transfer with a write error
-    }
-    st->body.append(data, n);
-    return n;
-}
-
-int Progress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
-{
-    auto* st = static_cast<TransferState*>(user);
-    const auto now = std::chrono::steady_clock::now();
-    const curl_off_t seen = dlnow + ulnow;
-    // Until the connection stands, the connect time-out is the bound, not the stall limit.
-    curl_off_t connected = 0;
-    if (st->curl && curl_easy_getinfo(st->curl, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK && connected == 0) {
-        st->lastActivity = now;
-        return 0;
-    }
-    if (seen != st->lastBytes) {
-        st->lastBytes = seen;
-        st->lastActivity = now;
-        return 0;
-    }
-    if (st->stallMs > 0 &&
-        std::chrono::duration_cast<std::chrono::milliseconds>(now - st->lastActivity).count() >= st->stallMs) {
-        st->stalled = true;
-        return 1;  // aborts the transfer
-    }
-    return 0;
-}
-
-bool IsConnectFailure(CURLcode code, CURL* curl)
-{
-    if (code == CURLE_COULDNT_CONNECT)
-        return true;
-    if (code == CURLE_OPERATION_TIMEDOUT) {
-        curl_off_t connectTime = 0;
-        curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
-        return connectTime == 0;
-    }
-    return false;
-}
-
-// The scheme of an address, in lower case; empty when it has none.
-std::string SchemeOf(const std::string& url)
-{
-    const auto colon = url.find("://");
-    if (colon == std::string::npos)
-        return {};
-    std::string s = url.substr(0, colon);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 }  // namespace
+
+JshisTransferLimits::JshisTransferLimits()
+{
+    connectTimeoutMs = 5000;
+    connectRetries = 3;
+    connectBackoffMs = 1000;
+    stallTimeoutMs = 5000;
+    totalTimeoutMs = 30000;
+    maxAnswerBytes = 4u * 1024u * 1024u;
+    overCap = OverCap::Refuse;
+    maxRedirects = 5;
+}
 
 std::string JshisServer::BaseUrl() const
 {
@@ -153,111 +87,6 @@ std::filesystem::path JshisScratchFile()
     if (!settings.scratchFile.empty())
         return settings.scratchFile;
     return DefaultJshisScratchFile(ToFsPath(GetModuleFolder()));
-}
-
-TransferResult DownloadToFile(const std::string& url, const std::filesystem::path& file,
-                              const JshisTransferLimits& limits)
-{
-    TransferResult result;
-    const std::string scheme = SchemeOf(url);
-    if (scheme != "http" && scheme != "https") {
-        result.error = TransferError::BadUrl;
-        return result;
-    }
-    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        result.error = TransferError::BadUrl;
-        return result;
-    }
-    TransferState st;
-    st.cap = limits.maxAnswerBytes;
-    st.stallMs = limits.stallTimeoutMs;
-    st.curl = curl;
-
-    if (curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK) {
-        curl_easy_cleanup(curl);
-        result.error = TransferError::BadUrl;
-        return result;
-    }
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Redirects are followed, never from https down to http.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "TORVA");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    // Always a fresh answer, never one from a cache on the way.
-    struct curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
-    headers = curl_slist_append(headers, "Pragma: no-cache");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    if (!limits.useEnvironmentProxy)
-        curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs > 0 ? limits.connectTimeoutMs : 0L);
-    if (limits.totalTimeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    if (limits.stallTimeoutMs > 0) {
-        // curl's own check works in whole seconds; the progress callback is finer.
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, (limits.stallTimeoutMs + 999) / 1000);
-    }
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &st);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &st);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxAnswerBytes));
-
-    CURLcode code = CURLE_OK;
-    for (int attempt = 0;; ++attempt) {
-        st.body.clear();
-        st.tooLarge = st.stalled = false;
-        st.lastBytes = -1;
-        st.lastActivity = std::chrono::steady_clock::now();
-        result.attempts = attempt + 1;
-        code = curl_easy_perform(curl);
-        if (code == CURLE_OK || attempt >= limits.connectRetries || !IsConnectFailure(code, curl))
-            break;
-        if (limits.connectBackoffMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(limits.connectBackoffMs));
-    }
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpStatus);
-    const bool connectFailure = code != CURLE_OK && IsConnectFailure(code, curl);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
-
-    if (code != CURLE_OK) {
-        if (st.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-            result.error = TransferError::TooLarge;
-        else if (st.stalled)
-            result.error = TransferError::Stalled;
-        else if (connectFailure)
-            result.error = TransferError::Connect;
-        else if (code == CURLE_OPERATION_TIMEDOUT)
-            result.error = limits.totalTimeoutMs > 0 ? TransferError::Timeout : TransferError::Stalled;
-        else if (code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL)
-            result.error = TransferError::BadUrl;
-        else
-            result.error = TransferError::Network;
-        return result;
-    }
-
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out) {
-        result.error = TransferError::FileOpen;
-        return result;
-    }
-    const bool written = st.body.empty() || std::fwrite(st.body.data(), 1, st.body.size(), out) == st.body.size();
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);  // never half an answer
-        result.error = TransferError::FileWrite;
-        return result;
-    }
-    result.bytes = st.body.size();
-    return result;
 }
 
 TransferResult TakeLastJshisTransfer()

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "geodata/HttpTransfer.h"
+
 namespace torva {
 
 // The server every request goes to: scheme ("https" or "http"), host and port (0: the scheme's
@@ -21,18 +23,11 @@ struct JshisServer {
     std::string BaseUrl() const;
 };
 
-// Limits of one transfer. A server that accepts no connection, or stops sending, cannot keep the
-// worker waiting beyond them.
-struct JshisTransferLimits {
-    long connectTimeoutMs = 5000;   // per connection attempt
-    int connectRetries = 3;         // further attempts after a connection that failed
-    long connectBackoffMs = 1000;   // pause before each further attempt
-    long stallTimeoutMs = 5000;     // no data for this long ends the transfer
-    // The whole transfer, from its start (connection included), 0 for no bound. A server that keeps
-    // sending a byte now and then never stalls; this bounds it. The answers are a few kilobytes.
-    long totalTimeoutMs = 30000;
-    std::size_t maxAnswerBytes = 4u * 1024u * 1024u;  // a longer answer is refused
-    bool useEnvironmentProxy = true;  // honour http_proxy / https_proxy of the environment
+// The limits of a J-SHIS transfer: 5 s per connection attempt, 3 further attempts 1 s apart, 5 s
+// without data, 30 s in all, answers of at most 4 MiB (a longer one is refused), 5 redirects. The
+// answers are a few kilobytes.
+struct JshisTransferLimits : HttpTransferLimits {
+    JshisTransferLimits();
 };
 
 struct JshisClientSettings {
@@ -51,31 +46,6 @@ void SetJshisClientSettings(const JshisClientSettings& settings);
 std::filesystem::path JshisScratchFile();
 // The default place of the scratch file for the given program folder (see scratchFile above).
 std::filesystem::path DefaultJshisScratchFile(const std::filesystem::path& programFolder);
-
-enum class TransferError {
-    None,
-    BadUrl,      // not an http or https address, or no session could be set up
-    Connect,     // no connection after every attempt
-    Timeout,     // the transfer took longer than totalTimeoutMs
-    Stalled,     // no data for stallTimeoutMs
-    TooLarge,    // the answer is longer than maxAnswerBytes
-    FileOpen,    // the scratch file could not be opened for writing
-    FileWrite,   // writing the scratch file failed
-    Network,     // any other transfer failure
-};
-
-struct TransferResult {
-    TransferError error = TransferError::None;
-    long httpStatus = 0;  // 0 when no answer arrived
-    std::size_t bytes = 0;
-    int attempts = 0;
-    bool ok() const { return error == TransferError::None; }
-};
-
-// One GET of the address; the answer (whatever its HTTP status) replaces the file. The file is
-// written only when the whole answer arrived; a write that fails on the way removes it.
-TransferResult DownloadToFile(const std::string& url, const std::filesystem::path& file,
-                              const JshisTransferLimits& limits);
 
 // The outcome of the last transfer that DownloadJsonFile made on this thread (error None when none
 // was made since the last call), and forgets it. The retrieval tells the user what failed from it.

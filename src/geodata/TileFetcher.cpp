@@ -1,13 +1,12 @@
 #include "geodata/TileFetcher.h"
 
-#include <curl/curl.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "document/TextConversion.h"
+#include "geodata/HttpTransfer.h"
 #include "geodata/MapTileMath.h"
 
 namespace torva {
@@ -15,42 +14,6 @@ namespace torva {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::once_flag g_curlInit;
-
-struct Transfer {
-    std::string* body = nullptr;
-    std::size_t cap = 0;
-    long stallMs = 0;
-    const std::atomic<bool>* abort = nullptr;
-    curl_off_t lastBytes = -1;
-    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
-};
-
-size_t WriteBody(char* data, size_t size, size_t count, void* user)
-{
-    auto* t = static_cast<Transfer*>(user);
-    const size_t n = size * count;
-    if (t->body->size() + n > t->cap)
-        return 0;  // ends the transfer with a write error
-    t->body->append(data, n);
-    return n;
-}
-
-int Progress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t)
-{
-    auto* t = static_cast<Transfer*>(user);
-    if (t->abort->load())
-        return 1;
-    const auto now = std::chrono::steady_clock::now();
-    if (dlnow != t->lastBytes) {
-        t->lastBytes = dlnow;
-        t->lastActivity = now;
-        return 0;
-    }
-    const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(now - t->lastActivity).count();
-    return (t->stallMs > 0 && quiet >= t->stallMs) ? 1 : 0;
-}
 
 bool ReadWhole(const fs::path& file, std::size_t cap, std::string& bytes)
 {
@@ -63,26 +26,23 @@ bool ReadWhole(const fs::path& file, std::size_t cap, std::string& bytes)
     return in.good() || in.eof();
 }
 
-// Writes the bytes beside the file under a name of this thread, then renames it into place.
-void StoreAtomically(const fs::path& file, const std::string& bytes)
+// The transfer limits of one tile: no further connection attempts, and no request to bypass the
+// caches on the way (tiles change seldom).
+HttpTransferLimits TransferLimitsOf(const TileFetchLimits& limits, const std::atomic<bool>& abort)
 {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    static std::atomic<unsigned> counter{0};
-    fs::path temp = file;
-    temp += ".part" + std::to_string(counter.fetch_add(1));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            return;
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec)
-        fs::remove(temp, ec);
+    HttpTransferLimits t;
+    t.connectTimeoutMs = limits.connectTimeoutMs;
+    t.connectRetries = 0;
+    t.connectBackoffMs = 0;
+    t.stallTimeoutMs = limits.stallTimeoutMs;
+    t.totalTimeoutMs = limits.totalTimeoutMs;
+    t.maxAnswerBytes = limits.maxBytes;
+    t.overCap = OverCap::Refuse;
+    t.maxRedirects = limits.maxRedirects;
+    t.useEnvironmentProxy = limits.useEnvironmentProxy;
+    t.askForFreshAnswer = false;
+    t.abort = &abort;
+    return t;
 }
 
 }  // namespace
@@ -90,40 +50,9 @@ void StoreAtomically(const fs::path& file, const std::string& bytes)
 bool FetchTileBytes(const std::string& url, const TileFetchLimits& limits, const std::atomic<bool>& abort,
                     std::string& body, long& httpStatus)
 {
-    body.clear();
-    httpStatus = 0;
-    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return false;
-    Transfer t;
-    t.body = &body;
-    t.cap = limits.maxBytes;
-    t.stallMs = limits.stallTimeoutMs;
-    t.abort = &abort;
-    const bool https = url.rfind("https:", 0) == 0;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "TORVA");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (!limits.useEnvironmentProxy)
-        curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
-    curl_easy_cleanup(curl);
-    return code == CURLE_OK && httpStatus == 200 && !body.empty();
+    const TransferResult result = HttpGet(url, TransferLimitsOf(limits, abort), body);
+    httpStatus = result.httpStatus;
+    return result.ok() && httpStatus == 200 && !body.empty();
 }
 
 CTileFetcher::CTileFetcher(std::u16string cacheFolder, std::string server, TileFetchLimits limits, Acceptor accept,
@@ -270,8 +199,12 @@ bool CTileFetcher::FromServer(const TileId& tile)
         return false;
     if (m_abort.load() || !m_accept(tile, body))
         return false;
-    if (!m_folder.empty())
-        StoreAtomically(ToFsPath(CachePath(tile)), body);
+    if (!m_folder.empty()) {
+        const fs::path file = ToFsPath(CachePath(tile));
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        ReplaceFileWith(file, body);  // a tile that cannot be stored is fetched again next time
+    }
     return true;
 }
 

@@ -27,6 +27,7 @@ struct TileFetchLimits {
     long stallTimeoutMs = 5000;    // no data for this long ends the transfer
     long totalTimeoutMs = 15000;   // the whole transfer
     std::size_t maxBytes = 2u * 1024u * 1024u;  // a longer answer is refused
+    long maxRedirects = 3;
     int workers = 4;               // transfers at the same time
     std::chrono::milliseconds retryAfter{60000};
     bool useEnvironmentProxy = true;

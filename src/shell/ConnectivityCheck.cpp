@@ -53,6 +53,8 @@ JshisTransferLimits ConnectivityTargets::DefaultConnectivityLimits()
     limits.stallTimeoutMs = 5000;
     limits.totalTimeoutMs = 15000;
     limits.maxAnswerBytes = 4u * 1024u * 1024u;
+    limits.overCap = OverCap::KeepPart;
+    limits.maxRedirects = 5;
     return limits;
 }
 
@@ -68,9 +70,10 @@ ConnectivityTargets ConnectivityTargetsFromSettings(const std::u16string& writab
 
 bool DownloadToTempFile(const std::string& url, const ConnectivityTargets& targets)
 {
-    const TransferResult result = DownloadToFile(url, targets.scratchFile, targets.limits);
     // An answer over the size limit is cut off there; the server answered all the same.
-    return result.ok() || result.error == TransferError::TooLarge;
+    HttpTransferLimits limits = targets.limits;
+    limits.overCap = OverCap::KeepPart;
+    return DownloadToFile(url, targets.scratchFile, limits).ok();
 }
 
 bool CheckOnline(const ConnectivityTargets& targets)

@@ -24,7 +24,7 @@ struct ConnectivityTargets {
     JshisTransferLimits limits = DefaultConnectivityLimits();
 
     // Per transfer: 4 connection attempts of 3 s with 1 s pauses, 5 s without data, 15 s in all,
-    // 4 MiB at most; the environment's proxy is used.
+    // read up to 4 MiB, 5 redirects; the environment's proxy is used.
     static JshisTransferLimits DefaultConnectivityLimits();
 };
 
@@ -32,7 +32,8 @@ struct ConnectivityTargets {
 ConnectivityTargets ConnectivityTargetsFromSettings(const std::u16string& writableFolder);
 
 // One GET into the scratch file; true when an answer arrived: a whole answer is written to the
-// file, one over the size limit is not read beyond it and leaves the file as it was.
+// file, one over the size limit is not read beyond it and leaves the file as it was (whatever the
+// limits say about the cap).
 bool DownloadToTempFile(const std::string& url, const ConnectivityTargets& targets);
 
 // The test: the tile ("国土地理院 OffLine" when it fails), the pause, the fault search ("J-SHIS OffLine"

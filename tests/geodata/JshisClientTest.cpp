@@ -10,14 +10,17 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/JshisServerTest.h"
 #include "document/FaultRecord.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
+#include "document/TextConversion.h"
 #include "geodata/JshisClient.h"
 #include "geodata/JshisQuery.h"
 
@@ -298,68 +301,60 @@ std::string EditedPolygon(void (*edit)(nlohmann::json&))
     return j.dump();
 }
 
-TEST_F(JshisClient, SegmentCountIsTruncatedAndEmptyTextsBecomeDashes)
-{
-    ServeGeometry(EditedPolygon([](nlohmann::json& j) {
-        j["seisact_model"]["geom_num"] = 2.9;
-        j["seisact_model"]["newact"] = "";
-        j["features"][1]["properties"]["dep"] = "";
-    }));
-    CKestruneDoc doc;
-    AddFault(doc);
-    CJshisQuery q = Query();
+// One geometry request and what it leaves behind.
+struct GeometryCase {
+    std::string what;
+    std::string answer;  // served for the geometry path
+    int status = 200;
+    std::u16string code = u"F000101";
+    bool ok = false;
     bool keep = true;
-    ASSERT_TRUE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
-    EXPECT_EQ(doc.GetFaultSegmentCount(0), 2);
-    EXPECT_EQ(doc.GetFaultLatestActivity(0), u"-");
-    EXPECT_EQ(doc.GetFaultTopDepths(0), (std::vector<std::u16string>{u"2.0", u"-"}));
-}
+    std::size_t requests = 1;
+    std::u16string message = u"";  // the one message shown; empty: none
+    torva::MessageIcon icon = torva::MessageIcon::Error;
+    std::function<void(const CKestruneDoc&)> stored = {};  // further checks of a stored answer
+};
 
-TEST_F(JshisClient, CodesWithoutGeometrySendNoRequest)
+std::vector<GeometryCase> GeometryCases(const std::u16string& fullUrl)
 {
-    ServeGeometry(Fixture("fltinfo_polygon.geojson"));
-    for (const std::u16string code : {u"ASGTEST", u"XASG1", u"../../fltsearch", u"F 01", u"F?x=1", u"", u"断層"}) {
-        CKestruneDoc doc;
-        AddFault(doc);
-        CJshisQuery q = Query();
-        bool keep = true;
-        EXPECT_FALSE(q.LoadFaultGeometry(code, 0, doc, &keep));
-        EXPECT_FALSE(keep);
-        EXPECT_EQ(doc.GetFaultSegmentCount(0), 0);
-        EXPECT_FALSE(doc.IsModified());
-    }
-    EXPECT_TRUE(m_server.Targets().empty());
-    EXPECT_TRUE(m_messages.empty());
-}
+    const std::string polygon = Fixture("fltinfo_polygon.geojson");
+    std::vector<GeometryCase> cases;
 
-TEST_F(JshisClient, FeatureThatIsNotAPolygonDropsTheFault)
-{
-    ServeGeometry(EditedPolygon([](nlohmann::json& j) { j["features"][1]["geometry"]["type"] = "LineString"; }));
-    CKestruneDoc doc;
-    AddFault(doc);
-    CJshisQuery q = Query();
-    bool keep = true;
-    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
-    EXPECT_FALSE(keep);
-    EXPECT_TRUE(doc.GetFaultTopDepths(0).empty());
-    EXPECT_TRUE(doc.GetFaultDips(0).empty());
-    EXPECT_TRUE(m_messages.empty());
-    ASSERT_EQ(m_server.Targets().size(), 1u);
-
-    // "polygon" in another letter case is not a polygon either.
-    ServeGeometry(EditedPolygon([](nlohmann::json& j) { j["features"][0]["geometry"]["type"] = "polygon"; }));
-    keep = true;
-    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
-    EXPECT_FALSE(keep);
-}
-
-TEST_F(JshisClient, UnusableGeometryIsRefusedAndTheFaultKept)
-{
-    struct Case {
-        const char* what;
-        void (*edit)(nlohmann::json&);
+    // Texts and counts of a usable answer.
+    GeometryCase truncated{"segment count truncated, empty texts become dashes", EditedPolygon([](nlohmann::json& j) {
+                               j["seisact_model"]["geom_num"] = 2.9;
+                               j["seisact_model"]["newact"] = "";
+                               j["features"][1]["properties"]["dep"] = "";
+                           })};
+    truncated.ok = true;
+    truncated.stored = [](const CKestruneDoc& doc) {
+        EXPECT_EQ(doc.GetFaultSegmentCount(0), 2);
+        EXPECT_EQ(doc.GetFaultLatestActivity(0), u"-");
+        EXPECT_EQ(doc.GetFaultTopDepths(0), (std::vector<std::u16string>{u"2.0", u"-"}));
     };
-    const std::vector<Case> cases = {
+    cases.push_back(truncated);
+
+    // Codes without geometry send no request and drop the fault quietly.
+    for (const std::u16string code : {u"ASGTEST", u"XASG1", u"../../fltsearch", u"F 01", u"F?x=1", u"", u"断層"}) {
+        GeometryCase c{"code " + torva::Utf16ToUtf8(code), polygon};
+        c.code = code;
+        c.keep = false;
+        c.requests = 0;
+        cases.push_back(c);
+    }
+
+    // A feature that is not a polygon drops the fault; "polygon" in another letter case is not one either.
+    GeometryCase line{"line feature",
+                      EditedPolygon([](nlohmann::json& j) { j["features"][1]["geometry"]["type"] = "LineString"; })};
+    line.keep = false;
+    cases.push_back(line);
+    GeometryCase lowerCase{"lower-case polygon",
+                           EditedPolygon([](nlohmann::json& j) { j["features"][0]["geometry"]["type"] = "polygon"; })};
+    lowerCase.keep = false;
+    cases.push_back(lowerCase);
+
+    // Unusable geometry is refused and the fault kept.
+    const std::vector<std::pair<const char*, void (*)(nlohmann::json&)>> unusable = {
         {"open ring", [](nlohmann::json& j) { j["features"][0]["geometry"]["coordinates"][0].erase(4); }},
         {"three points", [](nlohmann::json& j) {
              auto& ring = j["features"][0]["geometry"]["coordinates"][0];
@@ -377,74 +372,84 @@ TEST_F(JshisClient, UnusableGeometryIsRefusedAndTheFaultKept)
         {"property a number", [](nlohmann::json& j) { j["features"][1]["properties"]["len"] = 15.0; }},
         {"features not a list", [](nlohmann::json& j) { j["features"] = nlohmann::json::object(); }},
     };
-    for (const Case& c : cases) {
+    for (const auto& [what, edit] : unusable)
+        cases.push_back(GeometryCase{what, EditedPolygon(edit)});
+
+    // Error answers keep the fault and say why.
+    GeometryCase error{"status Error", R"({"status":"Error"})"};
+    error.message = u"指定された現場位置とAPIパラメータの断層データはありません。(地震活動モデル情報, " + fullUrl + u")";
+    error.icon = torva::MessageIcon::Warning;
+    cases.push_back(error);
+    GeometryCase serverError{"server error page", "<html>Internal Server Error</html>", 500};
+    serverError.message = u"Jsonファイルの文法エラーです。(地震活動モデル情報, " + fullUrl + u")";
+    cases.push_back(serverError);
+
+    // The sample subduction-zone answer lacks the recurrence values, which ends its reading; with
+    // them present, its MultiPoint feature drops the fault.
+    cases.push_back(GeometryCase{"multi-point model answer", Fixture("fltinfo_multipoint.geojson")});
+    GeometryCase multiPoint{"multi-point model answer with its values", [] {
+                                nlohmann::json j = nlohmann::json::parse(Fixture("fltinfo_multipoint.geojson"));
+                                for (const char* k : {"avract", "newact", "t30p", "t50p"})
+                                    j["seisact_model"][k] = "";
+                                return j.dump();
+                            }()};
+    multiPoint.keep = false;
+    cases.push_back(multiPoint);
+    return cases;
+}
+
+TEST_F(JshisClient, GeometryAnswerOutcomes)
+{
+    const std::string tail = BaseUrl() + kGeometryUrlTail;
+    const std::u16string fullUrl(tail.begin(), tail.end());
+    for (const GeometryCase& c : GeometryCases(fullUrl)) {
         SCOPED_TRACE(c.what);
-        ServeGeometry(EditedPolygon(c.edit));
+        m_messages.clear();
+        m_server.Set(kGeometryPath, Reply{c.status, c.answer, c.status == 200 ? "application/json" : "text/html"});
+        const std::size_t requestsBefore = m_server.Targets().size();
         CKestruneDoc doc;
         AddFault(doc);
         CJshisQuery q = Query();
         bool keep = true;
-        EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
-        EXPECT_TRUE(keep);
+        EXPECT_EQ(q.LoadFaultGeometry(c.code, 0, doc, &keep), c.ok);
+        EXPECT_EQ(keep, c.keep);
+        EXPECT_EQ(m_server.Targets().size() - requestsBefore, c.requests);
+        if (c.message.empty()) {
+            EXPECT_TRUE(m_messages.empty());
+        } else {
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_EQ(m_messages[0].text, c.message);
+            EXPECT_EQ(m_messages[0].icon, c.icon);
+        }
+        EXPECT_EQ(doc.IsModified(), c.ok);
+        if (c.ok) {
+            c.stored(doc);
+            continue;
+        }
         // Nothing of the answer was stored.
         EXPECT_EQ(doc.GetFaultSegmentCount(0), 0);
         EXPECT_EQ(doc.GetFaultRecurrenceInterval(0), u"");
         EXPECT_TRUE(doc.GetFaultOriginLongitudes(0).empty());
+        EXPECT_TRUE(doc.GetFaultTopDepths(0).empty());
+        EXPECT_TRUE(doc.GetFaultDips(0).empty());
         EXPECT_TRUE(doc.m_vecFaults[0].m_vecAttenuationShown.empty());
-        EXPECT_FALSE(doc.IsModified());
     }
-    EXPECT_TRUE(m_messages.empty());
 }
 
-TEST_F(JshisClient, GeometryErrorAnswers)
+TEST_F(JshisClient, RedirectsAreFollowedUpToFive)
 {
-    const std::string tail = BaseUrl() + kGeometryUrlTail;
-    const std::u16string fullUrl(tail.begin(), tail.end());
-
-    ServeGeometry(R"({"status":"Error"})");
-    CKestruneDoc doc;
-    AddFault(doc);
-    CJshisQuery q = Query();
-    bool keep = true;
-    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
-    EXPECT_TRUE(keep);
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].text,
-              u"指定された現場位置とAPIパラメータの断層データはありません。(地震活動モデル情報, " + fullUrl + u")");
-    EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Warning);
-
-    m_messages.clear();
-    m_server.Set(kGeometryPath, Reply{500, "<html>Internal Server Error</html>", "text/html"});
-    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
-    EXPECT_TRUE(keep);
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].text, u"Jsonファイルの文法エラーです。(地震活動モデル情報, " + fullUrl + u")");
-    EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Error);
-    EXPECT_EQ(doc.GetFaultSegmentCount(0), 0);
-}
-
-TEST_F(JshisClient, MultiPointModelAnswerIsNotStored)
-{
-    // The sample subduction-zone answer lacks the recurrence values, which ends its reading.
-    ServeGeometry(Fixture("fltinfo_multipoint.geojson"));
-    CKestruneDoc doc;
-    AddFault(doc);
-    CJshisQuery q = Query();
-    bool keep = true;
-    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
-    EXPECT_TRUE(keep);
-    EXPECT_EQ(doc.GetFaultSegmentCount(0), 0);
-
-    // With them present, its MultiPoint feature drops the fault.
-    ServeGeometry([] {
-        nlohmann::json j = nlohmann::json::parse(Fixture("fltinfo_multipoint.geojson"));
-        for (const char* k : {"avract", "newact", "t30p", "t50p"})
-            j["seisact_model"][k] = "";
-        return j.dump();
-    }());
-    EXPECT_FALSE(q.LoadFaultGeometry(u"F000101", 0, doc, &keep));
-    EXPECT_FALSE(keep);
-    EXPECT_TRUE(m_messages.empty());
+    // The search address redirects `hops` times before the answer.
+    for (const int hops : {1, 5, 6}) {
+        SCOPED_TRACE(hops);
+        const auto hop = [&](int i) { return i == 0 ? kSearchPath : "/hop" + std::to_string(hops) + "-" + std::to_string(i); };
+        for (int i = 0; i < hops; ++i)
+            m_server.Set(hop(i), torva::test::RedirectTo(hop(i + 1)));
+        m_server.Set(hop(hops), Reply{200, Fixture("fltsearch_success.json")});
+        std::vector<CFaultRecord> faults;
+        CJshisQuery q = Query();
+        EXPECT_EQ(q.SearchFaults(faults), hops <= 5);
+        EXPECT_EQ(faults.size(), hops <= 5 ? 2u : 0u);
+    }
 }
 
 TEST_F(JshisClient, StalledServerEndsTheTransfer)

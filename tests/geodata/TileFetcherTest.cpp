@@ -277,6 +277,25 @@ TEST_F(TileFetcherTest, OversizedAnswerIsRefused)
     EXPECT_FALSE(fs::exists(TileFile(6, 6, 6)));
 }
 
+TEST_F(TileFetcherTest, RedirectsAreFollowedUpToThree)
+{
+    // The tile's address redirects `hops` times before the picture.
+    for (const int hops : {1, 3, 4}) {
+        SCOPED_TRACE(hops);
+        const TileId tile{7, hops, 1};
+        const std::string path = "/xyz/std/7/" + std::to_string(hops) + "/1.png";
+        const auto hop = [&](int i) { return i == 0 ? path : path + "." + std::to_string(i); };
+        for (int i = 0; i < hops; ++i)
+            server.Set(hop(i), torva::test::RedirectTo(hop(i + 1)));
+        server.Set(hop(hops), {200, kPng, "image/png"});
+        auto f = Make();
+        f->Request({tile});
+        ASSERT_TRUE(f->WaitIdle(5s));
+        EXPECT_EQ(Accepted(tile), hops <= 3);
+        EXPECT_EQ(Failed(tile), hops > 3);
+    }
+}
+
 TEST_F(TileFetcherTest, NewRequestReplacesTheWaitingOnes)
 {
     limits.workers = 1;

@@ -120,6 +120,24 @@ TEST_F(ConnectivityTest, AnswerLargerThanTheLimitCountsAsReachableWithoutReading
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+TEST_F(ConnectivityTest, AnswerLargerThanTheLimitLeavesTheScratchFileAsItWas)
+{
+    LocalHttpServer server;
+    server.Set("/xyz/std/15/28817/12802.png", Reply{200, std::string(4096, 'x'), "image/png"});
+    QFile file(dir.filePath(QStringLiteral("RecvTemp")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("earlier");
+    file.close();
+    auto targets = Targets(Address(server), Address(server));
+    targets.limits.maxAnswerBytes = 1024;
+    // Reachable whatever the limits say about the cap.
+    for (const torva::OverCap overCap : {torva::OverCap::Refuse, torva::OverCap::KeepPart}) {
+        targets.limits.overCap = overCap;
+        EXPECT_TRUE(torva::DownloadToTempFile(Address(server) + torva::kTestTilePath, targets));
+        EXPECT_EQ(Scratch(), QByteArray("earlier"));
+    }
+}
+
 TEST(ConnectivityLimits, EachTransferIsBoundedAsAWhole)
 {
     const torva::JshisTransferLimits limits = torva::ConnectivityTargets::DefaultConnectivityLimits();

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 (ephemeral port) for the client tests: answers every GET with
 // the reply set for its path, records the request targets, and can hold a request open to show a
-// stalled transfer.
+// stalled transfer, send an answer slowly, or redirect.
 #include <httplib.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace torva::test {
@@ -23,7 +24,18 @@ struct Reply {
     std::size_t partBytes = 0;
     // Send the body one byte at a time with this pause (ms) before each byte; 0 sends it at once.
     int trickleMs = 0;
+    // Sent as the "Location" header when not empty (a redirect, with a 3xx status).
+    std::string location{};
 };
+
+// A redirect to another address.
+inline Reply RedirectTo(std::string location, int status = 302)
+{
+    Reply r;
+    r.status = status;
+    r.location = std::move(location);
+    return r;
+}
 
 class LocalHttpServer {
 public:
@@ -61,6 +73,17 @@ public:
         std::lock_guard lock(m_mutex);
         return m_targets;
     }
+    // The value of a request header in each request, in order ("" where it was not sent).
+    std::vector<std::string> HeaderValues(const std::string& name) const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> values;
+        for (const httplib::Headers& h : m_headers) {
+            const auto it = h.find(name);
+            values.push_back(it == h.end() ? std::string() : it->second);
+        }
+        return values;
+    }
 
 private:
     void Handle(const httplib::Request& req, httplib::Response& res)
@@ -70,6 +93,7 @@ private:
         {
             std::lock_guard lock(m_mutex);
             m_targets.push_back(req.target);
+            m_headers.push_back(req.headers);
             if (auto it = m_replies.find(req.path); it != m_replies.end()) {
                 reply = it->second;
                 found = true;
@@ -80,6 +104,8 @@ private:
             return;
         }
         res.status = reply.status;
+        if (!reply.location.empty())
+            res.set_header("Location", reply.location);
         if (reply.trickleMs > 0) {
             Trickle(reply, res);
             return;
@@ -127,6 +153,7 @@ private:
     bool m_closing = false;
     std::map<std::string, Reply> m_replies;
     std::vector<std::string> m_targets;
+    std::vector<httplib::Headers> m_headers;
 };
 
 }  // namespace torva::test
