@@ -23,9 +23,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < argc; ++i)
             options.arguments << QString::fromLocal8Bit(argv[i]);
         CKestruneApp kestrune(std::move(options));
-        kestrune.SetSettingsCommands(
-            [&kestrune] { torva::RunSettingFaultApi(kestrune.MainFrame(), kestrune.Document()); },
-            [&kestrune] { torva::RunSettingWaveAdjust(kestrune.MainFrame(), kestrune.Document()); });
+        torva::ConnectSettingsCommands(kestrune);
         code = kestrune.Run();
     }
     torva::RemoveLibraryHooks();
