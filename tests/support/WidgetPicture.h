@@ -1,8 +1,12 @@
 #pragma once
-// Leaves a picture of a widget (page, dialog) in the build folder, so a person can look at it.
+// Leaves a picture of a widget (page, dialog) in the build folder, so a person can look at it, and
+// reads what the picture shows: the colour at a point of a child widget, and how many pixels of a
+// region carry a colour.
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +18,37 @@ inline QString SaveWidgetPicture(QWidget& widget, const QString& fileName)
     const QString path = QDir(QStringLiteral(TORVA_BINARY_DIR)).filePath(fileName);
     widget.grab().toImage().save(path);
     return path;
+}
+
+// The picture's colour at `at` of `child` (in the child's coordinates) in a picture of `root`.
+inline QColor ColourIn(const QImage& picture, const QWidget& root, const QWidget& child, QPoint at)
+{
+    return picture.pixelColor(child.mapTo(&root, at));
+}
+
+// The place of `child` in a picture of `root`.
+inline QRect PlaceIn(const QWidget& root, const QWidget& child)
+{
+    return QRect(child.mapTo(&root, QPoint(0, 0)), child.size());
+}
+
+// How many pixels inside the region of the picture satisfy the test (the region is clipped to it).
+template <class Test>
+int CountPixels(const QImage& picture, const QRect& region, Test test)
+{
+    const QRect r = region & picture.rect();
+    int count = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (test(picture.pixelColor(x, y)))
+                ++count;
+    return count;
+}
+
+// How many pixels inside the region of the picture have exactly the colour.
+inline int CountColour(const QImage& picture, const QRect& region, const QColor& colour)
+{
+    return CountPixels(picture, region, [&](const QColor& c) { return c.rgb() == colour.rgb(); });
 }
 
 }  // namespace testsupport
