@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -49,6 +51,22 @@ int CountPixels(const QImage& picture, const QRect& region, Test test)
 inline int CountColour(const QImage& picture, const QRect& region, const QColor& colour)
 {
     return CountPixels(picture, region, [&](const QColor& c) { return c.rgb() == colour.rgb(); });
+}
+
+// How many pixels of the label's place in a picture of `root` differ from the label's pixmap (laid
+// at the label's top-left corner); -1 when the label holds no pixmap or it does not fit the label.
+inline int PixelsOffThePixmap(const QImage& picture, const QWidget& root, const QLabel& label)
+{
+    const QImage pixmap = label.pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    if (pixmap.isNull() || pixmap.width() > label.width() || pixmap.height() > label.height())
+        return -1;
+    const QPoint origin = label.mapTo(&root, QPoint(0, 0));
+    int off = 0;
+    for (int y = 0; y < pixmap.height(); ++y)
+        for (int x = 0; x < pixmap.width(); ++x)
+            if (picture.pixel(origin + QPoint(x, y)) != pixmap.pixel(x, y))
+                ++off;
+    return off;
 }
 
 }  // namespace testsupport
