@@ -1,7 +1,7 @@
 #pragma once
 // Leaves a picture of a widget (page, dialog) in the build folder, so a person can look at it, and
-// reads what the picture shows: the colour at a point of a child widget, and how many pixels of a
-// region carry a colour.
+// reads what the picture shows: how many pixels of a region carry a colour, and whether a label's
+// place shows its pixmap.
 
 #include <QColor>
 #include <QDir>
@@ -20,18 +20,6 @@ inline QString SaveWidgetPicture(QWidget& widget, const QString& fileName)
     const QString path = QDir(QStringLiteral(TORVA_BINARY_DIR)).filePath(fileName);
     widget.grab().toImage().save(path);
     return path;
-}
-
-// The picture's colour at `at` of `child` (in the child's coordinates) in a picture of `root`.
-inline QColor ColourIn(const QImage& picture, const QWidget& root, const QWidget& child, QPoint at)
-{
-    return picture.pixelColor(child.mapTo(&root, at));
-}
-
-// The place of `child` in a picture of `root`.
-inline QRect PlaceIn(const QWidget& root, const QWidget& child)
-{
-    return QRect(child.mapTo(&root, QPoint(0, 0)), child.size());
 }
 
 // How many pixels inside the region of the picture satisfy the test (the region is clipped to it).
