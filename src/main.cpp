@@ -5,7 +5,6 @@
 #include "pages/SettingsCommands.h"
 #include "shell/InterfaceFont.h"
 #include "shell/KestruneApp.h"
-#include "shell/MainFrame.h"
 #include "shell/QtTranslations.h"
 #include "shell/UiServices.h"
 
