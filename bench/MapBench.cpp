@@ -83,7 +83,7 @@ void BM_TileMathForAView(benchmark::State& state)
         benchmark::DoNotOptimize(torva::ComputeScaleBar(v, kArea));
         benchmark::DoNotOptimize(torva::ApplyWheel(v, kArea, 120, 700, 300));
         for (const torva::TileSquare& s : squares)
-            benchmark::DoNotOptimize(torva::MakeTileKey(s.zoom, s.x, s.y));
+            benchmark::DoNotOptimize(torva::MakeTileUrl("http://127.0.0.1:1", s.zoom, s.x, s.y));
     }
 }
 BENCHMARK(BM_TileMathForAView)->Unit(benchmark::kMicrosecond);

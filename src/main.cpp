@@ -5,7 +5,6 @@
 #include "pages/SettingsCommands.h"
 #include "shell/InterfaceFont.h"
 #include "shell/KestruneApp.h"
-#include "shell/MainFrame.h"
 #include "shell/QtTranslations.h"
 #include "shell/UiServices.h"
 
@@ -23,9 +22,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < argc; ++i)
             options.arguments << QString::fromLocal8Bit(argv[i]);
         CKestruneApp kestrune(std::move(options));
-        kestrune.SetSettingsCommands(
-            [&kestrune] { torva::RunSettingFaultApi(kestrune.MainFrame(), kestrune.Document()); },
-            [&kestrune] { torva::RunSettingWaveAdjust(kestrune.MainFrame(), kestrune.Document()); });
+        torva::ConnectSettingsCommands(kestrune);
         code = kestrune.Run();
     }
     torva::RemoveLibraryHooks();

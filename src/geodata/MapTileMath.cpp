@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace torva {
 
@@ -71,13 +70,6 @@ LonLat TileToLonLat(int zoom, double x, double y)
     p.lon = x / n * 360.0 - 180.0;
     p.lat = std::atan(std::exp(-(y / n * 2.0 * kPi - kPi))) * 2.0 * 180.0 / kPi - 90.0;
     return p;
-}
-
-std::string MakeTileKey(int zoom, int x, int y)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%02d%06d%06d", zoom, y, x);
-    return buffer;
 }
 
 std::u16string MakeTileCachePath(const std::u16string& cacheFolder, int zoom, int x, int y)

@@ -52,8 +52,6 @@ struct LonLat {
 TilePoint LonLatToTile(int zoom, double lon, double lat);
 LonLat TileToLonLat(int zoom, double x, double y);
 
-// The memory key "%02d%06d%06d" of zoom, row y, column x (row before column).
-std::string MakeTileKey(int zoom, int x, int y);
 // The tile's file in the cache folder: "<folder>/<zoom>/<x>/<y>.png".
 std::u16string MakeTileCachePath(const std::u16string& cacheFolder, int zoom, int x, int y);
 // The tile's address on the server: "<server>/xyz/std/<zoom>/<x>/<y>.png" (a trailing "/" of the

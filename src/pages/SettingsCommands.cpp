@@ -6,6 +6,8 @@
 #include "pages/geodata/DlgFaultExploration.h"
 #include "pages/waves_spectra/DiscardedAdjustments.h"
 #include "pages/waves_spectra/DlgAdjustSetting.h"
+#include "shell/KestruneApp.h"
+#include "shell/MainFrame.h"
 #include "shell/PageHost.h"
 #include "shell/UiServices.h"
 
@@ -75,6 +77,12 @@ void RunSettingWaveAdjust(QWidget* parent, CKestruneDoc& doc)
             ShowDiscardedAdjustments(*host);
     }
     RunAdjustSettingDialog(parent, doc);
+}
+
+void ConnectSettingsCommands(CKestruneApp& app)
+{
+    app.SetSettingsCommands([&app] { RunSettingFaultApi(app.MainFrame(), app.Document()); },
+                            [&app] { RunSettingWaveAdjust(app.MainFrame(), app.Document()); });
 }
 
 }  // namespace torva

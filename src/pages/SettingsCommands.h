@@ -3,6 +3,7 @@
 // setting would make stale, then runs its settings dialog and stores the values on OK only. The
 // results are discarded as soon as the question is answered Yes, also when the dialog is then
 // cancelled.
+class CKestruneApp;
 class CKestruneDoc;
 class QWidget;
 
@@ -20,5 +21,8 @@ void RunSettingWaveAdjust(QWidget* parent, CKestruneDoc& doc);
 // The two dialogs alone: run modally on the document's values, stored back on OK.
 void RunFaultExplorationDialog(QWidget* parent, CKestruneDoc& doc);
 void RunAdjustSettingDialog(QWidget* parent, CKestruneDoc& doc);
+
+// Puts the two commands behind the application's 設定 menu, run on its main window and document.
+void ConnectSettingsCommands(CKestruneApp& app);
 
 }  // namespace torva

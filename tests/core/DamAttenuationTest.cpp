@@ -8,6 +8,7 @@
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
 #include "document/Types.h"
+#include "support/FaultBuilder.h"
 
 namespace {
 
@@ -42,18 +43,15 @@ const Doubles kXRow{0.5, 1, 2, 3, 4, 0.5, 5.0, 0.01, 0.001, 0.0, -0.01, 10.0};
 void AddFault(CKestruneDoc& doc, const std::u16string& magnitude, const std::vector<std::u16string>& types,
               const Doubles& R, const Doubles& X, const Doubles& Hc)
 {
-    doc.AppendFault();
-    CFaultRecord& f = doc.m_vecFaults.back();
-    f.m_strMagnitude = magnitude;
-    f.m_nSegmentCount = static_cast<std::int32_t>(types.size());
-    f.m_vecEarthquakeTypes = types;
-    f.m_vecShortestDistances = R;
-    f.m_vecEquivalentDistances = X;
-    f.m_vecCenterDepths = Hc;
-    f.m_vecShortestPeriods.resize(types.size());
-    f.m_vecShortestValues.resize(types.size());
-    f.m_vecEquivalentPeriods.resize(types.size());
-    f.m_vecEquivalentValues.resize(types.size());
+    const int segments = static_cast<int>(types.size());
+    doc.m_vecFaults.push_back(testsupport::FaultBuilder(u"", segments)
+                                  .Text(&CFaultRecord::m_strMagnitude, magnitude)
+                                  .List(&CFaultRecord::m_vecEarthquakeTypes, types)
+                                  .List(&CFaultRecord::m_vecShortestDistances, R)
+                                  .List(&CFaultRecord::m_vecEquivalentDistances, X)
+                                  .List(&CFaultRecord::m_vecCenterDepths, Hc)
+                                  .EmptySpectra()
+                                  .Build());
 }
 
 void ExpectNear(const Doubles& actual, const Doubles& expected)

@@ -22,6 +22,7 @@
 #include "document/ProjectFile.h"
 #include "document/TextConversion.h"
 #include "document/WaveList.h"
+#include "support/FaultBuilder.h"
 #include "support/KestruneDocTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -65,21 +66,19 @@ std::vector<double> ReadElCentroGal()
 // One segment 20 km long and 10 km wide, its origin 5 km east and 5 km north of the site.
 CFaultRecord MakeFault()
 {
-    CFaultRecord f;
-    f.m_strNumber = u"1";
-    f.m_strCode = u"TEST_F001";
-    f.m_strName = u"試験断層";
-    f.m_strMagnitude = u"7.0";
-    f.m_nSegmentCount = 1;
-    f.m_vecEarthquakeTypes = {u"A"};
-    f.m_vecOriginLongitudes = {u"135.0"};
-    f.m_vecOriginLatitudes = {u"35.0"};
-    f.m_vecTopDepths = {u"2"};
-    f.m_vecLengths = {u"20"};
-    f.m_vecWidths = {u"10"};
-    f.m_vecStrikes = {u"45"};
-    f.m_vecDips = {u"60"};
-    return f;
+    using F = CFaultRecord;
+    return testsupport::FaultBuilder(u"試験断層", 1)
+        .Text(&F::m_strNumber, u"1")
+        .Text(&F::m_strCode, u"TEST_F001")
+        .Text(&F::m_strMagnitude, u"7.0")
+        .Same(&F::m_vecOriginLongitudes, std::u16string(u"135.0"))
+        .Same(&F::m_vecOriginLatitudes, std::u16string(u"35.0"))
+        .Same(&F::m_vecTopDepths, std::u16string(u"2"))
+        .Same(&F::m_vecLengths, std::u16string(u"20"))
+        .Same(&F::m_vecWidths, std::u16string(u"10"))
+        .Same(&F::m_vecStrikes, std::u16string(u"45"))
+        .Same(&F::m_vecDips, std::u16string(u"60"))
+        .Build();
 }
 
 bool AllFinite(const std::vector<double>& v)

@@ -1,6 +1,7 @@
 #include "document/DamCoefficientSet.h"
 #include "document/FaultRecord.h"
 #include "document/FaultTableRow.h"
+#include "support/FaultBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,44 +11,29 @@ namespace {
 // (plus an offset per list) so that a removal shows which element went.
 CFaultRecord ThreeSegmentFault()
 {
-    CFaultRecord f;
-    f.m_strName = u"断層";
-    f.m_nSegmentCount = 3;
-    for (int j = 0; j < 3; ++j) {
-        const double d = j;
-        const std::u16string t(1, static_cast<char16_t>(u'0' + j));
-        f.m_vecEarthquakeTypes.push_back(t);
-        for (auto* list : {&f.m_vecOriginLongitudes, &f.m_vecOriginLatitudes, &f.m_vecTopDepths, &f.m_vecLengths,
-                           &f.m_vecWidths, &f.m_vecStrikes, &f.m_vecDips}) {
-            list->push_back(t);
-        }
-        for (int k = 0; k < 4; ++k) {
-            f.m_vecCornerLon[k].push_back(100 + d);
-            f.m_vecCornerLat[k].push_back(200 + d);
-            f.m_vecCornerDepth[k].push_back(300 + d);
-        }
-        f.m_vecCenterDepths.push_back(d);
-        f.m_vecSpare1.push_back(d);
-        f.m_vecSpare2.push_back(d);
-        f.m_vecShortestDistances.push_back(10 + d);
-        f.m_vecEquivalentDistances.push_back(20 + d);
-        f.m_vecShortestPeriods.push_back({d});
-        f.m_vecShortestValues.push_back({d});
-        f.m_vecEquivalentPeriods.push_back({d});
-        f.m_vecEquivalentValues.push_back({d});
-        f.m_vecAttenuationColors.push_back(static_cast<COLORREF>(j));
-        f.m_vecShortestColors.push_back(static_cast<COLORREF>(j));
-        f.m_vecEquivalentColors.push_back(static_cast<COLORREF>(j));
-        f.m_vecShortestAreas.push_back(30 + d);
-        f.m_vecEquivalentAreas.push_back(40 + d);
-        // Segment 1 is the only one with false flags, so its removal is visible.
-        for (auto* list : {&f.m_vecAttenuationShown, &f.m_vecAttenuationUsed, &f.m_vecShortestShown,
-                           &f.m_vecShortestSelected, &f.m_vecEquivalentShown, &f.m_vecEquivalentSelected,
-                           &f.m_vecReservedFlags, &f.m_vecShortestShownOnAdjust, &f.m_vecEquivalentShownOnAdjust}) {
-            list->push_back(j != 1);
-        }
-    }
-    return f;
+    using F = CFaultRecord;
+    const auto text = [](int j) { return std::u16string(1, static_cast<char16_t>(u'0' + j)); };
+    const auto plus = [](double offset) { return [offset](int j) { return offset + j; }; };
+    testsupport::FaultBuilder b(u"断層", 3);
+    for (auto list : {&F::m_vecEarthquakeTypes, &F::m_vecOriginLongitudes, &F::m_vecOriginLatitudes, &F::m_vecTopDepths,
+                      &F::m_vecLengths, &F::m_vecWidths, &F::m_vecStrikes, &F::m_vecDips})
+        b.Each(list, text);
+    b.Corners([](int j, int) { return testsupport::FaultBuilder::CornerPoint{100.0 + j, 200.0 + j, 300.0 + j}; });
+    for (auto list : {&F::m_vecCenterDepths, &F::m_vecSpare1, &F::m_vecSpare2})
+        b.Each(list, plus(0));
+    b.Each(&F::m_vecShortestDistances, plus(10)).Each(&F::m_vecEquivalentDistances, plus(20));
+    for (auto list : {&F::m_vecShortestPeriods, &F::m_vecShortestValues, &F::m_vecEquivalentPeriods,
+                      &F::m_vecEquivalentValues})
+        b.Each(list, [](int j) { return std::vector<double>{static_cast<double>(j)}; });
+    for (auto list : {&F::m_vecAttenuationColors, &F::m_vecShortestColors, &F::m_vecEquivalentColors})
+        b.Each(list, [](int j) { return static_cast<COLORREF>(j); });
+    b.Each(&F::m_vecShortestAreas, plus(30)).Each(&F::m_vecEquivalentAreas, plus(40));
+    // Segment 1 is the only one with false flags, so its removal is visible.
+    for (auto list : {&F::m_vecAttenuationShown, &F::m_vecAttenuationUsed, &F::m_vecShortestShown,
+                      &F::m_vecShortestSelected, &F::m_vecEquivalentShown, &F::m_vecEquivalentSelected,
+                      &F::m_vecReservedFlags, &F::m_vecShortestShownOnAdjust, &F::m_vecEquivalentShownOnAdjust})
+        b.Each(list, [](int j) { return j != 1; });
+    return b.Build();
 }
 
 }  // namespace

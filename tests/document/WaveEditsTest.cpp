@@ -8,6 +8,7 @@
 
 #include "document/KestruneDoc.h"
 #include "document/WaveEdits.h"
+#include "support/FaultBuilder.h"
 
 namespace {
 
@@ -165,11 +166,8 @@ TEST(WaveEdits, RenameCarriesOnlyTheWaveformsOwnReference)
             f.doc.m_listLowerSpectrum.SetActiveBaseSelected();
         }
         if (c.faultMarked) {
-            CFaultRecord fault;
-            fault.m_strName = u"F";
-            fault.m_nSegmentCount = 1;
-            fault.m_vecShortestSelected = {true};
-            f.doc.m_vecFaults.push_back(fault);
+            f.doc.m_vecFaults.push_back(
+                testsupport::FaultBuilder(u"F", 1).Same(&CFaultRecord::m_vecShortestSelected, true).Build());
         }
         ASSERT_EQ(torva::RenameRegisteredWave(f.doc, 0, u"A2"), torva::RenameResult::Renamed) << c.what;
         EXPECT_EQ(f.doc.GetSeedWaveNames(), (std::vector<std::u16string>{u"A2", u"B"})) << c.what;

@@ -9,30 +9,28 @@
 
 using namespace torva;
 
-TEST(MapTileMath, PositionsNamesPathsAndAddresses)
+TEST(MapTileMath, PositionsPathsAndAddresses)
 {
     const struct {
         int zoom;
         double lon, lat;
         double tx, ty;
-        const char* key;
         const char16_t* path;
         const char* url;
     } cases[] = {
-        {6, 137.0, 36.0, 56.3556, 25.1319, "06000025000056", u"/c/_cache/6/56/25.png",
+        {6, 137.0, 36.0, 56.3556, 25.1319, u"/c/_cache/6/56/25.png",
          "http://t.test/xyz/std/6/56/25.png"},
-        {0, 0.0, 0.0, 0.5, 0.5, "00000000000000", u"/c/_cache/0/0/0.png", "http://t.test/xyz/std/0/0/0.png"},
-        {16, 139.7671, 35.6812, 58211.824, 25806.644, "16025806058211", u"/c/_cache/16/58211/25806.png",
+        {0, 0.0, 0.0, 0.5, 0.5, u"/c/_cache/0/0/0.png", "http://t.test/xyz/std/0/0/0.png"},
+        {16, 139.7671, 35.6812, 58211.824, 25806.644, u"/c/_cache/16/58211/25806.png",
          "http://t.test/xyz/std/16/58211/25806.png"},
-        {18, -180.0, 85.0511287798, 0.0, 0.0, "18000000000000", u"/c/_cache/18/0/0.png",
+        {18, -180.0, 85.0511287798, 0.0, 0.0, u"/c/_cache/18/0/0.png",
          "http://t.test/xyz/std/18/0/0.png"},
     };
     for (const auto& c : cases) {
         const TilePoint t = LonLatToTile(c.zoom, c.lon, c.lat);
-        EXPECT_NEAR(t.x, c.tx, 1e-1) << c.key;
-        EXPECT_NEAR(t.y, c.ty, 1e-1) << c.key;
+        EXPECT_NEAR(t.x, c.tx, 1e-1) << c.url;
+        EXPECT_NEAR(t.y, c.ty, 1e-1) << c.url;
         const int x = static_cast<int>(t.x), y = static_cast<int>(t.y);
-        EXPECT_EQ(MakeTileKey(c.zoom, x, y), c.key);
         EXPECT_EQ(MakeTileCachePath(u"/c/_cache", c.zoom, x, y), c.path);
         EXPECT_EQ(MakeTileUrl("http://t.test/", c.zoom, x, y), c.url);
         const LonLat back = TileToLonLat(c.zoom, t.x, t.y);

@@ -138,12 +138,32 @@ TEST_F(ConnectivityTest, AnswerLargerThanTheLimitLeavesTheScratchFileAsItWas)
     }
 }
 
-TEST(ConnectivityLimits, EachTransferIsBoundedAsAWhole)
+// A server that sends a byte every 200 ms never stalls, yet the start-up check gives it up once the
+// transfer has run its whole bound (15 s with the limits in force), and says the service is off line.
+TEST_F(ConnectivityTest, EachTransferIsBoundedAsAWhole)
 {
-    const torva::JshisTransferLimits limits = torva::ConnectivityTargets::DefaultConnectivityLimits();
-    // Every connection attempt with its pause fits in the overall bound.
-    EXPECT_LE((limits.connectRetries + 1) * limits.connectTimeoutMs + limits.connectRetries * limits.connectBackoffMs,
-              limits.totalTimeoutMs);
-    EXPECT_EQ(limits.totalTimeoutMs, 15000);
-    EXPECT_LE(limits.maxAnswerBytes, 8u * 1024u * 1024u);
+    LocalHttpServer tiles, jshis;
+    tiles.Set(torva::kTestTilePath, Reply{200, "PNG", "image/png"});
+    Reply trickle{200, std::string(1000, 'x')};
+    trickle.trickleMs = 200;
+    jshis.Set("/map/api/fltsearch", trickle);
+    torva::ConnectivityTargets targets = torva::ConnectivityTargetsFromSettings(
+        torva::ToU16(dir.path()) + u"/");
+    targets.tileServer = Address(tiles);
+    targets.jshisServer = Address(jshis);
+    targets.pauseMs = 0;
+    const auto defaults = torva::ConnectivityTargets::DefaultConnectivityLimits();
+    ASSERT_EQ(targets.limits.totalTimeoutMs, defaults.totalTimeoutMs);
+    ASSERT_EQ(targets.limits.stallTimeoutMs, defaults.stallTimeoutMs);
+    ASSERT_EQ(defaults.totalTimeoutMs, 15000);
+    ASSERT_GT(defaults.stallTimeoutMs, 200);
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("J-SHIS OffLine"), MessageIcon::Warning, QStringLiteral("TORVA"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(torva::CheckOnline(targets));
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_GE(elapsed, 15000 - 100);
+    EXPECT_LT(elapsed, 15000 + 3000);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(ui.Messages().size(), 1u);
 }

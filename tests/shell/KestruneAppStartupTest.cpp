@@ -3,6 +3,9 @@
 
 #include "support/AppTestSupport.h"
 #include "support/RecorderScript.h"
+#include "support/WidgetPicture.h"
+#include "shell/ExpButton.h"
+#include "shell/FlowPanel.h"
 #include "shell/PageIds.h"
 
 using namespace shelltest;
@@ -153,14 +156,53 @@ TEST_F(StartupTest, OfflineStartWarnsTwiceAndCaptionSaysOffline)
     EXPECT_FALSE(Frame().Action(CMainFrame::ID_ONLINE)->isChecked());
 }
 
+// The window as the engineer first sees it: the step panel of the chosen path in the work-flow pane,
+// its enabled steps in their face colour, the others greyed, the print step not shown, and the other
+// path's panel nowhere.
 TEST_F(StartupTest, WindowPictureOfEachPath)
 {
-    for (TopScreenResult path : {TopScreenResult::MainPath, TopScreenResult::ResponsePath}) {
-        topScreenAnswer = path;
+    enum Step { On, Greyed, Hidden };
+    const struct {
+        TopScreenResult path;
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {TopScreenResult::MainPath, "main", {On, On, Greyed, Greyed, Greyed, Greyed, Greyed, Greyed, Greyed, Hidden}},
+        {TopScreenResult::ResponsePath, "response", {On, On, On}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        topScreenAnswer = c.path;
         ASSERT_FALSE(Start().has_value());
         QApplication::processEvents();
-        const QString name = path == TopScreenResult::MainPath ? QStringLiteral("main") : QStringLiteral("response");
-        EXPECT_TRUE(Frame().grab().save(QStringLiteral(TORVA_BINARY_DIR "/main_window_%1.png").arg(name)));
+        const QImage picture = Frame().grab().toImage();
+        EXPECT_TRUE(picture.save(QStringLiteral(TORVA_BINARY_DIR "/main_window_%1.png").arg(QLatin1String(c.name))));
+        EXPECT_EQ(picture.size(), QSize(1200, 800));
+        const bool mainPath = c.path == TopScreenResult::MainPath;
+        CFlowPanel& shown = mainPath ? static_cast<CFlowPanel&>(*Pane().MainFlow()) : *Pane().RespFlow();
+        CFlowPanel& other = mainPath ? static_cast<CFlowPanel&>(*Pane().RespFlow()) : *Pane().MainFlow();
+        const QColor background = torva::ToQColor(CFlowPanel::kBackground);
+        // The button's place in the picture, inside its outline and the step marking.
+        const auto inside = [&](const CExpButton& b) {
+            return QRect(shown.mapTo(&Frame(), b.geometry().topLeft()), b.size()).adjusted(4, 4, -4, -4);
+        };
+        ASSERT_EQ(shown.ButtonCount(), static_cast<int>(c.steps.size()));
+        for (int i = 0; i < shown.ButtonCount(); ++i) {
+            const CExpButton& b = *shown.Button(i);
+            const QRect place = inside(b);
+            ASSERT_TRUE(picture.rect().contains(place)) << i;
+            const QColor colour = c.steps[i] == Hidden ? background
+                                  : torva::ToQColor(c.steps[i] == On ? b.m_crFace : b.m_crHighlight);
+            const int pixels = place.width() * place.height();
+            // The caption covers a part of the face; a hidden step leaves the bare background.
+            const int least = c.steps[i] == Hidden ? pixels : pixels / 2;
+            EXPECT_GE(testsupport::CountColour(picture, place, colour), least) << i;
+        }
+        // Where the other panel's buttons would stand below the shown ones, the bare background.
+        for (int i = shown.ButtonCount(); i < other.ButtonCount(); ++i) {
+            const QRect place = inside(*other.Button(i));
+            EXPECT_EQ(testsupport::CountColour(picture, place, background), place.width() * place.height()) << i;
+        }
         app.reset();
     }
 }

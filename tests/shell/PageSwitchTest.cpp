@@ -70,9 +70,19 @@ TEST_F(PageSwitchTest, AcceptedIdShowsThePageAndReturnsThePreviousOne)
 TEST_F(PageSwitchTest, FirstSwitchHidesTheEmptyView)
 {
     ASSERT_FALSE(Start().has_value());
-    for (QObject* child : Frame().PageStack()->children())
-        if (auto* view = qobject_cast<CKestruneView*>(child))
-            EXPECT_FALSE(view->isVisible());
+    const QList<CKestruneView*> views = Frame().PageStack()->findChildren<CKestruneView*>();
+    ASSERT_EQ(views.size(), 1);
+    CKestruneView* view = views.front();
+    EXPECT_EQ(Frame().PageStack()->indexOf(view), 0);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_NE(Frame().PageStack()->currentWidget(), view);
+    EXPECT_NE(app->ActivePage(), view);
+    // Later switches never bring it back.
+    for (int id : {PageId::OrigSeismicWave, PageId::Field}) {
+        app->SwitchFormView(id);
+        EXPECT_EQ(Frame().PageStack()->currentWidget(), PageOf(id)) << std::hex << id;
+        EXPECT_FALSE(view->isVisible()) << std::hex << id;
+    }
 }
 
 TEST_F(PageSwitchTest, RefusedIdsEndTheProgramWithOne)

@@ -7,6 +7,7 @@
 #include "document/DataTableLoader.h"
 #include "document/DocumentHost.h"
 #include "document/KestruneDoc.h"
+#include "support/FaultBuilder.h"
 
 namespace doctest_support {
 
@@ -176,36 +177,29 @@ inline GraphSettings OddGraphSettings(double base)
 // segment 0 and every adjustment-page flag cleared.
 inline CFaultRecord MakeFault(const std::u16string& name, int segments)
 {
-    CFaultRecord f;
-    f.m_strNumber = u"1";
-    f.m_strCode = u"C-" + name;
-    f.m_strName = name;
-    f.m_strMagnitude = u"7.0";
-    f.m_nSegmentCount = segments;
-    for (int j = 0; j < segments; ++j) {
-        f.m_vecEarthquakeTypes.push_back(u"A");
-        f.m_vecCenterDepths.push_back(5.0 + j);
-        f.m_vecShortestDistances.push_back(10.0 + j);
-        f.m_vecEquivalentDistances.push_back(20.0 + j);
-        f.m_vecShortestPeriods.push_back({2.0, 1.0});
-        f.m_vecShortestValues.push_back({100.0 + j, 300.0 + j});
-        f.m_vecEquivalentPeriods.push_back({2.0, 1.0});
-        f.m_vecEquivalentValues.push_back({50.0 + j, 70.0 + j});
-        f.m_vecAttenuationColors.push_back(0x0000FF);
-        f.m_vecAttenuationShown.push_back(true);
-        f.m_vecAttenuationUsed.push_back(true);
-        f.m_vecShortestColors.push_back(0x00FF00);
-        f.m_vecShortestShown.push_back(true);
-        f.m_vecShortestSelected.push_back(j == 0);
-        f.m_vecShortestAreas.push_back(1.5 + j);
-        f.m_vecEquivalentColors.push_back(0xFF0000 + static_cast<COLORREF>(j));
-        f.m_vecEquivalentShown.push_back(true);
-        f.m_vecEquivalentSelected.push_back(j == 0);
-        f.m_vecEquivalentAreas.push_back(2.5 + j);
-        f.m_vecShortestShownOnAdjust.push_back(false);
-        f.m_vecEquivalentShownOnAdjust.push_back(false);
-    }
-    return f;
+    using F = CFaultRecord;
+    using Spectrum = std::vector<double>;
+    return testsupport::FaultBuilder(name, segments)
+        .Text(&F::m_strNumber, u"1")
+        .Text(&F::m_strCode, u"C-" + name)
+        .Text(&F::m_strMagnitude, u"7.0")
+        .Each(&F::m_vecCenterDepths, [](int j) { return 5.0 + j; })
+        .Each(&F::m_vecShortestDistances, [](int j) { return 10.0 + j; })
+        .Each(&F::m_vecEquivalentDistances, [](int j) { return 20.0 + j; })
+        .Same(&F::m_vecShortestPeriods, Spectrum{2.0, 1.0})
+        .Each(&F::m_vecShortestValues, [](int j) { return Spectrum{100.0 + j, 300.0 + j}; })
+        .Same(&F::m_vecEquivalentPeriods, Spectrum{2.0, 1.0})
+        .Each(&F::m_vecEquivalentValues, [](int j) { return Spectrum{50.0 + j, 70.0 + j}; })
+        .Same(&F::m_vecAttenuationColors, COLORREF{0x0000FF})
+        .Same(&F::m_vecShortestColors, COLORREF{0x00FF00})
+        .Each(&F::m_vecEquivalentColors, [](int j) { return 0xFF0000 + static_cast<COLORREF>(j); })
+        .Each(&F::m_vecShortestSelected, [](int j) { return j == 0; })
+        .Each(&F::m_vecEquivalentSelected, [](int j) { return j == 0; })
+        .Each(&F::m_vecShortestAreas, [](int j) { return 1.5 + j; })
+        .Each(&F::m_vecEquivalentAreas, [](int j) { return 2.5 + j; })
+        .Same(&F::m_vecShortestShownOnAdjust, false)
+        .Same(&F::m_vecEquivalentShownOnAdjust, false)
+        .Build();
 }
 
 // Every member of the document away from its default: the state of a project well under way,

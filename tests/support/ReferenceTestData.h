@@ -8,6 +8,7 @@
 
 #include "document/DamCoefficientSet.h"
 #include "document/KestruneDoc.h"
+#include "support/FaultBuilder.h"
 
 namespace reference_test {
 
@@ -36,34 +37,13 @@ inline CDamCoefficientSet MakeCoefficientSet(int distanceType)
 // A fault with the segments all used and all shown, R and Xeq growing with the segment.
 inline void AddFault(CKestruneDoc& doc, const std::u16string& name, int segments, const std::u16string& magnitude)
 {
-    doc.AppendFault();
-    CFaultRecord& f = doc.m_vecFaults.back();
-    f.m_strName = name;
-    f.m_strMagnitude = magnitude;
-    f.m_nSegmentCount = segments;
-    for (int j = 0; j < segments; ++j) {
-        f.m_vecEarthquakeTypes.push_back(u"A");
-        f.m_vecShortestDistances.push_back(10.0 + 15.0 * j);
-        f.m_vecEquivalentDistances.push_back(25.0 + 15.0 * j);
-        f.m_vecCenterDepths.push_back(10.0);
-        f.AddAttenuationColor();
-        f.AddShortestColor();
-        f.AddEquivalentColor();
-        f.m_vecAttenuationShown.push_back(true);
-        f.m_vecAttenuationUsed.push_back(true);
-        f.m_vecShortestShown.push_back(true);
-        f.m_vecShortestSelected.push_back(false);
-        f.m_vecShortestAreas.push_back(0.0);
-        f.m_vecEquivalentShown.push_back(true);
-        f.m_vecEquivalentSelected.push_back(false);
-        f.m_vecEquivalentAreas.push_back(0.0);
-        f.m_vecShortestShownOnAdjust.push_back(true);
-        f.m_vecEquivalentShownOnAdjust.push_back(true);
-    }
-    f.m_vecShortestPeriods.resize(static_cast<std::size_t>(segments));
-    f.m_vecShortestValues.resize(static_cast<std::size_t>(segments));
-    f.m_vecEquivalentPeriods.resize(static_cast<std::size_t>(segments));
-    f.m_vecEquivalentValues.resize(static_cast<std::size_t>(segments));
+    doc.m_vecFaults.push_back(testsupport::FaultBuilder(name, segments)
+                                  .Text(&CFaultRecord::m_strMagnitude, magnitude)
+                                  .Each(&CFaultRecord::m_vecShortestDistances, [](int j) { return 10.0 + 15.0 * j; })
+                                  .Each(&CFaultRecord::m_vecEquivalentDistances, [](int j) { return 25.0 + 15.0 * j; })
+                                  .Same(&CFaultRecord::m_vecCenterDepths, 10.0)
+                                  .EmptySpectra()
+                                  .Build());
 }
 
 // A decaying record of a few seconds: the sum of three sines under an envelope.

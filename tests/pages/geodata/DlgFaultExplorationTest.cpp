@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "document/KestruneDoc.h"
@@ -33,6 +34,99 @@ void Choose(QComboBox* combo, const QString& text)
     emit combo->activated(i);
 }
 
+// What the controls show: the checked radio of each group (-1: none), the parameter's text and the
+// two versions (nullptr: no entry shown).
+struct Shown {
+    int threshold, scenario, kase, period;
+    const char16_t* param;
+    const char16_t* damage;
+    const char16_t* model;
+};
+
+template <std::size_t N>
+int CheckedRadio(const std::array<QRadioButton*, N>& group)
+{
+    int checked = -1;
+    for (std::size_t i = 0; i < N; ++i)
+        if (group[i]->isChecked())
+            checked = checked < 0 ? static_cast<int>(i) : -2;  // -2: more than one
+    return checked;
+}
+
+void ExpectComboShows(const QComboBox* combo, const char16_t* entry)
+{
+    if (!entry) {
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_EQ(combo->currentText(), QString());
+        return;
+    }
+    EXPECT_EQ(combo->currentText(), QString::fromUtf16(entry));
+}
+
+void ExpectShown(const CDlgFaultExploration& dlg, const Shown& shown)
+{
+    EXPECT_EQ(CheckedRadio(dlg.m_radioThreshold), shown.threshold);
+    EXPECT_EQ(CheckedRadio(dlg.m_radioScenario), shown.scenario);
+    EXPECT_EQ(CheckedRadio(dlg.m_radioCase), shown.kase);
+    EXPECT_EQ(CheckedRadio(dlg.m_radioPeriod), shown.period);
+    EXPECT_EQ(dlg.m_editParam->text(), QString::fromUtf16(shown.param));
+    ExpectComboShows(dlg.m_comboDamage, shown.damage);
+    ExpectComboShows(dlg.m_comboModel, shown.model);
+}
+
+const Shown kDefaultsShown{2, 0, 0, 0, u"0.6000000", u"2019年版", u"2021年版"};
+
+// Opening the dialog shows the working values it was given; values outside the lists show as
+// nothing chosen, a parameter out of range as it is.
+TEST(DlgFaultExploration, OpeningShowsTheWorkingValues)
+{
+    const auto values = [](int threshold, double param, int scenario, int damage, int model, int kase,
+                           int period) {
+        torva::JshisParameters p;
+        p.m_nThreshold = threshold;
+        p.m_dParam = param;
+        p.m_nScenario = scenario;
+        p.m_nDamageVersion = damage;
+        p.m_nModelVersion = model;
+        p.m_nCase = kase;
+        p.m_nPeriod = period;
+        return p;
+    };
+    const torva::JshisParameters defaults;
+    const struct {
+        const char* what;
+        torva::JshisParameters stored;
+        Shown shown;
+    } cases[] = {
+        {"the defaults", defaults, kDefaultsShown},
+        {"every other choice", values(0, -0.125, 1, 2, 14, 1, 1),
+         {0, 1, 1, 1, u"-0.1250000", u"2013年版(モデル2)", u"2020年版"}},
+        {"lowest threshold, highest parameter", values(0, 1.0, 0, 0, 0, 0, 0),
+         {0, 0, 0, 0, u"1.0000000", u"2014年版", u"2014年版"}},
+        {"highest threshold, lowest parameter", values(3, -1.0, 0, 9, 3, 0, 0),
+         {3, 0, 0, 0, u"-1.0000000", u"2008年版", u"2013年版(モデル3)"}},
+        // "2020年版" is no damage-search entry: the damage combo shows no entry rather than one that
+        // is not the working value; a model version outside the table likewise.
+        {"versions outside the tables", values(2, 0.6, 0, 14, 40, 0, 0), {2, 0, 0, 0, u"0.6000000", nullptr, nullptr}},
+        {"threshold and model outside their lists", values(7, 0.6, 0, 13, -2, 0, 0),
+         {-1, 0, 0, 0, u"0.6000000", u"2019年版", nullptr}},
+        {"parameter above the range", values(2, 1.5, 0, 13, 15, 0, 0), {2, 0, 0, 0, u"1.5000000", u"2019年版", u"2021年版"}},
+        {"parameter below the range", values(2, -3.0, 0, 13, 15, 0, 0),
+         {2, 0, 0, 0, u"-3.0000000", u"2019年版", u"2021年版"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDlgFaultExploration dlg;
+        static_cast<torva::JshisParameters&>(dlg) = c.stored;
+        dlg.OnInitDialog();
+        ExpectShown(dlg, c.shown);
+        // Opening changes no working value.
+        EXPECT_EQ(dlg.m_nThreshold, c.stored.m_nThreshold);
+        EXPECT_EQ(dlg.m_nDamageVersion, c.stored.m_nDamageVersion);
+        EXPECT_EQ(dlg.m_nModelVersion, c.stored.m_nModelVersion);
+    }
+}
+
 TEST(DlgFaultExploration, SetUpShowsTheWorkingValues)
 {
     CKestruneDoc doc;
@@ -43,41 +137,15 @@ TEST(DlgFaultExploration, SetUpShowsTheWorkingValues)
     const QStringList damage = {QString::fromUtf16(u"2019年版"), QString::fromUtf16(u"2018年版"), QString::fromUtf16(u"2017年版"), QString::fromUtf16(u"2016年版"), QString::fromUtf16(u"2014年版"), QString::fromUtf16(u"2013年版(モデル1)"), QString::fromUtf16(u"2013年版(モデル2)"), QString::fromUtf16(u"2013年版(モデル3)"), QString::fromUtf16(u"2012年版(モデル1)"), QString::fromUtf16(u"2012年版(モデル2)"), QString::fromUtf16(u"2011年版"), QString::fromUtf16(u"2010年版"), QString::fromUtf16(u"2009年版"), QString::fromUtf16(u"2008年版")};
     EXPECT_EQ(Entries(dlg.m_comboDamage), damage);
     EXPECT_EQ(Entries(dlg.m_comboModel), QStringList({QString::fromUtf16(u"2021年版"), QString::fromUtf16(u"2020年版")}) + damage);
-    EXPECT_EQ(dlg.m_comboDamage->currentText(), QStringLiteral(u"2019年版"));
-    EXPECT_EQ(dlg.m_comboModel->currentText(), QStringLiteral(u"2021年版"));
-    EXPECT_EQ(dlg.m_editParam->text(), QStringLiteral("0.6000000"));
+    ExpectShown(dlg, kDefaultsShown);
     EXPECT_EQ(dlg.m_editParam->m_nMode, CExpEdit::ModeDecimal);
     EXPECT_EQ(dlg.m_editParam->m_dMin, -1.0);
     EXPECT_EQ(dlg.m_editParam->m_dMax, 1.0);
     EXPECT_EQ(dlg.m_editParam->m_nDecimals, 7);
     EXPECT_EQ(dlg.m_editParam->m_nMaxBytes, 10);
     EXPECT_EQ(dlg.m_editParam->m_dNoValue, kNoValue);
-    EXPECT_TRUE(dlg.m_radioThreshold[2]->isChecked());
-    EXPECT_TRUE(dlg.m_radioScenario[0]->isChecked());
-    EXPECT_TRUE(dlg.m_radioCase[0]->isChecked());
-    EXPECT_TRUE(dlg.m_radioPeriod[0]->isChecked());
     EXPECT_EQ(dlg.m_radioScenario[1]->text(), QStringLiteral(u"震源断層を特定した地震動予測地図"));
     testsupport::SaveWidgetPicture(dlg, QStringLiteral("dlg_fault_exploration.png"));
-}
-
-TEST(DlgFaultExploration, OtherStoredValuesAreShown)
-{
-    CDlgFaultExploration dlg;
-    dlg.m_nThreshold = 0;
-    dlg.m_dParam = -0.125;
-    dlg.m_nScenario = 1;
-    dlg.m_nDamageVersion = 2;
-    dlg.m_nModelVersion = 14;
-    dlg.m_nCase = 1;
-    dlg.m_nPeriod = 1;
-    dlg.OnInitDialog();
-    EXPECT_TRUE(dlg.m_radioThreshold[0]->isChecked());
-    EXPECT_TRUE(dlg.m_radioScenario[1]->isChecked());
-    EXPECT_TRUE(dlg.m_radioCase[1]->isChecked());
-    EXPECT_TRUE(dlg.m_radioPeriod[1]->isChecked());
-    EXPECT_EQ(dlg.m_editParam->text(), QStringLiteral("-0.1250000"));
-    EXPECT_EQ(dlg.m_comboDamage->currentText(), QStringLiteral(u"2013年版(モデル2)"));
-    EXPECT_EQ(dlg.m_comboModel->currentText(), QStringLiteral(u"2020年版"));
 }
 
 TEST(DlgFaultExploration, VersionOutsideTheTableSelectsTheFirstEntryUntilOneIsPicked)
@@ -86,14 +154,6 @@ TEST(DlgFaultExploration, VersionOutsideTheTableSelectsTheFirstEntryUntilOneIsPi
     dlg.m_nDamageVersion = 14;  // valid for the activity model only
     dlg.m_nModelVersion = 40;
     dlg.OnInitDialog();
-    // No entry of the list: none is shown.
-    EXPECT_EQ(dlg.m_comboModel->currentIndex(), -1);
-    EXPECT_EQ(dlg.m_nModelVersion, 40);
-    // "2020年版" is no damage-search entry: the damage combo shows no entry rather than one that
-    // is not the working value.
-    EXPECT_EQ(dlg.m_comboDamage->currentIndex(), -1);
-    EXPECT_EQ(dlg.m_comboDamage->currentText(), QString());
-    EXPECT_EQ(dlg.m_nDamageVersion, 14);
     Choose(dlg.m_comboDamage, QStringLiteral(u"2008年版"));
     Choose(dlg.m_comboModel, QStringLiteral(u"2013年版(モデル3)"));
     EXPECT_EQ(dlg.m_nDamageVersion, 9);
@@ -156,13 +216,7 @@ TEST(DlgFaultExploration, DefaultsButtonResetsTheWorkingValuesAndControls)
     EXPECT_EQ(dlg.m_nModelVersion, 15);
     EXPECT_EQ(dlg.m_nCase, 0);
     EXPECT_EQ(dlg.m_nPeriod, 0);
-    EXPECT_TRUE(dlg.m_radioThreshold[2]->isChecked());
-    EXPECT_TRUE(dlg.m_radioScenario[0]->isChecked());
-    EXPECT_TRUE(dlg.m_radioCase[0]->isChecked());
-    EXPECT_TRUE(dlg.m_radioPeriod[0]->isChecked());
-    EXPECT_EQ(dlg.m_editParam->text(), QStringLiteral("0.6000000"));
-    EXPECT_EQ(dlg.m_comboDamage->currentText(), QStringLiteral(u"2019年版"));
-    EXPECT_EQ(dlg.m_comboModel->currentText(), QStringLiteral(u"2021年版"));
+    ExpectShown(dlg, kDefaultsShown);
 }
 
 TEST(DlgFaultExploration, DefaultsThenCancelLeavesTheDocument)
@@ -327,8 +381,6 @@ TEST(DlgFaultExploration, ChoicesFromTheProjectOutsideTheirListsMustBePicked)
     dlg.m_nThreshold = 7;
     dlg.m_nModelVersion = -2;
     dlg.OnInitDialog();
-    for (QRadioButton* radio : dlg.m_radioThreshold)
-        EXPECT_FALSE(radio->isChecked());
     ui.ExpectMessage(torva::MessageAnswer::Ok, QStringLiteral(u"超過確率しきい震度を選択してください。"),
                      torva::MessageIcon::Warning);
     dlg.OnOK();

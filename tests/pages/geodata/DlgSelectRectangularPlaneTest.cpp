@@ -14,6 +14,7 @@
 #include "pages/geodata/DlgSelectRectangularPlane.h"
 #include "shell/Spread7.h"
 #include "shell/UiServices.h"
+#include "support/WidgetPicture.h"
 
 namespace {
 
@@ -191,11 +192,24 @@ TEST(DlgSelectRectangularPlane, PictureOfTheDialog)
     dlg.m_nZoneIndex = 8;
     dlg.OnInitDialog();
     dlg.show();
-    const QImage image = dlg.grab().toImage();
+    const QImage image = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(image.save(QStringLiteral(TORVA_BINARY_DIR "/dlg_select_rectangular_plane.png")));
-    // The zone map and the help button's face are there.
-    EXPECT_FALSE(dlg.m_picMap->pixmap().isNull());
+    // The zone map stands whole in its place.
     EXPECT_EQ(dlg.m_picMap->pixmap().size(), QSize(500, 500));
+    EXPECT_EQ(testsupport::PixelsOffThePixmap(image, dlg, *dlg.m_picMap), 0);
+    // The chosen zone's row (IX) alone is checked and written in the marking colour.
+    const auto marked = [](const QColor& c) { return c.red() > c.green() + 80; };
+    for (int r = 1; r <= 19; ++r) {
+        const QModelIndex first = dlg.m_grid->model()->index(r - 1, 1), last = dlg.m_grid->model()->index(r - 1, 3);
+        const QRect cells = dlg.m_grid->visualRect(first).united(dlg.m_grid->visualRect(last));
+        const QRect place(dlg.m_grid->viewport()->mapTo(&dlg, cells.topLeft()), cells.size());
+        const int red = testsupport::CountPixels(image, place, marked);
+        EXPECT_EQ(dlg.m_grid->CellText(1, r) == QStringLiteral("1"), r == 9) << r;
+        if (r == 9)
+            EXPECT_GT(red, 30) << r;
+        else
+            EXPECT_EQ(red, 0) << r;
+    }
     // The grid shows every caption and origin whole; the zone numbers stand centred, the origins right.
     const CSpread7& grid = *dlg.m_grid;
     const QFontMetrics header = grid.horizontalHeader()->fontMetrics(), cells = grid.fontMetrics();
@@ -207,7 +221,13 @@ TEST(DlgSelectRectangularPlane, PictureOfTheDialog)
             EXPECT_EQ(align & Qt::AlignHorizontal_Mask, c == 2 ? Qt::AlignHCenter : Qt::AlignRight) << c << " " << r;
         }
     }
+    // The help dialog shows its explanatory picture whole.
     CDlgHelpFieldRect help;
     help.show();
-    EXPECT_TRUE(help.grab().toImage().save(QStringLiteral(TORVA_BINARY_DIR "/dlg_help_field_rect.png")));
+    const QImage helpImage = help.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(helpImage.save(QStringLiteral(TORVA_BINARY_DIR "/dlg_help_field_rect.png")));
+    const QList<QLabel*> labels = help.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_GT(labels.front()->pixmap().width(), 600);
+    EXPECT_EQ(testsupport::PixelsOffThePixmap(helpImage, help, *labels.front()), 0);
 }

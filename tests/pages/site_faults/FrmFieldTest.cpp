@@ -11,6 +11,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "document/KestruneDoc.h"
@@ -24,6 +26,7 @@
 #include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
 #include "support/FakePageHost.h"
+#include "support/WidgetPicture.h"
 
 namespace fs = std::filesystem;
 using torva::MessageAnswer;
@@ -551,6 +554,29 @@ TEST(FrmFieldPicture, PageWithMapTiles)
     EXPECT_GT(server.Targets().size(), 3u);
     EXPECT_GT(view->Store().Size(), 3u);
     EXPECT_TRUE(ui.Messages().empty());
+    // Every tile in its square: a point inside each square (clear of its name in the middle and of
+    // the cross over the site) shows the fill of that very tile.
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = page.m_frameMap->mapTo(&page, QPoint(0, 0));
+    const QPoint centre(frame.width() / 2, frame.height() / 2);
+    int sampled = 0;
+    for (const torva::TileSquare& t : torva::LayoutTiles(vp, {0, 0, frame.width(), frame.height()})) {
+        const QPoint at(std::max(t.left, 0) + 12, std::max(t.top, 0) + 12);
+        if (at.x() >= std::min(frame.width(), t.left + t.side) - 3 ||
+            at.y() >= std::min(frame.height(), t.top + t.side) - 3 || std::abs(at.x() - centre.x()) < 3 ||
+            std::abs(at.y() - centre.y()) < 3)
+            continue;
+        const QColor fill = (t.x + t.y) % 2 ? QColor(200, 225, 200) : QColor(225, 235, 210);
+        EXPECT_EQ(image.pixelColor(origin + at).name().toStdString(), fill.name().toStdString()) << t.zoom << "/" << t.x << "/" << t.y;
+        ++sampled;
+    }
+    EXPECT_GE(sampled, 4);
+    // The cross over the site runs through the middle of the map.
+    const auto dark = [](const QColor& c) { return c.lightness() < 80; };
+    const QRect column(origin + QPoint(centre.x(), 0), QSize(1, frame.height()));
+    const QRect row(origin + QPoint(0, centre.y()), QSize(frame.width(), 1));
+    EXPECT_GT(testsupport::CountPixels(image, column.adjusted(-1, 0, 1, 0), dark), frame.height() * 8 / 10);
+    EXPECT_GT(testsupport::CountPixels(image, row.adjusted(0, -1, 0, 1), dark), frame.width() * 8 / 10);
 }
 
 // Texts the page's grids refuse say why: letters typed into a position cell, a pasted block with a

@@ -31,6 +31,7 @@
 #include "shell/ShellDialogsTestSupport.h"
 #include "shell/Spread7.h"
 #include "support/FakePageHost.h"
+#include "support/FaultBuilder.h"
 #include "support/GridTextFit.h"
 
 using nlohmann::json;
@@ -44,37 +45,31 @@ namespace {
 // the default site.
 CFaultRecord Fault(const std::u16string& name, int n, const std::u16string& rank = u"1")
 {
-    CFaultRecord f;
-    f.m_strNumber = rank;
-    f.m_strCode = u"C" + name;
-    f.m_strName = name;
-    f.m_strMagnitude = u"7.2";
-    f.m_strExceedance5Minus = u"1.2";
-    f.m_strExceedance5Plus = u"0.5";
-    f.m_strExceedance6Minus = u"-";
-    f.m_strExceedance6Plus = u"0.1";
-    f.m_strRecurrenceInterval = u"3000";
-    f.m_strLatestActivity = u"1500";
-    f.m_strProbability30Years = u"-";
-    f.m_strProbability50Years = u"0.02";
-    f.m_nSegmentCount = n;
-    for (int j = 0; j < n; ++j) {
-        const double lon = 137.6 + 0.1 * j, lat = 38.3 + 0.05 * j;
-        f.m_vecOriginLongitudes.push_back(u"137.6");
-        f.m_vecOriginLatitudes.push_back(u"38.3");
-        f.m_vecShortestDistances.push_back(5.0 + j);
-        f.m_vecEquivalentDistances.push_back(10.0 + j);
-        f.m_vecShortestSelected.push_back(false);
-        f.m_vecEquivalentSelected.push_back(false);
-        const double lons[4] = {lon, lon + 0.08, lon + 0.08, lon};
-        const double lats[4] = {lat, lat + 0.02, lat + 0.02, lat};
-        for (int c = 0; c < 4; ++c) {
-            f.m_vecCornerLon[c].push_back(lons[c]);
-            f.m_vecCornerLat[c].push_back(lats[c] + (c >= 2 ? 0.04 : 0.0));
-            f.m_vecCornerDepth[c].push_back(c >= 2 ? 12.0 : 2.0);
-        }
-    }
-    return f;
+    using F = CFaultRecord;
+    return testsupport::FaultBuilder(name, n)
+        .Text(&F::m_strNumber, rank)
+        .Text(&F::m_strCode, u"C" + name)
+        .Text(&F::m_strMagnitude, u"7.2")
+        .Text(&F::m_strExceedance5Minus, u"1.2")
+        .Text(&F::m_strExceedance5Plus, u"0.5")
+        .Text(&F::m_strExceedance6Minus, u"-")
+        .Text(&F::m_strExceedance6Plus, u"0.1")
+        .Text(&F::m_strRecurrenceInterval, u"3000")
+        .Text(&F::m_strLatestActivity, u"1500")
+        .Text(&F::m_strProbability30Years, u"-")
+        .Text(&F::m_strProbability50Years, u"0.02")
+        .Same(&F::m_vecOriginLongitudes, std::u16string(u"137.6"))
+        .Same(&F::m_vecOriginLatitudes, std::u16string(u"38.3"))
+        .Each(&F::m_vecShortestDistances, [](int j) { return 5.0 + j; })
+        .Each(&F::m_vecEquivalentDistances, [](int j) { return 10.0 + j; })
+        .Corners([](int j, int c) {
+            const double lon = 137.6 + 0.1 * j, lat = 38.3 + 0.05 * j;
+            const double lons[4] = {lon, lon + 0.08, lon + 0.08, lon};
+            const double lats[4] = {lat, lat + 0.02, lat + 0.02, lat};
+            return testsupport::FaultBuilder::CornerPoint{lons[c], lats[c] + (c >= 2 ? 0.04 : 0.0),
+                                                          c >= 2 ? 12.0 : 2.0};
+        })
+        .Build();
 }
 
 std::string GeometryAnswer(int segments)

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "document/KestruneDoc.h"
@@ -14,6 +15,7 @@
 #include "shell/ShellDialogsTestSupport.h"
 #include "shell/Spread7.h"
 #include "SpectrumPageTestSupport.h"
+#include "WavePageTestSupport.h"
 #include "support/FakePageHost.h"
 #include "support/GridTextFit.h"
 #include "support/ReferenceTestData.h"
@@ -169,9 +171,37 @@ TEST_F(DamsitePage, PictureWithTheSpectraAndWithNothingShown)
 {
     page.PrepareForSwitch();
     const QImage shown = spectrum_page_test::SavePicture(page, "page_damsite_wave.png");
+    const CDrawFreqAccSpec& spectrum = page.m_panel.m_drawSpectrum;
+    const int plotWidth = spectrum.m_rcPlot.right - spectrum.m_rcPlot.left;
+    // Each shown waveform's spectrum in its own colour over most of the axis (near zero the curves
+    // cover one another), its highest value on top of its curve; the axis reaches the highest of them with the headroom above.
+    double highest = 0.0;
+    int curves = 0;
+    for (const CWaveRecord& wave : doc.m_listWaves.GetRecords()) {
+        SCOPED_TRACE(torva::ToQString(wave.m_strName).toStdString());
+        ASSERT_TRUE(wave.m_bDamsiteShown);
+        const std::vector<double> values = wave.GetSpectrumValues();
+        ASSERT_FALSE(values.empty());
+        const double top = *std::max_element(values.begin(), values.end());
+        const wavepage_test::CurveTrace trace = wavepage_test::TraceCurve(shown, spectrum.m_rcPlot, wave.m_clrDamsite);
+        EXPECT_GT(trace.columns, plotWidth / 2);
+        EXPECT_NEAR(trace.topRow, spectrum.YToPixel(top), 2);
+        highest = std::max(highest, top);
+        ++curves;
+    }
+    EXPECT_GE(curves, 2);
+    EXPECT_DOUBLE_EQ(spectrum.m_dYMin, 0.0);
+    EXPECT_DOUBLE_EQ(spectrum.m_dYMax, spectrum.m_dHeadroom * highest);
+
+    // Nothing shown: no curve, and the axes of the placeholder point 0 .. 1000 with the headroom.
     page.OnBnClickedHideAll();
     const QImage empty = spectrum_page_test::SavePicture(page, "page_damsite_wave_empty.png");
     EXPECT_NE(shown, empty);
+    for (const CWaveRecord& wave : doc.m_listWaves.GetRecords())
+        EXPECT_EQ(wavepage_test::TraceCurve(empty, spectrum.m_rcPlot, wave.m_clrDamsite).columns, 0);
+    EXPECT_DOUBLE_EQ(spectrum.m_dDataYMax, 1000.0);
+    EXPECT_DOUBLE_EQ(spectrum.m_dYMin, 0.0);
+    EXPECT_DOUBLE_EQ(spectrum.m_dYMax, spectrum.m_dHeadroom * 1000.0);
     // What the pictures show: the captions and the names whole, the row numbers standing right.
     const CSpread7& grid = *page.m_grid;
     ASSERT_GT(grid.GetMaxRows(), 0);

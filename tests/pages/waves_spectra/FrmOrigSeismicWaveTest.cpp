@@ -368,11 +368,39 @@ TEST_F(OrigPage, PictureWithElCentro)
     doc.m_listWaves.SetCurrent(u"ElCentro NS");
     Open(false);
     page->show();
+    const std::vector<double> record = doc.GetWaveSamples(u"ElCentro NS");
+    const GraphSettings& settings = page->m_panel.m_settings;
+
+    // The time history from its first sample to its last, its peaks at their places.
+    QImage picture = page->grab().toImage();
     wavepage_test::SavePicture(*page, QStringLiteral("orig_seismic_wave_time.png"));
+    const CDrawTimeAccGal& time = page->m_panel.m_drawTime;
+    const wavepage_test::CurveTrace wave = wavepage_test::TraceCurve(picture, time.m_rcPlot, settings.m_clrTimeCurve);
+    const double end = (record.size() - 1) * coretest::kElCentroDt;
+    EXPECT_LE(wave.firstColumn, time.XToPixel(0.0) + 1);
+    EXPECT_GE(wave.lastColumn, time.XToPixel(end) - 1);
+    EXPECT_GE(wave.columns, (wave.lastColumn - wave.firstColumn + 1) * 9 / 10);
+    EXPECT_NEAR(wave.topRow, time.YToPixel(*std::max_element(record.begin(), record.end())), 2);
+    EXPECT_NEAR(wave.bottomRow, time.YToPixel(*std::min_element(record.begin(), record.end())), 2);
+
+    // The response spectrum.
     page->OnBnClickedGraphKind(1);
+    picture = page->grab().toImage();
     wavepage_test::SavePicture(*page, QStringLiteral("orig_seismic_wave_spectrum.png"));
+    wavepage_test::ExpectSpectrumCurve(picture, page->m_panel.m_drawSpectrum, settings.m_clrSpecCurve,
+                                       doc.GetWaveSpectrumValues(u"ElCentro NS"));
+
+    // The Fourier spectrum over the whole period axis.
     page->OnBnClickedGraphKind(2);
+    picture = page->grab().toImage();
     wavepage_test::SavePicture(*page, QStringLiteral("orig_seismic_wave_fourier.png"));
+    const CDrawFourier& fourier = page->m_panel.m_drawFourier;
+    const wavepage_test::CurveTrace four =
+        wavepage_test::TraceCurve(picture, fourier.m_rcPlot, settings.m_clrFourierCurve);
+    EXPECT_LE(four.firstColumn, fourier.m_rcPlot.left + 2);
+    EXPECT_GE(four.lastColumn, fourier.m_rcPlot.right - 2);
+    EXPECT_GE(four.columns, (four.lastColumn - four.firstColumn + 1) * 9 / 10);
+    EXPECT_LT(four.topRow, (fourier.m_rcPlot.top + fourier.m_rcPlot.bottom) / 2);
     page->hide();
 }
 

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -174,15 +175,36 @@ TEST_F(TargetPage, EmptyTargetDrawsThePlaceholder)
     EXPECT_EQ(page->m_grid->GetMaxRows(), 0);
     page->resize(CFormPage::kPageWidth, CFormPage::kPageHeight);
     const QImage image = page->grab().toImage();  // must not read points that do not exist
-    EXPECT_FALSE(image.isNull());
+    // The axes of the placeholder point 0 .. 1000 with the headroom above, and no curve: the point
+    // lies off the period axis.
+    const CDrawFreqAccSpec& spectrum = page->m_panel.m_drawSpectrum;
+    EXPECT_DOUBLE_EQ(spectrum.m_dDataYMax, 1000.0);
+    EXPECT_DOUBLE_EQ(spectrum.m_dYMin, 0.0);
+    EXPECT_DOUBLE_EQ(spectrum.m_dYMax, spectrum.m_dHeadroom * 1000.0);
+    EXPECT_GT(spectrum.m_rcPlot.right - spectrum.m_rcPlot.left, 100);
+    EXPECT_EQ(wavepage_test::TraceCurve(image, spectrum.m_rcPlot, page->m_panel.m_settings.m_clrSpecCurve).columns, 0);
 }
 
 TEST_F(TargetPage, PictureOfAnAscendingTarget)
 {
     GiveTarget({0.05, 0.1, 0.15, 0.3, 0.64, 1.0, 2.0, 3.0, 5.0}, {250, 330, 420, 500, 500, 330, 170, 110, 60});
     page->show();
+    const QImage picture = page->grab().toImage();
     wavepage_test::SavePicture(*page, QStringLiteral("resp_adjust_spectrum.png"));
     page->hide();
+    // The curve runs from the shortest period to the longest on the logarithmic axis, 500 gal on top.
+    const CDrawFreqAccSpec& spectrum = page->m_panel.m_drawSpectrum;
+    const GraphRect& plot = spectrum.m_rcPlot;
+    const GraphSettings& settings = page->m_panel.m_settings;
+    const auto column = [&](double period) {
+        const double lo = std::log10(settings.m_dSpecPeriodLogMin), hi = std::log10(settings.m_dSpecPeriodLogMax);
+        return plot.left + static_cast<int>((std::log10(period) - lo) / (hi - lo) * (plot.right - plot.left));
+    };
+    const wavepage_test::CurveTrace trace = wavepage_test::TraceCurve(picture, plot, settings.m_clrSpecCurve);
+    EXPECT_NEAR(trace.firstColumn, column(0.05), 3);
+    EXPECT_NEAR(trace.lastColumn, column(5.0), 3);
+    EXPECT_GE(trace.columns, (trace.lastColumn - trace.firstColumn + 1) * 9 / 10);
+    EXPECT_NEAR(trace.topRow, spectrum.YToPixel(500.0), 2);
     // Drawn descending, stored as entered.
     EXPECT_DOUBLE_EQ(Periods().front(), 0.05);
 }

@@ -164,7 +164,10 @@ TEST_F(RespOrigPage, PictureWithElCentro)
     Open();
     page->OnBnClickedGraphKind(1);
     page->show();
+    const QImage picture = page->grab().toImage();
     wavepage_test::SavePicture(*page, QStringLiteral("resp_orig_seismic_wave_spectrum.png"));
+    wavepage_test::ExpectSpectrumCurve(picture, page->m_panel.m_drawSpectrum, page->m_panel.m_settings.m_clrSpecCurve,
+                                       doc.GetWaveSpectrumValues(u"ElCentro NS"));
     page->hide();
 }
 

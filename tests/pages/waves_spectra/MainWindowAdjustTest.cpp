@@ -1,16 +1,20 @@
 // The adjustment step and the result page inside the running application: a project opened through
 // the file command, the pages reached through the application's page switch with their guards, the
 // fit behind the progress dialog, the result files, and the settings command of the menu.
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "AdjustPathTestSupport.h"
 #include "SpectrumPageTestSupport.h"
 #include "pages/PageTable.h"
+#include "pages/geodata/DlgFaultExploration.h"
 #include "pages/SettingsCommands.h"
 #include "pages/waves_spectra/DlgAdjustSetting.h"
 #include "pages/waves_spectra/FrmAdjustSeismicWave.h"
 #include "pages/waves_spectra/FrmVisualization.h"
+#include "shell/ExpEdit.h"
 #include "support/AppTestSupport.h"
 
 using adjust_test::kElCentro;
@@ -30,8 +34,7 @@ protected:
         SetSetting(torva::kKeyWorkerPauseMs, 0);
         app = std::make_unique<CKestruneApp>(std::move(options));
         ASSERT_FALSE(app->InitInstance().has_value());
-        app->SetSettingsCommands([this] { torva::RunSettingFaultApi(app->MainFrame(), app->Document()); },
-                                 [this] { torva::RunSettingWaveAdjust(app->MainFrame(), app->Document()); });
+        torva::ConnectSettingsCommands(*app);
     }
 };
 
@@ -81,4 +84,36 @@ TEST_F(MainWindowAdjust, OpenAdoptFitWriteAndChangeTheSettings)
     EXPECT_FALSE(app->Document().IsWaveAdjusted(kElCentro));
     EXPECT_TRUE(app->Document().m_listWaves.IsAdopted(kElCentro));
     EXPECT_EQ(app->Document().m_nMaxIterations, 100);
+}
+
+// The 設定 menu of the running program: each command asks nothing on a fresh project and opens
+// its dialog over the main window; what the dialog stores lands in the program's document.
+TEST_F(MainWindowAdjust, TheSettingsMenuOpensEachDialogOverTheMainWindow)
+{
+    StartWithPages();
+    QWidget* faultParent = nullptr;
+    QTimer::singleShot(50, [&] {
+        if (auto* dlg = qobject_cast<CDlgFaultExploration*>(QApplication::activeModalWidget())) {
+            faultParent = dlg->parentWidget();
+            dlg->m_radioPeriod[1]->click();
+            dlg->m_btnOk->click();
+        }
+    });
+    Frame().Action(CMainFrame::ID_SETTING_FAULT_API)->trigger();
+    EXPECT_EQ(faultParent, &Frame());
+    EXPECT_EQ(app->Document().m_nJshisPeriod, 1);
+
+    QWidget* adjustParent = nullptr;
+    QTimer::singleShot(50, [&] {
+        if (auto* dlg = qobject_cast<CDlgAdjustSetting*>(QApplication::activeModalWidget())) {
+            adjustParent = dlg->parentWidget();
+            dlg->m_editIterations->setText(QStringLiteral("250"));
+            dlg->m_editIterations->m_bChanged = true;
+            dlg->m_btnOk->click();
+        }
+    });
+    Frame().Action(CMainFrame::ID_SETTING_WAVE_ADJUST)->trigger();
+    EXPECT_EQ(adjustParent, &Frame());
+    EXPECT_EQ(app->Document().m_nMaxIterations, 250);
+    EXPECT_TRUE(ui.Messages().empty());
 }

@@ -110,13 +110,17 @@ TEST_F(SettingsCommands, FaultApiAnswerTable)
         d.m_nJshisThreshold = 3;
         ui.ExpectMessage(c.first, QStringLiteral("既に断層データを取得済みですがよろしいですか？"), MessageIcon::Warning);
         if (c.referenceMarked && c.first == MessageAnswer::Yes)
-            ui.ExpectMessage(c.second, QString(), MessageIcon::Warning);
+            ui.ExpectMessage(c.second,
+                             QStringLiteral("既に基準スペクトルとして「(等価震源距離)(2)中央断層帯」を選択済みですがよろしいですか？"
+                                            "\n\n変更した場合、原種波形の選択、振幅調整が再度必要になります。"),
+                             MessageIcon::Warning);
         OnDialog<CDlgFaultExploration> dialog([&](CDlgFaultExploration& dlg) {
             dlg.m_radioThreshold[0]->click();
             (c.dialogOk ? dlg.m_btnOk : dlg.m_btnCancel)->click();
         });
         torva::RunSettingFaultApi(nullptr, d);
         EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_EQ(ui.Messages().size(), c.referenceMarked && c.first == MessageAnswer::Yes ? 2u : 1u);
         EXPECT_EQ(dialog.shown == 1, c.dialogShown);
         EXPECT_EQ(d.GetFaultCount() == 0, c.faultsCleared);
         EXPECT_EQ(h.calls == std::vector<std::string>{"ResetFaultPages"}, c.faultsCleared);
