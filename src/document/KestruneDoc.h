@@ -162,6 +162,8 @@ public:
     double GetLowerSpectrumArea() const;
     double GetLowerSpectrumPeak() const;
     bool IsLowerSpectrumShownOnAdjust() const;
+    // Makes the record at index the only active one (an index outside the list: none is active).
+    void SelectLowerSpectrumAt(int index);
 
     // ---- target spectra of the response-spectrum path (m_listRespSpectrum) ----
     void SetRespSpectrumName(const std::u16string& newName, int index);

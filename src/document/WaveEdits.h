@@ -2,16 +2,14 @@
 // Decisions about editing the registered waveforms, shared by the two waveform pages: which
 // questions an edit asks and what a Yes clears, renaming, deleting and naming imported waveforms,
 // and the seed waveform of the response-spectrum path.
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "document/ReferenceGuard.h"
 
 class CKestruneDoc;
 
 namespace torva {
-
-// A Yes/No question with a warning icon; true for Yes.
-using YesNoQuestion = std::function<bool(const std::u16string& text)>;
 
 // The question asked before a guarded edit of an adjusted waveform.
 inline constexpr char16_t kAdjustedWaveWarning[] =

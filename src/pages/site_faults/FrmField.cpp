@@ -374,13 +374,8 @@ void CFrmField::OnMouseWheel(int delta, const QPoint& pagePos)
     m_map->m_rcLast = m_frameMap->rect();
     // About the frame's centre, that is about the site.
     m_map->OnMouseWheel(delta, m_frameMap->width() / 2, m_frameMap->height() / 2);
-    if (!torva::IsSiteMapZoomAllowed(m_map->m_nZoom))
+    if (!torva::StoreSiteMapWheelStep(GetDocument(), m_map->m_nZoom, m_map->m_dScale))
         return;  // the document keeps its zoom; the next paint shows the map as before
-    CKestruneDoc& doc = GetDocument();
-    doc.m_nMapZoom = m_map->m_nZoom;
-    doc.SetModifiedFlag(true);
-    doc.m_dMapScale = m_map->m_dScale;
-    doc.SetModifiedFlag(true);
     m_frameMap->update();
 }
 

@@ -14,6 +14,7 @@
 #include "core/DamAttenuation.h"
 #include "document/FaultParameterCells.h"
 #include "document/KestruneDoc.h"
+#include "document/ReferenceGuard.h"
 #include "geodata/PlaneRect.h"
 #include "geodata/PlaneZoneName.h"
 #include "pages/site_faults/FrmMakeSeismicWave2Refer.h"
@@ -314,12 +315,6 @@ void CFrmMakeSeismicWave2::RecomputeSpectra()
     m_graph.Refresh();
 }
 
-bool CFrmMakeSeismicWave2::AskReferenceWarning()
-{
-    return torva::MessageBox(ToQString(GetDocument().GetBaseSpectrumWarning()), torva::MessageIcon::Warning,
-                             torva::MessageButtons::YesNo) != torva::MessageAnswer::No;
-}
-
 bool CFrmMakeSeismicWave2::IsAnySegmentReferenced() const { return torva::IsAnySegmentReferenced(GetDocument()); }
 
 void CFrmMakeSeismicWave2::SelectEquation(int row)
@@ -347,11 +342,10 @@ void CFrmMakeSeismicWave2::OnGridCheckEquation(int column, int row, short)
         WriteCheck(*m_gridEquation, 2, row, true);
         break;
     case torva::EquationClick::AskFirst:
-        if (!AskReferenceWarning()) {
+        if (!torva::GuardReferenceChange(doc, true, torva::AskWarningYesNo)) {
             WriteCheck(*m_gridEquation, 2, row, false);
             break;
         }
-        doc.ClearBaseSpectrum();
         SelectEquation(row);
         break;
     }
@@ -370,12 +364,10 @@ void CFrmMakeSeismicWave2::OnGridCheckSegment(int column, int row, short state)
         torva::SetSegmentShown(doc, *ref, checked);
         m_graph.Refresh();
     } else if (column == kColUsed) {
-        if (torva::UseUncheckNeedsAsking(doc, *ref, checked)) {
-            if (!AskReferenceWarning()) {
-                WriteCheck(*m_gridSegments, kColUsed, row, true);
-                return;
-            }
-            doc.ClearBaseSpectrum();
+        if (!torva::GuardReferenceChange(doc, torva::UseUncheckNeedsAsking(doc, *ref, checked),
+                                         torva::AskWarningYesNo)) {
+            WriteCheck(*m_gridSegments, kColUsed, row, true);
+            return;
         }
         torva::SetSegmentUsed(doc, *ref, checked);
     }
@@ -405,12 +397,8 @@ void CFrmMakeSeismicWave2::SetAllUsed(bool use)
 void CFrmMakeSeismicWave2::OnBnClickedUseNone()
 {
     CKestruneDoc& doc = GetDocument();
-    if (torva::UseNoneNeedsAsking(doc)) {
-        if (torva::MessageBox(ToQString(doc.GetBaseSpectrumWarning()), torva::MessageIcon::Warning,
-                              torva::MessageButtons::YesNo) != torva::MessageAnswer::Yes)
-            return;
-        doc.ClearBaseSpectrum();
-    }
+    if (!torva::GuardReferenceChange(doc, torva::UseNoneNeedsAsking(doc), torva::AskWarningYesNo))
+        return;
     SetAllUsed(false);
 }
 
@@ -422,11 +410,8 @@ void CFrmMakeSeismicWave2::OnGridEditMode(int column, int row, short mode, bool)
     const std::optional<SegmentRef> ref = torva::SegmentOfRow(doc, row);
     if (!ref || !torva::TypeChangeNeedsAsking(doc, *ref))
         return;
-    if (!AskReferenceWarning()) {
+    if (!torva::GuardReferenceChange(doc, true, torva::AskWarningYesNo))
         m_gridSegments->SetEditMode(false);
-        return;
-    }
-    doc.ClearBaseSpectrum();
 }
 
 std::vector<std::u16string> CFrmMakeSeismicWave2::GridTypes()
@@ -445,12 +430,8 @@ void CFrmMakeSeismicWave2::OnGridChangeType(int, int)
     // comes when editing begins) asks now; No puts the stored letter back.
     for (int row : torva::ChangedTypeRows(doc, types)) {
         const std::optional<SegmentRef> ref = torva::SegmentOfRow(doc, row);
-        if (!ref || !torva::TypeChangeNeedsAsking(doc, *ref))
+        if (!ref || torva::GuardReferenceChange(doc, torva::TypeChangeNeedsAsking(doc, *ref), torva::AskWarningYesNo))
             continue;
-        if (AskReferenceWarning()) {
-            doc.ClearBaseSpectrum();
-            continue;
-        }
         const std::u16string stored = torva::RowContent(doc, *ref, row).type;
         types[static_cast<std::size_t>(row - 1)] = stored;
         SpreadSetCellText(*m_gridSegments, kColType, row, ToQString(stored));

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "document/KestruneDoc.h"
+#include "document/ReferenceGuard.h"
 #include "shell/ExpButton.h"
 #include "shell/GridColumnFit.h"
 #include "shell/GraphSettingsDialog.h"
@@ -61,20 +62,14 @@ void CFrmLowerSpectrum::UpdateForm()
     update();
 }
 
-std::u16string CFrmLowerSpectrum::RowName(int row) const { return ToU16(m_grid->CellText(ColName, row)); }
+// The rows show the document's list in its order.
+std::u16string CFrmLowerSpectrum::RowName(int row) const { return GetDocument().GetLowerSpectrumNameAt(row - 1); }
 
-int CFrmLowerSpectrum::GetSelectedIndex() const
-{
-    const int rows = m_grid->GetMaxRows();
-    for (int row = 1; row <= rows; ++row)
-        if (RowName(row) == m_strSelectedName)
-            return row - 1;
-    return GetDocument().m_listLowerSpectrum.GetCount();
-}
+int CFrmLowerSpectrum::GetSelectedIndex() const { return GetDocument().m_listLowerSpectrum.IndexOf(m_strSelectedName); }
 
 CWaveRecord* CFrmLowerSpectrum::SelectedRecord()
 {
-    // The "none" index is the record count; a grid that no longer matches the list gives none too.
+    // The "none" index is the record count.
     CWaveRecord* record = GetDocument().m_listLowerSpectrum.GetRecordAt(GetSelectedIndex());
     return record && record->m_strName == m_strSelectedName ? record : nullptr;
 }
@@ -86,11 +81,7 @@ void CFrmLowerSpectrum::SelectSpectrum(int row)
     for (int i = 1; i <= m_grid->GetMaxRows(); ++i)
         WriteCheck(ColSelect, i, i == row);
     m_strSelectedName = RowName(row);
-    CKestruneDoc& doc = GetDocument();
-    const int selected = GetSelectedIndex();
-    for (int i = 0; i < doc.m_listLowerSpectrum.GetCount(); ++i)
-        doc.m_listLowerSpectrum.GetRecordAt(i)->m_bActive = i == selected;
-    doc.SetModifiedFlag(true);
+    GetDocument().SelectLowerSpectrumAt(GetSelectedIndex());
     RepaintGraph();
 }
 
@@ -100,9 +91,8 @@ void CFrmLowerSpectrum::OnGridCheck(int column, int row, short)
         return;
     CKestruneDoc& doc = GetDocument();
     const std::u16string reference = doc.GetBaseSpectrumName();
-    bool referenceListed = false;
-    for (int i = 1; i <= m_grid->GetMaxRows() && !reference.empty(); ++i)
-        referenceListed = referenceListed || RowName(i) == reference;
+    const bool referenceListed =
+        !reference.empty() && doc.m_listLowerSpectrum.IndexOf(reference) < doc.m_listLowerSpectrum.GetCount();
     if (!referenceListed) {
         SelectSpectrum(row);
         return;
@@ -111,12 +101,10 @@ void CFrmLowerSpectrum::OnGridCheck(int column, int row, short)
         WriteCheck(ColSelect, row, true);
         return;
     }
-    if (torva::MessageBox(ToQString(doc.GetBaseSpectrumWarning()), torva::MessageIcon::Warning,
-                          torva::MessageButtons::YesNo) != torva::MessageAnswer::Yes) {
+    if (!torva::GuardReferenceChange(doc, true, torva::AskWarningYesNo)) {
         WriteCheck(ColSelect, row, false);
         return;
     }
-    doc.ClearBaseSpectrum();
     SelectSpectrum(row);
 }
 

@@ -26,12 +26,6 @@ namespace {
 // A new waveform's proposed name: this and the number of waveforms plus one.
 constexpr char16_t kNewWavePrefix[] = u"地震波形";
 
-bool AskWarning(const std::u16string& text)
-{
-    return torva::MessageBox(ToQString(text), torva::MessageIcon::Warning, torva::MessageButtons::YesNo) ==
-           torva::MessageAnswer::Yes;
-}
-
 }  // namespace
 
 CFrmOrigSeismicWave::CFrmOrigSeismicWave(CKestruneDoc& doc, QWidget* parent)
@@ -89,7 +83,7 @@ bool CFrmOrigSeismicWave::CanPaintWave() const
 
 bool CFrmOrigSeismicWave::ConfirmEdit()
 {
-    return torva::ConfirmWaveEdit(GetDocument(), GetSelectedWaveName(), AskWarning);
+    return torva::ConfirmWaveEdit(GetDocument(), GetSelectedWaveName(), torva::AskWarningYesNo);
 }
 
 void CFrmOrigSeismicWave::UpdateForm()
@@ -182,7 +176,7 @@ void CFrmOrigSeismicWave::OnBnClickedDeleteWave()
     if (m_bWaveEnabled != 1) return;
     CKestruneDoc& doc = GetDocument();
     const std::u16string name = GetSelectedWaveName();
-    const bool deleted = torva::DeleteRegisteredWave(doc, name, AskWarning, [](const std::u16string& n) {
+    const bool deleted = torva::DeleteRegisteredWave(doc, name, torva::AskWarningYesNo, [](const std::u16string& n) {
         return ConfirmDeleteWave(n) == torva::MessageAnswer::Yes;
     });
     if (!deleted) return;
