@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "document/KestruneDoc.h"
 
@@ -83,6 +84,15 @@ bool DeleteRegisteredWave(CKestruneDoc& doc, const std::u16string& name, const Y
     }
     doc.SetModifiedFlag(true);
     return true;
+}
+
+void AddRegisteredWave(CKestruneDoc& doc, const std::u16string& name, double timeStep, std::vector<double> samples)
+{
+    doc.m_listWaves.Add(name);
+    doc.m_listWaves.SetTimeStep(name, timeStep);
+    doc.m_listWaves.SetSamples(name, std::move(samples));
+    doc.m_listWaves.SetCurrent(name);
+    doc.SetModifiedFlag(true);
 }
 
 bool IsUsableTimeStep(double timeStep)

@@ -51,6 +51,10 @@ RenameResult RenameRegisteredWave(CKestruneDoc& doc, int index, const std::u16st
 bool DeleteRegisteredWave(CKestruneDoc& doc, const std::u16string& name, const YesNoQuestion& askWarning,
                           const YesNoQuestion& askDelete);
 
+// Registers a new waveform (its name borne by no registered waveform: the caller has seen to that),
+// with its time step and samples, and makes it the current one; marks the document modified.
+void AddRegisteredWave(CKestruneDoc& doc, const std::u16string& name, double timeStep, std::vector<double> samples);
+
 // A time step the computations can use: finite and above 0.
 bool IsUsableTimeStep(double timeStep);
 

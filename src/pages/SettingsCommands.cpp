@@ -38,10 +38,10 @@ void RunAdjustSettingDialog(QWidget* parent, CKestruneDoc& doc)
     dlg.m_dConvergence = doc.m_dConvergenceLimit;
     if (dlg.exec() != QDialog::Accepted)
         return;
-    doc.m_nMaxIterations = dlg.m_nIterations;
-    doc.SetModifiedFlag(true);
-    doc.m_dConvergenceLimit = dlg.m_dConvergence;
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_nMaxIterations = dlg.m_nIterations;
+        doc.m_dConvergenceLimit = dlg.m_dConvergence;
+    });
 }
 
 void RunSettingFaultApi(QWidget* parent, CKestruneDoc& doc)

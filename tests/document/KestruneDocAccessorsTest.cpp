@@ -588,3 +588,22 @@ TEST(DocumentLowerSpectrum, SelectingByIndexActivatesThatRecordOnly)
                 << c.index << " record " << i;
     }
 }
+
+// Edit runs the page's change first and marks the document modified after it, also when the
+// change leaves every value as it was.
+TEST(DocumentModified, EditRunsTheChangeThenMarks)
+{
+    CKestruneDoc doc;
+    doc.SetModifiedFlag(false);
+    bool modifiedDuringChange = true;
+    doc.Edit([&] {
+        modifiedDuringChange = doc.IsModified();
+        doc.m_dSearchRange = 12.5;
+    });
+    EXPECT_FALSE(modifiedDuringChange);
+    EXPECT_EQ(doc.m_dSearchRange, 12.5);
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModifiedFlag(false);
+    doc.Edit([&] { doc.m_dSearchRange = 12.5; });
+    EXPECT_TRUE(doc.IsModified());
+}

@@ -281,21 +281,23 @@ void CFrmField::TakeMapLimitsFromDocument()
 void CFrmField::OnGridChangeBusiness()
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_strBusinessTitle = CellU16(*m_gridBusiness, 1, 1);
-    doc.m_strBusinessSubTitle = CellU16(*m_gridBusiness, 1, 2);
-    doc.m_strBusinessDate = CellU16(*m_gridBusiness, 1, 3);
-    doc.m_strCompanyName = CellU16(*m_gridBusiness, 1, 4);
-    doc.m_strPhoneNumber = CellU16(*m_gridBusiness, 1, 5);
-    doc.m_strFaxNumber = CellU16(*m_gridBusiness, 1, 6);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_strBusinessTitle = CellU16(*m_gridBusiness, 1, 1);
+        doc.m_strBusinessSubTitle = CellU16(*m_gridBusiness, 1, 2);
+        doc.m_strBusinessDate = CellU16(*m_gridBusiness, 1, 3);
+        doc.m_strCompanyName = CellU16(*m_gridBusiness, 1, 4);
+        doc.m_strPhoneNumber = CellU16(*m_gridBusiness, 1, 5);
+        doc.m_strFaxNumber = CellU16(*m_gridBusiness, 1, 6);
+    });
 }
 
 void CFrmField::OnGridChangeSite()
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_strSiteName = CellU16(*m_gridSite, 1, 1);
-    doc.m_strSiteAddress = CellU16(*m_gridSite, 1, 2);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_strSiteName = CellU16(*m_gridSite, 1, 1);
+        doc.m_strSiteAddress = CellU16(*m_gridSite, 1, 2);
+    });
 }
 
 void CFrmField::OnGridChangePosition()
@@ -314,10 +316,11 @@ void CFrmField::OnGridChangeZone() { GetDocument().SetPlaneZone(CellU16(*m_gridZ
 void CFrmField::OnGridChangeComment()
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_vecComments.assign(kCommentRows, std::u16string());
-    for (int r = 1; r <= kCommentRows; ++r)
-        doc.m_vecComments[static_cast<std::size_t>(r - 1)] = CellU16(*m_gridComment, 1, r);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_vecComments.assign(kCommentRows, std::u16string());
+        for (int r = 1; r <= kCommentRows; ++r)
+            doc.m_vecComments[static_cast<std::size_t>(r - 1)] = CellU16(*m_gridComment, 1, r);
+    });
 }
 
 void CFrmField::OnGridEditMode() { GetDocument().SetModifiedFlag(true); }

@@ -331,8 +331,7 @@ void CFrmMakeSeismicWave1::UpdateForm()
     m_radioRanking->setChecked(torva::IsRankingMode(m_nMode));
     m_radioRange->setChecked(!torva::IsRankingMode(m_nMode));
     m_nMode = m_radioRanking->isChecked() ? torva::kFaultModeRanking : torva::kFaultModeRange;
-    doc.m_nFaultMode = m_nMode;
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_nFaultMode = m_nMode; });
     SetModeGrids();
 
     m_editRange->SetValue(doc.m_dSearchRange);
@@ -444,8 +443,7 @@ void CFrmMakeSeismicWave1::OnBnClickedHelpAttenuation()
 void CFrmMakeSeismicWave1::OnBnClickedRankingMode()
 {
     m_nMode = m_radioRanking->isChecked() ? torva::kFaultModeRanking : torva::kFaultModeRange;
-    m_pDoc->m_nFaultMode = m_nMode;
-    m_pDoc->SetModifiedFlag(true);
+    m_pDoc->Edit([&] { m_pDoc->m_nFaultMode = m_nMode; });
     SetModeGrids();
 }
 
@@ -459,8 +457,7 @@ void CFrmMakeSeismicWave1::OnEnKillfocusSearchRange()
         m_editRange->setFocus();
         return;
     }
-    m_pDoc->m_dSearchRange = m_editRange->GetValue();
-    m_pDoc->SetModifiedFlag(true);
+    m_pDoc->Edit([&] { m_pDoc->m_dSearchRange = m_editRange->GetValue(); });
 }
 
 void CFrmMakeSeismicWave1::OnBnClickedGetFaultData()

@@ -43,6 +43,14 @@ constexpr int kColRank = 1, kColName = 2, kColType = 3, kColMagnitude = 4, kColI
 constexpr int kSegmentColumns = 10;
 constexpr int kHelpNormal = 378, kHelpPressed = 377, kGridPicture = 414;
 
+// The equation grid lists the two equations in this order.
+std::u16string EquationOfRow(int row)
+{
+    if (row == 1)
+        return CKestruneDoc::kHorizontalEquation;
+    return row == 2 ? CKestruneDoc::kVerticalEquation : std::u16string();
+}
+
 QLabel* MakeLabel(QWidget* parent, const char16_t* text, const QRect& rect)
 {
     auto* label = new QLabel(ToQString(text), parent);
@@ -259,7 +267,7 @@ bool CFrmMakeSeismicWave2::UpdateForm()
     m_bGridReady = false;
     for (int row = 1; row <= 2; ++row)
         SpreadSetCheck(*m_gridEquation, 2, row,
-                       SpreadGetCellText(*m_gridEquation, 1, row) == ToQString(doc.m_strAttenuationEquation) ? 1 : 0);
+                       EquationOfRow(row) == doc.m_strAttenuationEquation ? 1 : 0);
     m_bGridReady = true;
 
     const std::vector<SegmentRef> refs = torva::ListSegments(doc);
@@ -324,8 +332,7 @@ void CFrmMakeSeismicWave2::SelectEquation(int row)
     for (int r = 1; r <= 2; ++r)
         WriteCheck(*m_gridEquation, 2, r, r == row);
     CKestruneDoc& doc = GetDocument();
-    doc.m_strAttenuationEquation = ToU16(SpreadGetCellText(*m_gridEquation, 1, row));
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_strAttenuationEquation = EquationOfRow(row); });
     RecomputeSpectra();
 }
 
@@ -334,7 +341,7 @@ void CFrmMakeSeismicWave2::OnGridCheckEquation(int column, int row, short)
     if (column != 2 || row < 1 || !m_bGridReady)
         return;
     CKestruneDoc& doc = GetDocument();
-    switch (torva::DecideEquationClick(doc, ToU16(SpreadGetCellText(*m_gridEquation, 1, row)))) {
+    switch (torva::DecideEquationClick(doc, EquationOfRow(row))) {
     case torva::EquationClick::Select:
         SelectEquation(row);
         break;
@@ -502,8 +509,7 @@ void CFrmMakeSeismicWave2::OnBnClickedGraphSettings()
 void CFrmMakeSeismicWave2::OnGraphSettingsApply(const GraphSettings& settings)
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_recAttenuationSettings.m_graphSettings = settings;
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_recAttenuationSettings.m_graphSettings = settings; });
     m_graph.m_settings = settings;
     m_graph.Refresh();
 }
@@ -511,8 +517,7 @@ void CFrmMakeSeismicWave2::OnGraphSettingsApply(const GraphSettings& settings)
 void CFrmMakeSeismicWave2::OnGraphSettingsReset()
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_recAttenuationSettings.SetDefaultGraphSettings();
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_recAttenuationSettings.SetDefaultGraphSettings(); });
     m_graph.m_settings = doc.m_recAttenuationSettings.m_graphSettings;
     m_graph.Refresh();
 }

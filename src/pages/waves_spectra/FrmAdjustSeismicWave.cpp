@@ -292,8 +292,7 @@ void CFrmAdjustSeismicWave::ShowAllWaves(bool show)
     m_bGridReady = false;
     for (int r = 1; r <= SeedRowCount(); ++r) {
         SpreadSetCheck(*m_grid, ColShown, r, show ? 1 : 0);
-        doc.m_listWaves.SetShownOnAdjust(m_seedNames[static_cast<std::size_t>(r - 1)], show);
-        doc.SetModifiedFlag(true);
+        doc.Edit([&] { doc.m_listWaves.SetShownOnAdjust(m_seedNames[static_cast<std::size_t>(r - 1)], show); });
     }
     SpreadSetCheck(*m_gridBase, BaseColShown, 1, show ? 1 : 0);
     m_bShowReference = show;

@@ -88,10 +88,9 @@ void CFrmDamsiteWave::SetAllChecks(int column, bool checked)
     for (int row = 1; row <= m_grid->GetMaxRows(); ++row) {
         WriteCheck(column, row, checked);
         if (column == ColShown)
-            doc.m_listWaves.SetDamsiteShown(RowName(row), checked);
+            doc.SetDamsiteWaveShown(RowName(row), checked);
         else
-            doc.m_listWaves.SetDamsiteUsed(RowName(row), checked);
-        doc.SetModifiedFlag(true);
+            doc.SetDamsiteWaveUsed(RowName(row), checked);
     }
     RepaintGraph();
 }

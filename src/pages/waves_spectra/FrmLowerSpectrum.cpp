@@ -128,8 +128,7 @@ void CFrmLowerSpectrum::OnBnClickedGraphSettings()
 void CFrmLowerSpectrum::OnGraphSettingsApply(const GraphSettings& settings)
 {
     if (CWaveRecord* record = SelectedRecord()) {
-        record->m_graphSettings2 = settings;
-        GetDocument().SetModifiedFlag(true);
+        GetDocument().Edit([&] { record->m_graphSettings2 = settings; });
         m_panel.Refresh();
     }
 }
@@ -137,8 +136,7 @@ void CFrmLowerSpectrum::OnGraphSettingsApply(const GraphSettings& settings)
 void CFrmLowerSpectrum::OnGraphSettingsReset()
 {
     if (CWaveRecord* record = SelectedRecord()) {
-        record->SetDefaultGraphSettings2();
-        GetDocument().SetModifiedFlag(true);
+        GetDocument().Edit([&] { record->SetDefaultGraphSettings2(); });
         m_panel.Refresh();
     }
 }
@@ -146,10 +144,11 @@ void CFrmLowerSpectrum::OnGraphSettingsReset()
 void CFrmLowerSpectrum::OnGraphColorsReset()
 {
     if (CWaveRecord* record = SelectedRecord()) {
-        record->m_graphSettings2.m_clrTimeCurve = kDefaultCurveColor;
-        record->m_graphSettings2.m_clrSpecCurve = kDefaultCurveColor;
-        record->m_graphSettings2.m_clrFourierCurve = kDefaultCurveColor;
-        GetDocument().SetModifiedFlag(true);
+        GetDocument().Edit([&] {
+            record->m_graphSettings2.m_clrTimeCurve = kDefaultCurveColor;
+            record->m_graphSettings2.m_clrSpecCurve = kDefaultCurveColor;
+            record->m_graphSettings2.m_clrFourierCurve = kDefaultCurveColor;
+        });
         m_panel.Refresh();
     }
 }

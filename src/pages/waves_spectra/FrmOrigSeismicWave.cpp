@@ -130,8 +130,7 @@ void CFrmOrigSeismicWave::ShowAddedWave(const std::u16string& name)
     m_comboWave->addItem(ToQString(name));
     m_comboWave->setCurrentIndex(m_comboWave->count() - 1);
     m_strWaveName = name;
-    doc.m_listWaves.SetSpectrumComputed(name, false);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listWaves.SetSpectrumComputed(name, false); });
     ShowWave(name);
     m_panel.Refresh();
 }
@@ -144,13 +143,7 @@ void CFrmOrigSeismicWave::OnBnClickedAddWave()
     if (m_panel.AskNewWaveName(taken, ToQString(kNewWavePrefix)) != QDialog::Accepted) return;
     const std::u16string name = ToU16(m_panel.m_dlgAddWave->GetWaveName());
     m_panel.EnableControls(1, &m_bWaveEnabled);
-    doc.m_listWaves.Add(name);
-    doc.SetModifiedFlag(true);
-    doc.m_listWaves.SetTimeStep(name, torva::kNewWaveTimeStep);
-    doc.SetModifiedFlag(true);
-    doc.SetWaveSamples(name, {0.0});
-    doc.m_listWaves.SetCurrent(name);
-    doc.SetModifiedFlag(true);
+    torva::AddRegisteredWave(doc, name, torva::kNewWaveTimeStep, {0.0});
     ShowAddedWave(name);
 }
 
@@ -163,11 +156,7 @@ void CFrmOrigSeismicWave::OnBnClickedReadWaveCsv()
     CKestruneDoc& doc = GetDocument();
     m_panel.EnableControls(1, &m_bWaveEnabled);
     name = torva::FreeWaveName(doc.GetSeedWaveNames(), name);
-    doc.m_listWaves.Add(name);
-    doc.m_listWaves.SetTimeStep(name, timeStep);
-    doc.m_listWaves.SetSamples(name, std::move(samples));
-    doc.m_listWaves.SetCurrent(name);
-    doc.SetModifiedFlag(true);
+    torva::AddRegisteredWave(doc, name, timeStep, std::move(samples));
     ShowAddedWave(name);
 }
 
@@ -198,8 +187,7 @@ void CFrmOrigSeismicWave::OnCbnSelchangeWaveList()
     if (name.empty() && m_comboWave->count() == 0) return;
     CKestruneDoc& doc = GetDocument();
     m_strWaveName = name;
-    doc.m_listWaves.SetCurrent(name);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listWaves.SetCurrent(name); });
     ShowWave(name);
     m_panel.Refresh();
 }

@@ -95,8 +95,7 @@ void CFrmVisualization::ShowAdjustedAvailability()
     m_chkShowAdjust->setEnabled(available);
     m_btnOutputAdjust->setEnabled(available);
     CKestruneDoc& doc = GetDocument();
-    doc.m_bShowAdjusted = m_bShowAdjust;
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_bShowAdjusted = m_bShowAdjust; });
 }
 
 void CFrmVisualization::WriteSamples(const std::vector<double>& samples)
