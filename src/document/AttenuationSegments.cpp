@@ -168,10 +168,7 @@ bool SegmentConcernsReference(const CKestruneDoc& doc, SegmentRef ref)
 
 EquationClick DecideEquationClick(const CKestruneDoc& doc, const std::u16string& clickedEquation)
 {
-    if (!IsAnySegmentReferenced(doc)) {
-        return EquationClick::Select;
-    }
-    return clickedEquation == doc.m_strAttenuationEquation ? EquationClick::KeepCurrent : EquationClick::AskFirst;
+    return DecideChoiceClick(IsAnySegmentReferenced(doc), clickedEquation == doc.m_strAttenuationEquation);
 }
 
 bool UseUncheckNeedsAsking(const CKestruneDoc& doc, SegmentRef ref, bool checked)

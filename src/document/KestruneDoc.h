@@ -119,6 +119,9 @@ public:
     std::u16string GetWaveName(int index) const;
     void RenameWave(const std::u16string& newName, int index);
     std::u16string GetCurrentWaveName() const;
+    // Makes the waveform the current one without marking the document modified: a page that shows
+    // a list without a current waveform picks one, which changes no data.
+    void PickCurrentWave(const std::u16string& name) { m_listWaves.SetCurrent(name); }
     double GetWaveTimeStep(const std::u16string& name) const;
     std::vector<double> GetWaveSamples(const std::u16string& name) const;
     GraphSettings GetWaveGraphSettings(const std::u16string& name) const;

@@ -27,6 +27,19 @@ ReferenceConsent AskReferenceChange(const CKestruneDoc& doc, bool touchesReferen
 // Clears the reference choice (ClearBaseSpectrum) when the consent is ClearAfterChange.
 void ApplyReferenceConsent(CKestruneDoc& doc, ReferenceConsent consent);
 
+// A click on the check of a one-of-a-kind choice (the attenuation equation, the lower-limit
+// spectrum) that the reference spectrum may hang on.
+enum class ChoiceClick {
+    Select,       // the reference does not hang on the choice: take the clicked one
+    KeepCurrent,  // the clicked one is what the reference hangs on: its check stays on
+    AskFirst,     // another one while the reference hangs on the choice: ask; Yes clears it first
+};
+ChoiceClick DecideChoiceClick(bool referenceHangsOnChoice, bool clickedIsReferenced);
+
+// A click on lower-limit record `index`: the reference hangs on the choice when it is a
+// lower-limit spectrum (a record bears its name).
+ChoiceClick DecideLowerSpectrumClick(const CKestruneDoc& doc, int index);
+
 // Asks and clears at once: false when the engineer refused (nothing has changed); true when the
 // change may go ahead, the reference already cleared when it touched it.
 bool GuardReferenceChange(CKestruneDoc& doc, bool touchesReference, const YesNoQuestion& ask);

@@ -106,3 +106,45 @@ TEST(ReferenceGuard, AskNowClearLater)
         EXPECT_EQ(c.cleared ? f.ReferenceCleared() : f.ReferenceKept(), true);
     }
 }
+
+TEST(ReferenceGuard, ChoiceClickTable)
+{
+    using torva::ChoiceClick;
+    const struct {
+        bool hangs, clickedIsReferenced;
+        ChoiceClick expected;
+    } cases[] = {{false, false, ChoiceClick::Select},
+                 {false, true, ChoiceClick::Select},
+                 {true, true, ChoiceClick::KeepCurrent},
+                 {true, false, ChoiceClick::AskFirst}};
+    for (const auto& c : cases)
+        EXPECT_EQ(torva::DecideChoiceClick(c.hangs, c.clickedIsReferenced), c.expected)
+            << c.hangs << " " << c.clickedIsReferenced;
+}
+
+// The lower-limit list 甲, 乙: the reference hangs on the choice only when it is one of them.
+TEST(ReferenceGuard, LowerSpectrumClickTable)
+{
+    using torva::ChoiceClick;
+    const struct {
+        const char16_t* reference;
+        int index;
+        ChoiceClick expected;
+    } cases[] = {
+        {u"", 0, ChoiceClick::Select},          // no reference
+        {u"波1", 1, ChoiceClick::Select},       // the reference is a waveform
+        {u"甲", 0, ChoiceClick::KeepCurrent},   // the reference's own row
+        {u"甲", 1, ChoiceClick::AskFirst},
+        {u"乙", 0, ChoiceClick::AskFirst},
+        {u"乙", 5, ChoiceClick::AskFirst},      // a row beyond the list is never the reference's
+    };
+    for (const auto& c : cases) {
+        CKestruneDoc doc;
+        doc.m_listLowerSpectrum.Clear();
+        doc.m_listLowerSpectrum.AddSpectrum(u"甲", {1.0}, {100.0});
+        doc.m_listLowerSpectrum.AddSpectrum(u"乙", {1.0}, {90.0});
+        doc.m_strBaseSpectrumName = c.reference;
+        EXPECT_EQ(torva::DecideLowerSpectrumClick(doc, c.index), c.expected)
+            << "row " << c.index;
+    }
+}

@@ -90,22 +90,21 @@ void CFrmLowerSpectrum::OnGridCheck(int column, int row, short)
     if (column != ColSelect || row < 1 || row > m_grid->GetMaxRows() || !m_bGridReady)
         return;
     CKestruneDoc& doc = GetDocument();
-    const std::u16string reference = doc.GetBaseSpectrumName();
-    const bool referenceListed =
-        !reference.empty() && doc.m_listLowerSpectrum.IndexOf(reference) < doc.m_listLowerSpectrum.GetCount();
-    if (!referenceListed) {
+    switch (torva::DecideLowerSpectrumClick(doc, row - 1)) {
+    case torva::ChoiceClick::Select:
         SelectSpectrum(row);
-        return;
-    }
-    if (RowName(row) == reference) {
+        break;
+    case torva::ChoiceClick::KeepCurrent:
         WriteCheck(ColSelect, row, true);
-        return;
+        break;
+    case torva::ChoiceClick::AskFirst:
+        if (!torva::GuardReferenceChange(doc, true, torva::AskWarningYesNo)) {
+            WriteCheck(ColSelect, row, false);
+            break;
+        }
+        SelectSpectrum(row);
+        break;
     }
-    if (!torva::GuardReferenceChange(doc, true, torva::AskWarningYesNo)) {
-        WriteCheck(ColSelect, row, false);
-        return;
-    }
-    SelectSpectrum(row);
 }
 
 void CFrmLowerSpectrum::OnBnClickedHelp()

@@ -109,7 +109,7 @@ void CFrmOrigSeismicWave::UpdateForm()
     }
     // Without a current waveform the first one becomes current (a refresh changes no data).
     if (current.empty() || names[static_cast<std::size_t>(index)] != current)
-        doc.m_listWaves.SetCurrent(names[static_cast<std::size_t>(index)]);
+        doc.PickCurrentWave(names[static_cast<std::size_t>(index)]);
     m_comboWave->setCurrentIndex(index);
     m_strWaveName = names[static_cast<std::size_t>(index)];
     ShowWave(m_strWaveName);

@@ -338,7 +338,7 @@ void CFrmRespAdjustSpectrum::OnBnClickedReadSpectrumCsv()
     std::vector<double> periods, values;
     if (!torva::ReadTargetSpectrumCsvFile(ToU16(path), name, periods, values)) return;
     CKestruneDoc& doc = GetDocument();
-    if (doc.m_listRespSpectrum.GetCount() == 0) doc.m_listRespSpectrum.Add(name);
+    if (doc.m_listRespSpectrum.GetCount() == 0) doc.Edit([&] { doc.m_listRespSpectrum.Add(name); });
     doc.SetRespSpectrumName(name, 0);
     doc.SetRespSpectrumPeriods(name, periods);
     doc.SetRespSpectrumValues(name, values);
