@@ -134,7 +134,7 @@ SegmentRowContent RowContent(const CKestruneDoc& doc, SegmentRef ref, int row)
         return c;
     }
     const int j = ref.segment;
-    const bool ranking = doc.m_nFaultMode != 1;
+    const bool ranking = IsRankingMode(doc.m_nFaultMode);
     c.rank = ranking ? f->m_strNumber : NumberText(row);
     c.name = SegmentName(doc, ref);
     c.type = ValueAt(f->m_vecEarthquakeTypes, j, std::u16string());
@@ -168,10 +168,7 @@ bool SegmentConcernsReference(const CKestruneDoc& doc, SegmentRef ref)
 
 EquationClick DecideEquationClick(const CKestruneDoc& doc, const std::u16string& clickedEquation)
 {
-    if (!IsAnySegmentReferenced(doc)) {
-        return EquationClick::Select;
-    }
-    return clickedEquation == doc.m_strAttenuationEquation ? EquationClick::KeepCurrent : EquationClick::AskFirst;
+    return DecideChoiceClick(IsAnySegmentReferenced(doc), clickedEquation == doc.m_strAttenuationEquation);
 }
 
 bool UseUncheckNeedsAsking(const CKestruneDoc& doc, SegmentRef ref, bool checked)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ReferenceGuard.h"
 #include "document/Types.h"
 
 class CKestruneDoc;
@@ -59,12 +60,9 @@ bool IsAnySegmentReferenced(const CKestruneDoc& doc);
 // True when one of the segment's two spectrum names is the chosen reference spectrum's name.
 bool SegmentConcernsReference(const CKestruneDoc& doc, SegmentRef ref);
 
-// A click on the check of an equation row.
-enum class EquationClick {
-    Select,       // no segment is the reference: take the equation
-    KeepCurrent,  // the current equation, while a segment is the reference: its check stays on
-    AskFirst,     // the other equation, while a segment is the reference: ask; Yes clears it first
-};
+// A click on the check of an equation row: the reference hangs on the equation when a segment is
+// the reference; the current equation is what it hangs on.
+using EquationClick = ChoiceClick;
 EquationClick DecideEquationClick(const CKestruneDoc& doc, const std::u16string& clickedEquation);
 
 // A click on the use check of a segment: ask before the use of the reference's segment is dropped.

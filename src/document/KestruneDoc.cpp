@@ -337,6 +337,13 @@ std::u16string CKestruneDoc::GetLowerSpectrumNameAt(int index) const
     return m_listLowerSpectrum.GetNameAt(index);
 }
 
+void CKestruneDoc::SelectLowerSpectrumAt(int index)
+{
+    for (int i = 0; i < m_listLowerSpectrum.GetCount(); ++i)
+        m_listLowerSpectrum.GetRecordAt(i)->m_bActive = i == index;
+    SetModifiedFlag(true);
+}
+
 std::vector<double> CKestruneDoc::GetLowerSpectrumPeriodsAt(int index) const
 {
     return m_listLowerSpectrum.GetSpectrumPeriodsAt(index);

@@ -1,11 +1,13 @@
 #pragma once
 // The project document: every input, intermediate result and display setting of one project.
 //
-// Pages read and change it through its member functions, through the by-name operations of its
-// lists and by writing its public members directly. Every member function that changes data marks
-// the document modified unless its comment says otherwise; a page that writes a member directly
-// or changes a list through the list's own operations calls SetModifiedFlag itself. Reads and the
-// reset never change the modified state.
+// How pages change it: through a member function, or an operation of the portable library
+// (torva:: in src/document and src/core) where one exists; each of them marks the document modified
+// unless its comment says otherwise. A change that has neither (a plain setting, a list operation,
+// a record's field) goes into one call of Edit, which marks the document modified once after it.
+// Pages do not write members or call SetModifiedFlag outside Edit; the one exception is the start of
+// a cell edit, which marks the document modified by itself. Reads and the reset never change the
+// modified state.
 //
 // Index arguments (fault i, segment j, table row, list index) are 0-based. An index outside its
 // list is refused: a setter then changes nothing and does not mark the document modified, a
@@ -51,6 +53,13 @@ public:
 
     // ---- document state kept for the application ----
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    // Runs `change` (writes of members, list operations, records) and marks the document modified.
+    template <class Change>
+    void Edit(Change&& change)
+    {
+        change();
+        SetModifiedFlag(true);
+    }
     bool IsModified() const { return m_bModified; }
     const std::u16string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::u16string& path) { m_strPathName = path; }
@@ -110,6 +119,9 @@ public:
     std::u16string GetWaveName(int index) const;
     void RenameWave(const std::u16string& newName, int index);
     std::u16string GetCurrentWaveName() const;
+    // Makes the waveform the current one without marking the document modified: a page that shows
+    // a list without a current waveform picks one, which changes no data.
+    void PickCurrentWave(const std::u16string& name) { m_listWaves.SetCurrent(name); }
     double GetWaveTimeStep(const std::u16string& name) const;
     std::vector<double> GetWaveSamples(const std::u16string& name) const;
     GraphSettings GetWaveGraphSettings(const std::u16string& name) const;
@@ -162,6 +174,8 @@ public:
     double GetLowerSpectrumArea() const;
     double GetLowerSpectrumPeak() const;
     bool IsLowerSpectrumShownOnAdjust() const;
+    // Makes the record at index the only active one (an index outside the list: none is active).
+    void SelectLowerSpectrumAt(int index);
 
     // ---- target spectra of the response-spectrum path (m_listRespSpectrum) ----
     void SetRespSpectrumName(const std::u16string& newName, int index);

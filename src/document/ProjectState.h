@@ -87,4 +87,10 @@ struct ProjectState {
     CWaveList m_listRespSpectrum;            // target spectra; record 0 is the target
 };
 
+// The two fault modes of m_nFaultMode: 0 the J-SHIS ranking; every other value (1, or what a
+// damaged file holds) the search range over the fault table.
+inline constexpr std::int32_t kFaultModeRanking = 0;
+inline constexpr std::int32_t kFaultModeRange = 1;
+inline bool IsRankingMode(std::int32_t faultMode) { return faultMode == kFaultModeRanking; }
+
 }  // namespace torva

@@ -59,6 +59,16 @@ void StoreSitePosition(CKestruneDoc& doc, const SixPosition& p)
     doc.SetModifiedFlag(true);
 }
 
+bool StoreSiteMapWheelStep(CKestruneDoc& doc, int zoom, double scale)
+{
+    if (!IsSiteMapZoomAllowed(zoom))
+        return false;
+    doc.m_nMapZoom = zoom;
+    doc.m_dMapScale = scale;
+    doc.SetModifiedFlag(true);
+    return true;
+}
+
 int SiteMapZoom(int storedZoom) { return std::clamp(storedZoom, kSiteMapMinZoom, kSiteMapMaxZoom); }
 
 double SiteMapScale(double storedScale)

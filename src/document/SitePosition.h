@@ -42,5 +42,8 @@ int SiteMapZoom(int storedZoom);
 double SiteMapScale(double storedScale);
 // A wheel step is taken only when its zoom stays within 4..16.
 inline bool IsSiteMapZoomAllowed(int zoom) { return zoom >= kSiteMapMinZoom && zoom <= kSiteMapMaxZoom; }
+// Stores the zoom and scale of a wheel step into the document (marked modified) when the zoom is
+// allowed; otherwise the document keeps its own. True when stored.
+bool StoreSiteMapWheelStep(CKestruneDoc& doc, int zoom, double scale);
 
 }  // namespace torva

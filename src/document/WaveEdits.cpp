@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "document/KestruneDoc.h"
 
@@ -21,21 +22,16 @@ std::u16string Decimal(std::size_t n)
     return std::u16string(digits.begin(), digits.end());
 }
 
-bool AnyAdopted(const CKestruneDoc& doc)
-{
-    const std::vector<CWaveRecord>& records = doc.m_listWaves.GetRecords();
-    return std::any_of(records.begin(), records.end(), [](const CWaveRecord& r) { return r.m_bAdopted; });
-}
-
 }  // namespace
 
 bool ConfirmWaveEdit(CKestruneDoc& doc, const std::u16string& name, const YesNoQuestion& ask)
 {
     const bool adjusted = doc.m_listWaves.IsAdjusted(name);
     if (name == doc.GetBaseSpectrumName()) {
-        if (!ask(doc.GetBaseSpectrumWarning())) return false;
+        const ReferenceConsent consent = AskReferenceChange(doc, true, ask);
+        if (consent == ReferenceConsent::Refused) return false;
         if (adjusted && !ask(kAdjustedReferenceWarning)) return false;
-        doc.ClearBaseSpectrum();
+        ApplyReferenceConsent(doc, consent);
         return true;
     }
     if (adjusted) {
@@ -77,17 +73,26 @@ RenameResult RenameRegisteredWave(CKestruneDoc& doc, int index, const std::u16st
 bool DeleteRegisteredWave(CKestruneDoc& doc, const std::u16string& name, const YesNoQuestion& askWarning,
                           const YesNoQuestion& askDelete)
 {
-    const bool reference = name == doc.GetBaseSpectrumName();
-    if (reference && !askWarning(doc.GetBaseSpectrumWarning())) return false;
+    const ReferenceConsent consent = AskReferenceChange(doc, name == doc.GetBaseSpectrumName(), askWarning);
+    if (consent == ReferenceConsent::Refused) return false;
     if (!askDelete(name)) return false;
-    if (reference) doc.ClearBaseSpectrum();
+    ApplyReferenceConsent(doc, consent);
     doc.m_listWaves.Remove(name);
-    if (!AnyAdopted(doc)) {
+    if (!doc.m_listWaves.GetAdopted()) {
         doc.m_bSeedAdopted = false;
         doc.m_strAdoptionBaseSpectrum.clear();
     }
     doc.SetModifiedFlag(true);
     return true;
+}
+
+void AddRegisteredWave(CKestruneDoc& doc, const std::u16string& name, double timeStep, std::vector<double> samples)
+{
+    doc.m_listWaves.Add(name);
+    doc.m_listWaves.SetTimeStep(name, timeStep);
+    doc.m_listWaves.SetSamples(name, std::move(samples));
+    doc.m_listWaves.SetCurrent(name);
+    doc.SetModifiedFlag(true);
 }
 
 bool IsUsableTimeStep(double timeStep)

@@ -2,16 +2,14 @@
 // Decisions about editing the registered waveforms, shared by the two waveform pages: which
 // questions an edit asks and what a Yes clears, renaming, deleting and naming imported waveforms,
 // and the seed waveform of the response-spectrum path.
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "document/ReferenceGuard.h"
 
 class CKestruneDoc;
 
 namespace torva {
-
-// A Yes/No question with a warning icon; true for Yes.
-using YesNoQuestion = std::function<bool(const std::u16string& text)>;
 
 // The question asked before a guarded edit of an adjusted waveform.
 inline constexpr char16_t kAdjustedWaveWarning[] =
@@ -52,6 +50,10 @@ RenameResult RenameRegisteredWave(CKestruneDoc& doc, int index, const std::u16st
 // waveform stays adopted. True when the waveform was deleted.
 bool DeleteRegisteredWave(CKestruneDoc& doc, const std::u16string& name, const YesNoQuestion& askWarning,
                           const YesNoQuestion& askDelete);
+
+// Registers a new waveform (its name borne by no registered waveform: the caller has seen to that),
+// with its time step and samples, and makes it the current one; marks the document modified.
+void AddRegisteredWave(CKestruneDoc& doc, const std::u16string& name, double timeStep, std::vector<double> samples);
 
 // A time step the computations can use: finite and above 0.
 bool IsUsableTimeStep(double timeStep);

@@ -446,6 +446,14 @@ void CWaveList::SetAdopted(const std::u16string& name, bool adopted)
 
 bool CWaveList::IsAdopted(const std::u16string& name) const { return GetFirst(m_records, name, &CWaveRecord::m_bAdopted); }
 
+const CWaveRecord* CWaveList::GetAdopted() const
+{
+    for (const CWaveRecord& r : m_records)
+        if (r.m_bAdopted)
+            return &r;
+    return nullptr;
+}
+
 void CWaveList::SetAdjustChecked(const std::u16string& name, bool checked)
 {
     SetEvery(m_records, name, &CWaveRecord::m_bAdjustChecked, checked);

@@ -102,6 +102,8 @@ public:
     bool IsShownOnAdjust(const std::u16string& name) const;
     void SetAdopted(const std::u16string& name, bool adopted);
     bool IsAdopted(const std::u16string& name) const;
+    // The first record marked adopted (the seed of the amplitude adjustment); nullptr when none.
+    const CWaveRecord* GetAdopted() const;
     void SetAdjustChecked(const std::u16string& name, bool checked);
     bool IsAdjustChecked(const std::u16string& name) const;
     void SetAdjustColor(const std::u16string& name, COLORREF color);

@@ -11,6 +11,7 @@
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
 #include "document/NumberText.h"
+#include "document/SitePosition.h"
 #include "document/Types.h"
 #include "geodata/JshisClient.h"
 #include "geodata/PlaneRect.h"
@@ -321,8 +322,8 @@ FaultRetrievalInput MakeFaultRetrievalInput(const CKestruneDoc& doc)
 {
     FaultRetrievalInput in;
     in.planeZone = doc.m_strPlaneZone;
-    in.siteLat = doc.m_dLatDeg + doc.m_dLatMin / 60.0 + doc.m_dLatSec / 3600.0;
-    in.siteLon = doc.m_dLonDeg + doc.m_dLonMin / 60.0 + doc.m_dLonSec / 3600.0;
+    in.siteLat = SiteLatitude(doc);
+    in.siteLon = SiteLongitude(doc);
     in.jshis.LoadJshisParameters(doc);
     in.mode = doc.m_nFaultMode;
     in.searchRange = doc.m_dSearchRange;
@@ -341,7 +342,7 @@ FaultRetrievalResult RetrieveFaults(const FaultRetrievalInput& input)
     const std::optional<PlanePoint> site = ToPlane(input.siteLat, input.siteLon, zone);
     if (!site)
         return r;
-    if (input.mode == 0)
+    if (IsRankingMode(input.mode))
         RetrieveRanking(input, zone, *site, r);
     else
         RetrieveRange(input, zone, *site, r);

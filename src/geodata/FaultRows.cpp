@@ -50,7 +50,7 @@ FaultRowTexts FaultRowTextsOf(const CFaultRecord& f, int segment, int mode, int 
     t.magnitude = f.m_strMagnitude;
     t.shortest = At(f.m_vecShortestDistances, segment);
     t.equivalent = At(f.m_vecEquivalentDistances, segment);
-    if (mode == 0) {
+    if (IsRankingMode(mode)) {
         t.number = f.m_strNumber;
         t.column6 = f.m_strExceedance5Minus;
         t.column7 = f.m_strExceedance5Plus;

@@ -6,6 +6,7 @@
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
 #include "document/NumberText.h"
+#include "document/SitePosition.h"
 #include "document/TextConversion.h"
 
 namespace {
@@ -126,8 +127,8 @@ void CJshisQuery::SetParametersFrom(const CKestruneDoc& doc) { LoadJshisParamete
 void CJshisQuery::SetPosition(double latDeg, double latMin, double latSec, double lonDeg, double lonMin,
                               double lonSec)
 {
-    m_dLat = latDeg + latMin / 60.0 + latSec / 3600.0;
-    m_dLon = lonDeg + lonMin / 60.0 + lonSec / 3600.0;
+    m_dLat = torva::DmsToDegrees(latDeg, latMin, latSec);
+    m_dLon = torva::DmsToDegrees(lonDeg, lonMin, lonSec);
 }
 
 bool CJshisQuery::CheckThreshold()

@@ -2,6 +2,7 @@
 
 #include "core/SeedAdjustment.h"
 #include "document/KestruneDoc.h"
+#include "document/ReferenceGuard.h"
 #include "geodata/SettingsQuestions.h"
 #include "pages/geodata/DlgFaultExploration.h"
 #include "pages/waves_spectra/DiscardedAdjustments.h"
@@ -14,11 +15,6 @@
 namespace torva {
 
 namespace {
-
-bool AskYes(const std::u16string& text)
-{
-    return MessageBox(ToQString(text), MessageIcon::Warning, MessageButtons::YesNo) == MessageAnswer::Yes;
-}
 
 void ClearFaultsAndRefresh(CKestruneDoc& doc)
 {
@@ -44,25 +40,22 @@ void RunAdjustSettingDialog(QWidget* parent, CKestruneDoc& doc)
     dlg.m_dConvergence = doc.m_dConvergenceLimit;
     if (dlg.exec() != QDialog::Accepted)
         return;
-    doc.m_nMaxIterations = dlg.m_nIterations;
-    doc.SetModifiedFlag(true);
-    doc.m_dConvergenceLimit = dlg.m_dConvergence;
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_nMaxIterations = dlg.m_nIterations;
+        doc.m_dConvergenceLimit = dlg.m_dConvergence;
+    });
 }
 
 void RunSettingFaultApi(QWidget* parent, CKestruneDoc& doc)
 {
     if (doc.GetFaultCount() > 0) {
-        if (!AskYes(FaultApiQuestion(doc)))
+        if (!AskWarningYesNo(FaultApiQuestion(doc)))
             return;
-        if (AnyFaultSegmentIsReference(doc)) {
-            if (!AskYes(doc.GetBaseSpectrumWarning()))
-                return;
-            ClearFaultsAndRefresh(doc);
-            doc.ClearBaseSpectrum();
-        } else {
-            ClearFaultsAndRefresh(doc);
-        }
+        const ReferenceConsent consent = AskReferenceChange(doc, AnyFaultSegmentIsReference(doc), AskWarningYesNo);
+        if (consent == ReferenceConsent::Refused)
+            return;
+        ClearFaultsAndRefresh(doc);
+        ApplyReferenceConsent(doc, consent);
     }
     RunFaultExplorationDialog(parent, doc);
 }
@@ -70,7 +63,7 @@ void RunSettingFaultApi(QWidget* parent, CKestruneDoc& doc)
 void RunSettingWaveAdjust(QWidget* parent, CKestruneDoc& doc)
 {
     if (HasAdjustedSeed(doc)) {
-        if (!AskYes(u"振幅調整をしていますがよろしいですか？\n\n振幅調整の設定を変更した場合、振幅調整が再度必要になります。"))
+        if (!AskWarningYesNo(u"振幅調整をしていますがよろしいですか？\n\n振幅調整の設定を変更した場合、振幅調整が再度必要になります。"))
             return;
         doc.ResetAllAdjustments();
         if (IPageHost* host = PageHost())

@@ -185,6 +185,12 @@ MessageAnswer MessageBox(const QString& text, MessageIcon icon, MessageButtons b
     return ShowMessageOnUiThread(request);
 }
 
+bool AskWarningYesNo(const std::u16string& text)
+{
+    return MessageBox(ToQString(text), MessageIcon::Warning, MessageButtons::YesNo) ==
+           MessageAnswer::Yes;
+}
+
 MessageAnswer InputCheckBox(const QString& text)
 {
     MessageRequest request;

@@ -76,6 +76,8 @@ MessageAnswer MessageBox(const QString& text, MessageIcon icon = MessageIcon::No
                          MessageButtons buttons = MessageButtons::Ok);
 // The validating edit control's warning box with its own caption.
 MessageAnswer InputCheckBox(const QString& text);
+// A warning box with Yes and No; true for Yes. The question of the library's guards.
+bool AskWarningYesNo(const std::u16string& text);
 
 // Text conversions between Qt and the library.
 inline QString ToQString(const std::u16string& text)

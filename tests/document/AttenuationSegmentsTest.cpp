@@ -75,6 +75,24 @@ TEST_F(TwoFaults, RowContentFollowsTheMode)
     EXPECT_EQ(c.intensity, u"-");
 }
 
+// Only mode 0 is the ranking: a value no mode has (a damaged file) reads as the search range, as
+// on the fault-data page and in the retrieval.
+TEST_F(TwoFaults, EveryModeButZeroIsTheSearchRange)
+{
+    const struct {
+        int mode;
+        const char16_t* rank;
+        const char16_t* intensity;
+    } cases[] = {{0, u"2", u"5.1"}, {1, u"3", u"-"}, {2, u"3", u"-"}, {-1, u"3", u"-"}};
+    for (const auto& c : cases) {
+        doc.m_nFaultMode = c.mode;
+        const torva::SegmentRowContent content = torva::RowContent(doc, {1, 0}, 3);
+        EXPECT_EQ(content.rank, c.rank) << c.mode;
+        EXPECT_EQ(content.intensity, c.intensity) << c.mode;
+        EXPECT_EQ(torva::IsRankingMode(c.mode), c.mode == 0);
+    }
+}
+
 TEST_F(TwoFaults, ACountBeyondTheListsListsOnlyTheSegmentsWithData)
 {
     doc.m_vecFaults[1].m_nSegmentCount = 100000;

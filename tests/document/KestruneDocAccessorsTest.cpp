@@ -58,6 +58,8 @@ const Mutator kMutators[] = {
      [](const CKestruneDoc& d) { return d.m_listWaves.GetDamsiteColor(u"波1") == 0x43; }},
     {"SetBaseWaveShown", [](CKestruneDoc& d) { d.SetBaseWaveShown(u"波1", false); },
      [](const CKestruneDoc& d) { return !d.m_listWaves.IsBaseShown(u"波1"); }},
+    {"SelectLowerSpectrumAt", [](CKestruneDoc& d) { d.SelectLowerSpectrumAt(1); },
+     [](const CKestruneDoc& d) { return d.GetLowerSpectrumName() == u"もう一つ"; }},
     {"SetBaseWaveColor", [](CKestruneDoc& d) { d.SetBaseWaveColor(u"波1", 0x44); },
      [](const CKestruneDoc& d) { return d.m_listWaves.GetBaseColor(u"波1") == 0x44; }},
     {"SetRespSpectrumName", [](CKestruneDoc& d) { d.SetRespSpectrumName(u"目標", 0); },
@@ -561,4 +563,47 @@ TEST(DocumentLists, ForwardedReadsOfTheWaveforms)
     EXPECT_EQ(doc.GetLowerSpectrumPeak(), 300.0);
     EXPECT_EQ(doc.GetLowerSpectrumArea(), 12.5);
     EXPECT_EQ(doc.GetBaseGraphSettings(), OddGraphSettings(300));
+}
+
+// The lower-limit choice by row: exactly the record at the index is active, none for an index
+// outside the list; a record of the same name elsewhere stays inactive.
+TEST(DocumentLowerSpectrum, SelectingByIndexActivatesThatRecordOnly)
+{
+    const struct {
+        int index;
+        std::vector<bool> active;
+    } cases[] = {{0, {true, false, false}}, {1, {false, true, false}}, {2, {false, false, true}},
+                 {3, {false, false, false}}, {-1, {false, false, false}}};
+    for (const auto& c : cases) {
+        CKestruneDoc doc;
+        doc.m_listLowerSpectrum.Clear();
+        for (const char16_t* name : {u"甲", u"乙", u"甲"})
+            doc.m_listLowerSpectrum.AddSpectrum(name, {1.0}, {100.0});
+        doc.m_listLowerSpectrum.GetRecordAt(0)->m_bActive = true;
+        doc.SetModifiedFlag(false);
+        doc.SelectLowerSpectrumAt(c.index);
+        EXPECT_TRUE(doc.IsModified()) << c.index;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(doc.m_listLowerSpectrum.GetRecordAt(i)->m_bActive, c.active[static_cast<std::size_t>(i)])
+                << c.index << " record " << i;
+    }
+}
+
+// Edit runs the page's change first and marks the document modified after it, also when the
+// change leaves every value as it was.
+TEST(DocumentModified, EditRunsTheChangeThenMarks)
+{
+    CKestruneDoc doc;
+    doc.SetModifiedFlag(false);
+    bool modifiedDuringChange = true;
+    doc.Edit([&] {
+        modifiedDuringChange = doc.IsModified();
+        doc.m_dSearchRange = 12.5;
+    });
+    EXPECT_FALSE(modifiedDuringChange);
+    EXPECT_EQ(doc.m_dSearchRange, 12.5);
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModifiedFlag(false);
+    doc.Edit([&] { doc.m_dSearchRange = 12.5; });
+    EXPECT_TRUE(doc.IsModified());
 }

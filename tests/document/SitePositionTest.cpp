@@ -72,3 +72,23 @@ TEST(SitePosition, MapLimits)
     EXPECT_FALSE(IsSiteMapZoomAllowed(3));
     EXPECT_FALSE(IsSiteMapZoomAllowed(17));
 }
+
+// A wheel step reaches the document only with an allowed zoom; its scale goes with it.
+TEST(SitePosition, WheelStepTable)
+{
+    const struct {
+        int zoom;
+        double scale;
+        bool stored;
+    } cases[] = {{4, 0.8, true}, {16, 1.4, true}, {9, 1.0, true}, {3, 0.8, false}, {17, 1.4, false}, {-1, 1.0, false}};
+    for (const auto& c : cases) {
+        CKestruneDoc doc;
+        doc.m_nMapZoom = 12;
+        doc.m_dMapScale = 1.25;
+        doc.SetModifiedFlag(false);
+        EXPECT_EQ(StoreSiteMapWheelStep(doc, c.zoom, c.scale), c.stored) << c.zoom;
+        EXPECT_EQ(doc.m_nMapZoom, c.stored ? c.zoom : 12) << c.zoom;
+        EXPECT_EQ(doc.m_dMapScale, c.stored ? c.scale : 1.25) << c.zoom;
+        EXPECT_EQ(doc.IsModified(), c.stored) << c.zoom;
+    }
+}

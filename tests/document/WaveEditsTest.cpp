@@ -242,3 +242,26 @@ TEST(WaveEdits, ResponseSeedOfANewProjectMarksItModified)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.m_listWaves.GetCount(), 1);
 }
+
+// A registered waveform comes in with its time step and samples and becomes the current one.
+TEST(WaveEdits, AddedWaveIsCompleteAndCurrent)
+{
+    const struct {
+        const char16_t* name;
+        double timeStep;
+        std::vector<double> samples;
+    } cases[] = {{u"C", 0.01, {0.0}}, {u"地震波形3", 0.005, {1.0, -2.5, 3.0}}};
+    for (const auto& c : cases) {
+        Fixture f(false, false);
+        f.doc.m_listWaves.SetCurrent(u"A");
+        f.doc.SetModifiedFlag(false);
+        torva::AddRegisteredWave(f.doc, c.name, c.timeStep, c.samples);
+        EXPECT_TRUE(f.doc.IsModified());
+        ASSERT_EQ(f.doc.m_listWaves.GetCount(), 3);
+        EXPECT_EQ(f.doc.m_listWaves.GetNameAt(2), c.name);
+        EXPECT_EQ(f.doc.m_listWaves.GetTimeStep(c.name), c.timeStep);
+        EXPECT_EQ(f.doc.m_listWaves.GetSamples(c.name), c.samples);
+        EXPECT_EQ(f.doc.m_listWaves.GetCurrentName(), c.name);
+        EXPECT_FALSE(f.doc.m_listWaves.IsCurrent(u"A"));
+    }
+}

@@ -309,3 +309,21 @@ TEST(CWaveList, NewRecordsTakeTheRecordDefaults)
 }
 
 }  // namespace
+
+TEST(CWaveList, AdoptedIsTheFirstAdoptedRecord)
+{
+    const struct {
+        std::vector<bool> adopted;
+        int expected;  // index of the record found; -1 none
+    } cases[] = {{{false, false, false}, -1}, {{false, true, false}, 1}, {{false, true, true}, 1}, {{true, false, true}, 0}};
+    for (const auto& c : cases) {
+        CWaveList list;
+        for (int i = 0; i < 3; ++i) {
+            list.Add(i == 0 ? u"A" : i == 1 ? u"B" : u"C");
+            list.GetRecordAt(i)->m_bAdopted = c.adopted[static_cast<std::size_t>(i)];
+        }
+        const CWaveRecord* found = list.GetAdopted();
+        EXPECT_EQ(found, c.expected < 0 ? nullptr : list.GetRecordAt(c.expected)) << c.expected;
+    }
+    EXPECT_EQ(CWaveList().GetAdopted(), nullptr);
+}

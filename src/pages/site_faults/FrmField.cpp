@@ -275,21 +275,23 @@ void CFrmField::TakeMapLimitsFromDocument()
 void CFrmField::OnGridChangeBusiness()
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_strBusinessTitle = CellU16(*m_gridBusiness, 1, 1);
-    doc.m_strBusinessSubTitle = CellU16(*m_gridBusiness, 1, 2);
-    doc.m_strBusinessDate = CellU16(*m_gridBusiness, 1, 3);
-    doc.m_strCompanyName = CellU16(*m_gridBusiness, 1, 4);
-    doc.m_strPhoneNumber = CellU16(*m_gridBusiness, 1, 5);
-    doc.m_strFaxNumber = CellU16(*m_gridBusiness, 1, 6);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_strBusinessTitle = CellU16(*m_gridBusiness, 1, 1);
+        doc.m_strBusinessSubTitle = CellU16(*m_gridBusiness, 1, 2);
+        doc.m_strBusinessDate = CellU16(*m_gridBusiness, 1, 3);
+        doc.m_strCompanyName = CellU16(*m_gridBusiness, 1, 4);
+        doc.m_strPhoneNumber = CellU16(*m_gridBusiness, 1, 5);
+        doc.m_strFaxNumber = CellU16(*m_gridBusiness, 1, 6);
+    });
 }
 
 void CFrmField::OnGridChangeSite()
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_strSiteName = CellU16(*m_gridSite, 1, 1);
-    doc.m_strSiteAddress = CellU16(*m_gridSite, 1, 2);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_strSiteName = CellU16(*m_gridSite, 1, 1);
+        doc.m_strSiteAddress = CellU16(*m_gridSite, 1, 2);
+    });
 }
 
 void CFrmField::OnGridChangePosition()
@@ -308,10 +310,11 @@ void CFrmField::OnGridChangeZone() { GetDocument().SetPlaneZone(CellU16(*m_gridZ
 void CFrmField::OnGridChangeComment()
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_vecComments.assign(kCommentRows, std::u16string());
-    for (int r = 1; r <= kCommentRows; ++r)
-        doc.m_vecComments[static_cast<std::size_t>(r - 1)] = CellU16(*m_gridComment, 1, r);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_vecComments.assign(kCommentRows, std::u16string());
+        for (int r = 1; r <= kCommentRows; ++r)
+            doc.m_vecComments[static_cast<std::size_t>(r - 1)] = CellU16(*m_gridComment, 1, r);
+    });
 }
 
 void CFrmField::OnGridEditMode() { GetDocument().SetModifiedFlag(true); }
@@ -368,13 +371,8 @@ void CFrmField::OnMouseWheel(int delta, const QPoint& pagePos)
     m_map->m_rcLast = m_frameMap->rect();
     // About the frame's centre, that is about the site.
     m_map->OnMouseWheel(delta, m_frameMap->width() / 2, m_frameMap->height() / 2);
-    if (!torva::IsSiteMapZoomAllowed(m_map->m_nZoom))
+    if (!torva::StoreSiteMapWheelStep(GetDocument(), m_map->m_nZoom, m_map->m_dScale))
         return;  // the document keeps its zoom; the next paint shows the map as before
-    CKestruneDoc& doc = GetDocument();
-    doc.m_nMapZoom = m_map->m_nZoom;
-    doc.SetModifiedFlag(true);
-    doc.m_dMapScale = m_map->m_dScale;
-    doc.SetModifiedFlag(true);
     m_frameMap->update();
 }
 

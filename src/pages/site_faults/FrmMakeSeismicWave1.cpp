@@ -18,7 +18,9 @@
 #include <array>
 #include <cmath>
 
+#include "document/FaultEdits.h"
 #include "document/KestruneDoc.h"
+#include "document/ReferenceGuard.h"
 #include "document/SitePosition.h"
 #include "document/Types.h"
 #include "geodata/FaultRetrieval.h"
@@ -44,7 +46,6 @@ using torva::DluRect;
 namespace {
 
 constexpr int kDistanceColumn = 5;
-constexpr double kMinDistance = 0.01;
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -290,8 +291,8 @@ void CFrmMakeSeismicWave1::UpdateForm()
     SpreadSetDouble(*m_gridSite, 2, 2, 0, QString(), doc.m_dLonMin);
     SpreadSetDouble(*m_gridSite, 3, 2, 4, QString(), doc.m_dLonSec);
 
-    m_dSiteLat = doc.m_dLatDeg + doc.m_dLatMin / 60.0 + doc.m_dLatSec / 3600.0;
-    m_dSiteLon = doc.m_dLonDeg + doc.m_dLonMin / 60.0 + doc.m_dLonSec / 3600.0;
+    m_dSiteLat = torva::SiteLatitude(doc);
+    m_dSiteLon = torva::SiteLongitude(doc);
     m_map->m_dLat = m_dSiteLat;
     m_map->m_dLon = m_dSiteLon;
     TakeMapLimitsFromDocument();
@@ -309,11 +310,10 @@ void CFrmMakeSeismicWave1::UpdateForm()
     }
 
     m_nMode = doc.m_nFaultMode;
-    m_radioRanking->setChecked(m_nMode == 0);
-    m_radioRange->setChecked(m_nMode != 0);
-    m_nMode = m_radioRanking->isChecked() ? 0 : 1;
-    doc.m_nFaultMode = m_nMode;
-    doc.SetModifiedFlag(true);
+    m_radioRanking->setChecked(torva::IsRankingMode(m_nMode));
+    m_radioRange->setChecked(!torva::IsRankingMode(m_nMode));
+    m_nMode = m_radioRanking->isChecked() ? torva::kFaultModeRanking : torva::kFaultModeRange;
+    doc.Edit([&] { doc.m_nFaultMode = m_nMode; });
     SetModeGrids();
 
     m_editRange->SetValue(doc.m_dSearchRange);
@@ -336,11 +336,11 @@ void CFrmMakeSeismicWave1::TakeMapLimitsFromDocument()
 
 void CFrmMakeSeismicWave1::SetModeGrids()
 {
-    m_gridRanking->setVisible(m_nMode == 0);
-    m_gridRange->setVisible(m_nMode != 0);
+    m_gridRanking->setVisible(torva::IsRankingMode(m_nMode));
+    m_gridRange->setVisible(!torva::IsRankingMode(m_nMode));
 }
 
-CSpread7* CFrmMakeSeismicWave1::ModeGrid() const { return m_nMode == 0 ? m_gridRanking : m_gridRange; }
+CSpread7* CFrmMakeSeismicWave1::ModeGrid() const { return torva::IsRankingMode(m_nMode) ? m_gridRanking : m_gridRange; }
 
 void CFrmMakeSeismicWave1::FillGrid(CSpread7& grid, int mode, bool numberByFault)
 {
@@ -381,8 +381,8 @@ void CFrmMakeSeismicWave1::RefreshFaultGrids()
 {
     if (!m_pDoc)
         return;
-    CSpread7& shown = m_pDoc->m_nFaultMode == 0 ? *m_gridRanking : *m_gridRange;
-    CSpread7& other = m_pDoc->m_nFaultMode == 0 ? *m_gridRange : *m_gridRanking;
+    CSpread7& shown = torva::IsRankingMode(m_pDoc->m_nFaultMode) ? *m_gridRanking : *m_gridRange;
+    CSpread7& other = torva::IsRankingMode(m_pDoc->m_nFaultMode) ? *m_gridRange : *m_gridRanking;
     EmptyGrid(other);
     if (m_pDoc->m_vecFaults.empty()) {
         EmptyGrid(shown);
@@ -424,9 +424,8 @@ void CFrmMakeSeismicWave1::OnBnClickedHelpAttenuation()
 
 void CFrmMakeSeismicWave1::OnBnClickedRankingMode()
 {
-    m_nMode = m_radioRanking->isChecked() ? 0 : 1;
-    m_pDoc->m_nFaultMode = m_nMode;
-    m_pDoc->SetModifiedFlag(true);
+    m_nMode = m_radioRanking->isChecked() ? torva::kFaultModeRanking : torva::kFaultModeRange;
+    m_pDoc->Edit([&] { m_pDoc->m_nFaultMode = m_nMode; });
     SetModeGrids();
 }
 
@@ -440,15 +439,7 @@ void CFrmMakeSeismicWave1::OnEnKillfocusSearchRange()
         m_editRange->setFocus();
         return;
     }
-    m_pDoc->m_dSearchRange = m_editRange->GetValue();
-    m_pDoc->SetModifiedFlag(true);
-}
-
-bool CFrmMakeSeismicWave1::ConfirmReferenceChange()
-{
-    const torva::MessageAnswer a = torva::MessageBox(Q(m_pDoc->GetBaseSpectrumWarning()),
-                                                     torva::MessageIcon::Warning, torva::MessageButtons::YesNo);
-    return a == torva::MessageAnswer::Yes;
+    m_pDoc->Edit([&] { m_pDoc->m_dSearchRange = m_editRange->GetValue(); });
 }
 
 void CFrmMakeSeismicWave1::OnBnClickedGetFaultData()
@@ -460,11 +451,12 @@ void CFrmMakeSeismicWave1::OnBnClickedGetFaultData()
     if (!CommitPendingEdits())
         return;  // the search range typed was refused
     // The engineer agrees now; the reference is cleared only when the retrieval succeeds.
-    const bool clearReference = torva::FindReferencedSegments(*m_pDoc).found;
-    if (clearReference && !ConfirmReferenceChange())
+    const torva::ReferenceConsent consent =
+        torva::AskReferenceChange(*m_pDoc, torva::FindReferencedSegments(*m_pDoc).found, torva::AskWarningYesNo);
+    if (consent == torva::ReferenceConsent::Refused)
         return;
     m_bFetching = true;
-    RunGetFaultData(clearReference);
+    RunGetFaultData(consent == torva::ReferenceConsent::ClearAfterChange);
     m_bFetching = false;
     m_mapFrame->update();
 }
@@ -477,7 +469,7 @@ void CFrmMakeSeismicWave1::RunGetFaultData(bool clearReference)
     std::optional<torva::FaultRetrievalResult> result = torva::RunWorkerWithProgress<torva::FaultRetrievalResult>(
         this, torva::ProgressKind::Fault, [input] { return torva::RetrieveFaults(input); });
     if (result && torva::StoreFaultRetrieval(*m_pDoc, std::move(*result), clearReference))
-        FillGrid(m_pDoc->m_nFaultMode == 0 ? *m_gridRanking : *m_gridRange, m_pDoc->m_nFaultMode, true);
+        FillGrid(torva::IsRankingMode(m_pDoc->m_nFaultMode) ? *m_gridRanking : *m_gridRange, m_pDoc->m_nFaultMode, true);
     else
         RefreshFaultGrids();  // the document kept its faults: so do the grids
     update();
@@ -489,18 +481,14 @@ void CFrmMakeSeismicWave1::CheckFaultCellEdit(CSpread7& grid, int column, int ro
         return;
     m_dLastDistance = SpreadGetDouble(grid, column, row);
     const std::vector<torva::FaultRow> rows = torva::FaultRows(m_pDoc->m_vecFaults);
-    if (row < 1 || row > static_cast<int>(rows.size()) ||
-        !torva::IsReferencedSegment(*m_pDoc, rows[static_cast<std::size_t>(row - 1)].fault,
-                                    rows[static_cast<std::size_t>(row - 1)].segment)) {
-        m_pDoc->SetModifiedFlag(true);
-        return;
-    }
-    if (!ConfirmReferenceChange()) {
+    const bool referenced = row >= 1 && row <= static_cast<int>(rows.size()) &&
+                            torva::IsReferencedSegment(*m_pDoc, rows[static_cast<std::size_t>(row - 1)].fault,
+                                                       rows[static_cast<std::size_t>(row - 1)].segment);
+    if (!torva::GuardReferenceChange(*m_pDoc, referenced, torva::AskWarningYesNo)) {
         grid.SetEditMode(false);
         return;
     }
     m_pDoc->SetModifiedFlag(true);
-    m_pDoc->ClearBaseSpectrum();
 }
 
 void CFrmMakeSeismicWave1::OnGridChange(CSpread7& grid, int column, int row)
@@ -511,15 +499,12 @@ void CFrmMakeSeismicWave1::OnGridChange(CSpread7& grid, int column, int row)
     if (row < 1 || row > static_cast<int>(rows.size()))
         return;
     const torva::FaultRow& at = rows[static_cast<std::size_t>(row - 1)];
-    std::vector<double>& distances = m_pDoc->m_vecFaults[static_cast<std::size_t>(at.fault)].m_vecEquivalentDistances;
     const double value = SpreadGetDouble(grid, column, row);
-    if (value < kMinDistance) {
-        torva::MessageBox(QString::fromUtf8("0.01より小さい値は入力できません。"), torva::MessageIcon::Warning);
-        SpreadSetDouble(grid, column, row, 4, QString(), distances[static_cast<std::size_t>(at.segment)]);
+    if (torva::StoreEquivalentDistance(*m_pDoc, at.fault, at.segment, value) != torva::DistanceEdit::TooSmall)
         return;
-    }
-    distances[static_cast<std::size_t>(at.segment)] = value;
-    m_pDoc->SetModifiedFlag(true);
+    torva::MessageBox(QString::fromUtf8("0.01より小さい値は入力できません。"), torva::MessageIcon::Warning);
+    const std::vector<double>& distances = m_pDoc->m_vecFaults[static_cast<std::size_t>(at.fault)].m_vecEquivalentDistances;
+    SpreadSetDouble(grid, column, row, 4, QString(), distances[static_cast<std::size_t>(at.segment)]);
 }
 
 void CFrmMakeSeismicWave1::PaintMap(QPainter& painter, const QRect& rect)
@@ -555,12 +540,7 @@ void CFrmMakeSeismicWave1::OnMapWheel(int delta)
     m_map->m_rcLast = m_mapFrame->rect();
     const QPoint centre(m_mapFrame->width() / 2, m_mapFrame->height() / 2);
     m_map->OnMouseWheel(delta, centre.x(), centre.y());
-    if (torva::IsSiteMapZoomAllowed(m_map->m_nZoom)) {
-        m_pDoc->m_nMapZoom = m_map->m_nZoom;
-        m_pDoc->SetModifiedFlag(true);
-        m_pDoc->m_dMapScale = m_map->m_dScale;
-        m_pDoc->SetModifiedFlag(true);
-    }
+    torva::StoreSiteMapWheelStep(*m_pDoc, m_map->m_nZoom, m_map->m_dScale);
     m_mapFrame->update();
 }
 

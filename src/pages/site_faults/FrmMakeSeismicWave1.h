@@ -90,7 +90,6 @@ private:
     void TakeMapLimitsFromDocument();
     void CheckFaultCellEdit(CSpread7& grid, int column, int row, int mode);
     void OnGridChange(CSpread7& grid, int column, int row);
-    bool ConfirmReferenceChange();
 
     CKestruneDoc* m_pDoc = nullptr;
     QPushButton* m_btnNext = nullptr;

@@ -14,6 +14,7 @@
 #include "core/DamAttenuation.h"
 #include "document/FaultParameterCells.h"
 #include "document/KestruneDoc.h"
+#include "document/ReferenceGuard.h"
 #include "geodata/PlaneRect.h"
 #include "geodata/PlaneZoneName.h"
 #include "pages/site_faults/FrmMakeSeismicWave2Refer.h"
@@ -41,6 +42,14 @@ constexpr int kColRank = 1, kColName = 2, kColType = 3, kColMagnitude = 4, kColI
               kColEquivalent = 7, kColColour = 8, kColShown = 9, kColUsed = 10;
 constexpr int kSegmentColumns = 10;
 constexpr int kHelpNormal = 378, kHelpPressed = 377, kGridPicture = 414;
+
+// The equation grid lists the two equations in this order.
+std::u16string EquationOfRow(int row)
+{
+    if (row == 1)
+        return CKestruneDoc::kHorizontalEquation;
+    return row == 2 ? CKestruneDoc::kVerticalEquation : std::u16string();
+}
 
 QLabel* MakeLabel(QWidget* parent, const char16_t* text, const QRect& rect)
 {
@@ -243,7 +252,7 @@ bool CFrmMakeSeismicWave2::UpdateForm()
     m_bGridReady = false;
     for (int row = 1; row <= 2; ++row)
         SpreadSetCheck(*m_gridEquation, 2, row,
-                       SpreadGetCellText(*m_gridEquation, 1, row) == ToQString(doc.m_strAttenuationEquation) ? 1 : 0);
+                       EquationOfRow(row) == doc.m_strAttenuationEquation ? 1 : 0);
     m_bGridReady = true;
 
     const std::vector<SegmentRef> refs = torva::ListSegments(doc);
@@ -299,12 +308,6 @@ void CFrmMakeSeismicWave2::RecomputeSpectra()
     m_graph.Refresh();
 }
 
-bool CFrmMakeSeismicWave2::AskReferenceWarning()
-{
-    return torva::MessageBox(ToQString(GetDocument().GetBaseSpectrumWarning()), torva::MessageIcon::Warning,
-                             torva::MessageButtons::YesNo) != torva::MessageAnswer::No;
-}
-
 bool CFrmMakeSeismicWave2::IsAnySegmentReferenced() const { return torva::IsAnySegmentReferenced(GetDocument()); }
 
 void CFrmMakeSeismicWave2::SelectEquation(int row)
@@ -314,8 +317,7 @@ void CFrmMakeSeismicWave2::SelectEquation(int row)
     for (int r = 1; r <= 2; ++r)
         WriteCheck(*m_gridEquation, 2, r, r == row);
     CKestruneDoc& doc = GetDocument();
-    doc.m_strAttenuationEquation = ToU16(SpreadGetCellText(*m_gridEquation, 1, row));
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_strAttenuationEquation = EquationOfRow(row); });
     RecomputeSpectra();
 }
 
@@ -324,7 +326,7 @@ void CFrmMakeSeismicWave2::OnGridCheckEquation(int column, int row, short)
     if (column != 2 || row < 1 || !m_bGridReady)
         return;
     CKestruneDoc& doc = GetDocument();
-    switch (torva::DecideEquationClick(doc, ToU16(SpreadGetCellText(*m_gridEquation, 1, row)))) {
+    switch (torva::DecideEquationClick(doc, EquationOfRow(row))) {
     case torva::EquationClick::Select:
         SelectEquation(row);
         break;
@@ -332,11 +334,10 @@ void CFrmMakeSeismicWave2::OnGridCheckEquation(int column, int row, short)
         WriteCheck(*m_gridEquation, 2, row, true);
         break;
     case torva::EquationClick::AskFirst:
-        if (!AskReferenceWarning()) {
+        if (!torva::GuardReferenceChange(doc, true, torva::AskWarningYesNo)) {
             WriteCheck(*m_gridEquation, 2, row, false);
             break;
         }
-        doc.ClearBaseSpectrum();
         SelectEquation(row);
         break;
     }
@@ -355,12 +356,10 @@ void CFrmMakeSeismicWave2::OnGridCheckSegment(int column, int row, short state)
         torva::SetSegmentShown(doc, *ref, checked);
         m_graph.Refresh();
     } else if (column == kColUsed) {
-        if (torva::UseUncheckNeedsAsking(doc, *ref, checked)) {
-            if (!AskReferenceWarning()) {
-                WriteCheck(*m_gridSegments, kColUsed, row, true);
-                return;
-            }
-            doc.ClearBaseSpectrum();
+        if (!torva::GuardReferenceChange(doc, torva::UseUncheckNeedsAsking(doc, *ref, checked),
+                                         torva::AskWarningYesNo)) {
+            WriteCheck(*m_gridSegments, kColUsed, row, true);
+            return;
         }
         torva::SetSegmentUsed(doc, *ref, checked);
     }
@@ -390,12 +389,8 @@ void CFrmMakeSeismicWave2::SetAllUsed(bool use)
 void CFrmMakeSeismicWave2::OnBnClickedUseNone()
 {
     CKestruneDoc& doc = GetDocument();
-    if (torva::UseNoneNeedsAsking(doc)) {
-        if (torva::MessageBox(ToQString(doc.GetBaseSpectrumWarning()), torva::MessageIcon::Warning,
-                              torva::MessageButtons::YesNo) != torva::MessageAnswer::Yes)
-            return;
-        doc.ClearBaseSpectrum();
-    }
+    if (!torva::GuardReferenceChange(doc, torva::UseNoneNeedsAsking(doc), torva::AskWarningYesNo))
+        return;
     SetAllUsed(false);
 }
 
@@ -407,11 +402,8 @@ void CFrmMakeSeismicWave2::OnGridEditMode(int column, int row, short mode, bool)
     const std::optional<SegmentRef> ref = torva::SegmentOfRow(doc, row);
     if (!ref || !torva::TypeChangeNeedsAsking(doc, *ref))
         return;
-    if (!AskReferenceWarning()) {
+    if (!torva::GuardReferenceChange(doc, true, torva::AskWarningYesNo))
         m_gridSegments->SetEditMode(false);
-        return;
-    }
-    doc.ClearBaseSpectrum();
 }
 
 std::vector<std::u16string> CFrmMakeSeismicWave2::GridTypes()
@@ -430,12 +422,8 @@ void CFrmMakeSeismicWave2::OnGridChangeType(int, int)
     // comes when editing begins) asks now; No puts the stored letter back.
     for (int row : torva::ChangedTypeRows(doc, types)) {
         const std::optional<SegmentRef> ref = torva::SegmentOfRow(doc, row);
-        if (!ref || !torva::TypeChangeNeedsAsking(doc, *ref))
+        if (!ref || torva::GuardReferenceChange(doc, torva::TypeChangeNeedsAsking(doc, *ref), torva::AskWarningYesNo))
             continue;
-        if (AskReferenceWarning()) {
-            doc.ClearBaseSpectrum();
-            continue;
-        }
         const std::u16string stored = torva::RowContent(doc, *ref, row).type;
         types[static_cast<std::size_t>(row - 1)] = stored;
         SpreadSetCellText(*m_gridSegments, kColType, row, ToQString(stored));
@@ -500,8 +488,7 @@ void CFrmMakeSeismicWave2::OnBnClickedGraphSettings()
 void CFrmMakeSeismicWave2::OnGraphSettingsApply(const GraphSettings& settings)
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_recAttenuationSettings.m_graphSettings = settings;
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_recAttenuationSettings.m_graphSettings = settings; });
     m_graph.m_settings = settings;
     m_graph.Refresh();
 }
@@ -509,8 +496,7 @@ void CFrmMakeSeismicWave2::OnGraphSettingsApply(const GraphSettings& settings)
 void CFrmMakeSeismicWave2::OnGraphSettingsReset()
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_recAttenuationSettings.SetDefaultGraphSettings();
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_recAttenuationSettings.SetDefaultGraphSettings(); });
     m_graph.m_settings = doc.m_recAttenuationSettings.m_graphSettings;
     m_graph.Refresh();
 }

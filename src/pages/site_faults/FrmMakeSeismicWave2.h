@@ -88,7 +88,6 @@ private:
     void SetUpParameterGrid();
     void FillSegmentRow(torva::SegmentRef ref, int row);
     void WriteCheck(CSpread7& grid, int column, int row, bool on);
-    bool AskReferenceWarning();
     // The column-3 letters of every row.
     std::vector<std::u16string> GridTypes();
     void RecomputeSpectra();

@@ -115,9 +115,8 @@ void CFrmAdjustSeismicWave::FillSeedGrid()
         SpreadSetCheck(*m_grid, ColShown, r, doc.m_listWaves.IsShownOnAdjust(name) ? 1 : 0);
         SpreadSetCheck(*m_grid, ColAdopted, r, doc.m_listWaves.IsAdopted(name) ? 1 : 0);
         SpreadSetCheck(*m_grid, ColAdjust, r, doc.m_listWaves.IsAdjustChecked(name) ? 1 : 0);
+        SetAdjustCellLock(r, !doc.m_listWaves.IsAdopted(name));
     }
-    for (int r = 1; r <= n; ++r)
-        SetAdjustCellLock(r, SpreadGetCellText(*m_grid, ColAdopted, r) != QStringLiteral("1"));
     m_bGridReady = true;
 }
 
@@ -194,8 +193,7 @@ void CFrmAdjustSeismicWave::AdoptRow(int row)
         SetAdjustCellLock(r, r != row);
     }
     m_bGridReady = true;
-    torva::AdoptSeed(GetDocument(), m_seedNames[static_cast<std::size_t>(row - 1)],
-                     torva::ToU16(SpreadGetCellText(*m_gridBase, BaseColName, 1)));
+    torva::AdoptSeed(GetDocument(), m_seedNames[static_cast<std::size_t>(row - 1)], m_reference.name);
 }
 
 void CFrmAdjustSeismicWave::OnAdjustCheck(int row, bool checked)
@@ -271,8 +269,7 @@ void CFrmAdjustSeismicWave::ShowAllWaves(bool show)
     m_bGridReady = false;
     for (int r = 1; r <= SeedRowCount(); ++r) {
         SpreadSetCheck(*m_grid, ColShown, r, show ? 1 : 0);
-        doc.m_listWaves.SetShownOnAdjust(m_seedNames[static_cast<std::size_t>(r - 1)], show);
-        doc.SetModifiedFlag(true);
+        doc.Edit([&] { doc.m_listWaves.SetShownOnAdjust(m_seedNames[static_cast<std::size_t>(r - 1)], show); });
     }
     SpreadSetCheck(*m_gridBase, BaseColShown, 1, show ? 1 : 0);
     m_bShowReference = show;

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "document/KestruneDoc.h"
+#include "document/ReferenceGuard.h"
 #include "document/ReferenceNames.h"
 #include "shell/ExpButton.h"
 #include "shell/PageIds.h"
@@ -65,7 +66,8 @@ bool CFrmDamsiteWave::UpdateForm()
     return true;
 }
 
-std::u16string CFrmDamsiteWave::RowName(int row) const { return ToU16(m_grid->CellText(ColName, row)); }
+// The rows show the document's waveforms in their order.
+std::u16string CFrmDamsiteWave::RowName(int row) const { return GetDocument().m_listWaves.GetNameAt(row - 1); }
 
 bool CFrmDamsiteWave::ReferenceIsListed() const
 {
@@ -86,10 +88,9 @@ void CFrmDamsiteWave::SetAllChecks(int column, bool checked)
     for (int row = 1; row <= m_grid->GetMaxRows(); ++row) {
         WriteCheck(column, row, checked);
         if (column == ColShown)
-            doc.m_listWaves.SetDamsiteShown(RowName(row), checked);
+            doc.SetDamsiteWaveShown(RowName(row), checked);
         else
-            doc.m_listWaves.SetDamsiteUsed(RowName(row), checked);
-        doc.SetModifiedFlag(true);
+            doc.SetDamsiteWaveUsed(RowName(row), checked);
     }
     RepaintGraph();
 }
@@ -97,12 +98,8 @@ void CFrmDamsiteWave::SetAllChecks(int column, bool checked)
 void CFrmDamsiteWave::OnBnClickedUseNone()
 {
     CKestruneDoc& doc = GetDocument();
-    if (m_grid->GetMaxRows() > 0 && ReferenceIsListed()) {
-        if (torva::MessageBox(ToQString(doc.GetBaseSpectrumWarning()), torva::MessageIcon::Warning,
-                              torva::MessageButtons::YesNo) != torva::MessageAnswer::Yes)
-            return;
-        doc.ClearBaseSpectrum();
-    }
+    if (!torva::GuardReferenceChange(doc, m_grid->GetMaxRows() > 0 && ReferenceIsListed(), torva::AskWarningYesNo))
+        return;
     UseAllWaves(false);
 }
 
@@ -134,17 +131,11 @@ void CFrmDamsiteWave::OnGridCheck(int column, int row, short state)
     if (column != ColUsed)
         return;
     const bool isReference = ReferenceIsListed() && doc.GetBaseSpectrumName() == name;
-    if (state == 1 || !isReference) {
-        doc.SetDamsiteWaveUsed(name, state == 1);
-        return;
-    }
-    if (torva::MessageBox(ToQString(doc.GetBaseSpectrumWarning()), torva::MessageIcon::Warning,
-                          torva::MessageButtons::YesNo) != torva::MessageAnswer::Yes) {
+    if (!torva::GuardReferenceChange(doc, state != 1 && isReference, torva::AskWarningYesNo)) {
         WriteCheck(ColUsed, row, true);
         return;
     }
-    doc.ClearBaseSpectrum();
-    doc.SetDamsiteWaveUsed(name, false);
+    doc.SetDamsiteWaveUsed(name, state == 1);
 }
 
 void CFrmDamsiteWave::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "document/KestruneDoc.h"
+#include "document/ReferenceGuard.h"
 #include "shell/ExpButton.h"
 #include "shell/GridColumnFit.h"
 #include "shell/GraphSettingsDialog.h"
@@ -61,20 +62,14 @@ void CFrmLowerSpectrum::UpdateForm()
     update();
 }
 
-std::u16string CFrmLowerSpectrum::RowName(int row) const { return ToU16(m_grid->CellText(ColName, row)); }
+// The rows show the document's list in its order.
+std::u16string CFrmLowerSpectrum::RowName(int row) const { return GetDocument().GetLowerSpectrumNameAt(row - 1); }
 
-int CFrmLowerSpectrum::GetSelectedIndex() const
-{
-    const int rows = m_grid->GetMaxRows();
-    for (int row = 1; row <= rows; ++row)
-        if (RowName(row) == m_strSelectedName)
-            return row - 1;
-    return GetDocument().m_listLowerSpectrum.GetCount();
-}
+int CFrmLowerSpectrum::GetSelectedIndex() const { return GetDocument().m_listLowerSpectrum.IndexOf(m_strSelectedName); }
 
 CWaveRecord* CFrmLowerSpectrum::SelectedRecord()
 {
-    // The "none" index is the record count; a grid that no longer matches the list gives none too.
+    // The "none" index is the record count.
     CWaveRecord* record = GetDocument().m_listLowerSpectrum.GetRecordAt(GetSelectedIndex());
     return record && record->m_strName == m_strSelectedName ? record : nullptr;
 }
@@ -86,11 +81,7 @@ void CFrmLowerSpectrum::SelectSpectrum(int row)
     for (int i = 1; i <= m_grid->GetMaxRows(); ++i)
         WriteCheck(ColSelect, i, i == row);
     m_strSelectedName = RowName(row);
-    CKestruneDoc& doc = GetDocument();
-    const int selected = GetSelectedIndex();
-    for (int i = 0; i < doc.m_listLowerSpectrum.GetCount(); ++i)
-        doc.m_listLowerSpectrum.GetRecordAt(i)->m_bActive = i == selected;
-    doc.SetModifiedFlag(true);
+    GetDocument().SelectLowerSpectrumAt(GetSelectedIndex());
     RepaintGraph();
 }
 
@@ -99,25 +90,21 @@ void CFrmLowerSpectrum::OnGridCheck(int column, int row, short)
     if (column != ColSelect || row < 1 || row > m_grid->GetMaxRows() || !m_bGridReady)
         return;
     CKestruneDoc& doc = GetDocument();
-    const std::u16string reference = doc.GetBaseSpectrumName();
-    bool referenceListed = false;
-    for (int i = 1; i <= m_grid->GetMaxRows() && !reference.empty(); ++i)
-        referenceListed = referenceListed || RowName(i) == reference;
-    if (!referenceListed) {
+    switch (torva::DecideLowerSpectrumClick(doc, row - 1)) {
+    case torva::ChoiceClick::Select:
         SelectSpectrum(row);
-        return;
-    }
-    if (RowName(row) == reference) {
+        break;
+    case torva::ChoiceClick::KeepCurrent:
         WriteCheck(ColSelect, row, true);
-        return;
+        break;
+    case torva::ChoiceClick::AskFirst:
+        if (!torva::GuardReferenceChange(doc, true, torva::AskWarningYesNo)) {
+            WriteCheck(ColSelect, row, false);
+            break;
+        }
+        SelectSpectrum(row);
+        break;
     }
-    if (torva::MessageBox(ToQString(doc.GetBaseSpectrumWarning()), torva::MessageIcon::Warning,
-                          torva::MessageButtons::YesNo) != torva::MessageAnswer::Yes) {
-        WriteCheck(ColSelect, row, false);
-        return;
-    }
-    doc.ClearBaseSpectrum();
-    SelectSpectrum(row);
 }
 
 void CFrmLowerSpectrum::OnBnClickedHelp()
@@ -140,8 +127,7 @@ void CFrmLowerSpectrum::OnBnClickedGraphSettings()
 void CFrmLowerSpectrum::OnGraphSettingsApply(const GraphSettings& settings)
 {
     if (CWaveRecord* record = SelectedRecord()) {
-        record->m_graphSettings2 = settings;
-        GetDocument().SetModifiedFlag(true);
+        GetDocument().Edit([&] { record->m_graphSettings2 = settings; });
         m_panel.Refresh();
     }
 }
@@ -149,8 +135,7 @@ void CFrmLowerSpectrum::OnGraphSettingsApply(const GraphSettings& settings)
 void CFrmLowerSpectrum::OnGraphSettingsReset()
 {
     if (CWaveRecord* record = SelectedRecord()) {
-        record->SetDefaultGraphSettings2();
-        GetDocument().SetModifiedFlag(true);
+        GetDocument().Edit([&] { record->SetDefaultGraphSettings2(); });
         m_panel.Refresh();
     }
 }
@@ -158,10 +143,11 @@ void CFrmLowerSpectrum::OnGraphSettingsReset()
 void CFrmLowerSpectrum::OnGraphColorsReset()
 {
     if (CWaveRecord* record = SelectedRecord()) {
-        record->m_graphSettings2.m_clrTimeCurve = kDefaultCurveColor;
-        record->m_graphSettings2.m_clrSpecCurve = kDefaultCurveColor;
-        record->m_graphSettings2.m_clrFourierCurve = kDefaultCurveColor;
-        GetDocument().SetModifiedFlag(true);
+        GetDocument().Edit([&] {
+            record->m_graphSettings2.m_clrTimeCurve = kDefaultCurveColor;
+            record->m_graphSettings2.m_clrSpecCurve = kDefaultCurveColor;
+            record->m_graphSettings2.m_clrFourierCurve = kDefaultCurveColor;
+        });
         m_panel.Refresh();
     }
 }

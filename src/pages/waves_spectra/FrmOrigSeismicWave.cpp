@@ -27,12 +27,6 @@ namespace {
 // A new waveform's proposed name: this and the number of waveforms plus one.
 constexpr char16_t kNewWavePrefix[] = u"地震波形";
 
-bool AskWarning(const std::u16string& text)
-{
-    return torva::MessageBox(ToQString(text), torva::MessageIcon::Warning, torva::MessageButtons::YesNo) ==
-           torva::MessageAnswer::Yes;
-}
-
 }  // namespace
 
 CFrmOrigSeismicWave::CFrmOrigSeismicWave(CKestruneDoc& doc, QWidget* parent)
@@ -90,7 +84,7 @@ bool CFrmOrigSeismicWave::CanPaintWave() const
 
 bool CFrmOrigSeismicWave::ConfirmEdit()
 {
-    return torva::ConfirmWaveEdit(GetDocument(), GetSelectedWaveName(), AskWarning);
+    return torva::ConfirmWaveEdit(GetDocument(), GetSelectedWaveName(), torva::AskWarningYesNo);
 }
 
 void CFrmOrigSeismicWave::UpdateForm()
@@ -116,7 +110,7 @@ void CFrmOrigSeismicWave::UpdateForm()
     }
     // Without a current waveform the first one becomes current (a refresh changes no data).
     if (current.empty() || names[static_cast<std::size_t>(index)] != current)
-        doc.m_listWaves.SetCurrent(names[static_cast<std::size_t>(index)]);
+        doc.PickCurrentWave(names[static_cast<std::size_t>(index)]);
     m_comboWave->setCurrentIndex(index);
     m_strWaveName = names[static_cast<std::size_t>(index)];
     ShowWave(m_strWaveName);
@@ -137,8 +131,7 @@ void CFrmOrigSeismicWave::ShowAddedWave(const std::u16string& name)
     m_comboWave->addItem(ToQString(name));
     m_comboWave->setCurrentIndex(m_comboWave->count() - 1);
     m_strWaveName = name;
-    doc.m_listWaves.SetSpectrumComputed(name, false);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listWaves.SetSpectrumComputed(name, false); });
     ShowWave(name);
     m_panel.Refresh();
 }
@@ -151,13 +144,7 @@ void CFrmOrigSeismicWave::OnBnClickedAddWave()
     if (m_panel.AskNewWaveName(taken, ToQString(kNewWavePrefix)) != QDialog::Accepted) return;
     const std::u16string name = ToU16(m_panel.m_dlgAddWave->GetWaveName());
     m_panel.EnableControls(1, &m_bWaveEnabled);
-    doc.m_listWaves.Add(name);
-    doc.SetModifiedFlag(true);
-    doc.m_listWaves.SetTimeStep(name, torva::kNewWaveTimeStep);
-    doc.SetModifiedFlag(true);
-    doc.SetWaveSamples(name, {0.0});
-    doc.m_listWaves.SetCurrent(name);
-    doc.SetModifiedFlag(true);
+    torva::AddRegisteredWave(doc, name, torva::kNewWaveTimeStep, {0.0});
     ShowAddedWave(name);
 }
 
@@ -170,11 +157,7 @@ void CFrmOrigSeismicWave::OnBnClickedReadWaveCsv()
     CKestruneDoc& doc = GetDocument();
     m_panel.EnableControls(1, &m_bWaveEnabled);
     name = torva::FreeWaveName(doc.GetSeedWaveNames(), name);
-    doc.m_listWaves.Add(name);
-    doc.m_listWaves.SetTimeStep(name, timeStep);
-    doc.m_listWaves.SetSamples(name, std::move(samples));
-    doc.m_listWaves.SetCurrent(name);
-    doc.SetModifiedFlag(true);
+    torva::AddRegisteredWave(doc, name, timeStep, std::move(samples));
     ShowAddedWave(name);
 }
 
@@ -183,7 +166,7 @@ void CFrmOrigSeismicWave::OnBnClickedDeleteWave()
     if (m_bWaveEnabled != 1) return;
     CKestruneDoc& doc = GetDocument();
     const std::u16string name = GetSelectedWaveName();
-    const bool deleted = torva::DeleteRegisteredWave(doc, name, AskWarning, [](const std::u16string& n) {
+    const bool deleted = torva::DeleteRegisteredWave(doc, name, torva::AskWarningYesNo, [](const std::u16string& n) {
         return ConfirmDeleteWave(n) == torva::MessageAnswer::Yes;
     });
     if (!deleted) return;
@@ -205,8 +188,7 @@ void CFrmOrigSeismicWave::OnCbnSelchangeWaveList()
     if (name.empty() && m_comboWave->count() == 0) return;
     CKestruneDoc& doc = GetDocument();
     m_strWaveName = name;
-    doc.m_listWaves.SetCurrent(name);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listWaves.SetCurrent(name); });
     ShowWave(name);
     m_panel.Refresh();
 }

@@ -112,8 +112,7 @@ bool CFrmRespAdjustSpectrum::UpdateForm()
 {
     CKestruneDoc& doc = GetDocument();
     if (doc.m_listRespSpectrum.GetCount() == 0) {
-        doc.m_listRespSpectrum.Add(kDefaultTargetName);
-        doc.SetModifiedFlag(true);
+        doc.Edit([&] { doc.m_listRespSpectrum.Add(kDefaultTargetName); });
         doc.SetRespSpectrumPeriods(kDefaultTargetName, {0.0});
         doc.SetRespSpectrumValues(kDefaultTargetName, {0.0});
     }
@@ -161,10 +160,10 @@ void CFrmRespAdjustSpectrum::StoreSpectrum(const std::vector<double>& periods, c
 {
     CKestruneDoc& doc = GetDocument();
     const std::u16string name = doc.GetRespSpectrumName();
-    doc.m_listRespSpectrum.SetSpectrumPeriods(name, periods);
-    doc.SetModifiedFlag(true);
-    doc.m_listRespSpectrum.SetSpectrumValues(name, values);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_listRespSpectrum.SetSpectrumPeriods(name, periods);
+        doc.m_listRespSpectrum.SetSpectrumValues(name, values);
+    });
     UpdateDrawnCopies();
     m_panel.Refresh();
 }
@@ -189,10 +188,10 @@ void CFrmRespAdjustSpectrum::OnGridChange(int column, int row)
     CKestruneDoc& doc = GetDocument();
     const std::u16string name = doc.GetRespSpectrumName();
     const double period = CellValue(*m_grid, 1, row), value = CellValue(*m_grid, 2, row);
-    doc.m_listRespSpectrum.SetSpectrumPeriod(name, row - 1, period);
-    doc.SetModifiedFlag(true);
-    doc.m_listRespSpectrum.SetSpectrumValue(name, row - 1, value);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_listRespSpectrum.SetSpectrumPeriod(name, row - 1, period);
+        doc.m_listRespSpectrum.SetSpectrumValue(name, row - 1, value);
+    });
     // The typed cell shows six decimals like every other.
     m_grid->SetCellText(column, row, CellText(column == 1 ? period : value));
     ResetSeed();
@@ -333,7 +332,7 @@ void CFrmRespAdjustSpectrum::OnBnClickedReadSpectrumCsv()
     std::vector<double> periods, values;
     if (!torva::ReadTargetSpectrumCsvFile(ToU16(path), name, periods, values)) return;
     CKestruneDoc& doc = GetDocument();
-    if (doc.m_listRespSpectrum.GetCount() == 0) doc.m_listRespSpectrum.Add(name);
+    if (doc.m_listRespSpectrum.GetCount() == 0) doc.Edit([&] { doc.m_listRespSpectrum.Add(name); });
     doc.SetRespSpectrumName(name, 0);
     doc.SetRespSpectrumPeriods(name, periods);
     doc.SetRespSpectrumValues(name, values);
@@ -365,16 +364,15 @@ void CFrmRespAdjustSpectrum::OnBnClickedGraphSettings()
 
 void CFrmRespAdjustSpectrum::OnGraphSettingsApply(const GraphSettings& settings)
 {
-    GetDocument().m_listRespSpectrum.SetGraphSettings(GetDocument().GetRespSpectrumName(), settings);
-    GetDocument().SetModifiedFlag(true);
+    CKestruneDoc& doc = GetDocument();
+    doc.Edit([&] { doc.m_listRespSpectrum.SetGraphSettings(doc.GetRespSpectrumName(), settings); });
     m_panel.Refresh();
 }
 
 void CFrmRespAdjustSpectrum::OnGraphSettingsReset()
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_listRespSpectrum.ResetGraphSettings(doc.GetRespSpectrumName());
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listRespSpectrum.ResetGraphSettings(doc.GetRespSpectrumName()); });
     m_panel.m_settings = doc.GetRespSpectrumGraphSettings(doc.GetRespSpectrumName());
     m_panel.Refresh();
 }
@@ -382,8 +380,7 @@ void CFrmRespAdjustSpectrum::OnGraphSettingsReset()
 void CFrmRespAdjustSpectrum::OnGraphColorReset()
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_listRespSpectrum.ResetGraphColors(doc.GetRespSpectrumName());
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listRespSpectrum.ResetGraphColors(doc.GetRespSpectrumName()); });
     m_panel.m_settings = doc.GetRespSpectrumGraphSettings(doc.GetRespSpectrumName());
     m_panel.Refresh();
 }

@@ -78,8 +78,7 @@ void CFrmRespOrigSeismicWave::OnBnClickedReadWaveCsv()
     CKestruneDoc& doc = GetDocument();
     torva::EnsureResponseSeed(doc);
     doc.RenameWave(name, 0);
-    doc.m_listWaves.SetTimeStep(name, timeStep);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listWaves.SetTimeStep(name, timeStep); });
     doc.SetWaveSamples(name, samples);
     m_editWaveName->setText(ToQString(name));
     AfterWaveEdited(name);

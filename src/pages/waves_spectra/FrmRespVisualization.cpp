@@ -181,13 +181,15 @@ bool CFrmRespVisualization::FitSeed()
     doc.SetAdjustedWave(m_strOrigName, fitted.adjusted);
     doc.SetAdjustedSpectrumPeriods(m_strOrigName, fitted.adjustedPeriods);
     doc.SetAdjustedSpectrumValues(m_strOrigName, fitted.adjustedValues);
-    doc.m_listWaves.SetAdjusted(m_strOrigName, true);
     if (request.seedSpectrumNeeded) {
         doc.SetWaveSpectrumPeriods(m_strOrigName, fitted.seedPeriods);
         doc.SetWaveSpectrumValues(m_strOrigName, fitted.seedValues);
-        doc.m_listWaves.SetSpectrumComputed(m_strOrigName, true);
     }
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] {
+        doc.m_listWaves.SetAdjusted(m_strOrigName, true);
+        if (request.seedSpectrumNeeded)
+            doc.m_listWaves.SetSpectrumComputed(m_strOrigName, true);
+    });
     return true;
 }
 
@@ -268,15 +270,15 @@ void CFrmRespVisualization::OnBnClickedGraphSettings()
 
 void CFrmRespVisualization::OnGraphSettingsApply(const GraphSettings& settings)
 {
-    GetDocument().m_recAdjustSettings.m_graphSettings = settings;
-    GetDocument().SetModifiedFlag(true);
+    CKestruneDoc& doc = GetDocument();
+    doc.Edit([&] { doc.m_recAdjustSettings.m_graphSettings = settings; });
     m_panel.Refresh();
 }
 
 void CFrmRespVisualization::OnGraphSettingsReset()
 {
-    GetDocument().m_recAdjustSettings.SetDefaultGraphSettings();
-    GetDocument().SetModifiedFlag(true);
+    CKestruneDoc& doc = GetDocument();
+    doc.Edit([&] { doc.m_recAdjustSettings.SetDefaultGraphSettings(); });
     m_panel.m_settings = GetDocument().m_recAdjustSettings.m_graphSettings;
     m_panel.Refresh();
 }
@@ -284,16 +286,16 @@ void CFrmRespVisualization::OnGraphSettingsReset()
 void CFrmRespVisualization::OnBnClickedShowOrigWave()
 {
     m_bShowOrig = m_chkShowOrig->isChecked() ? 1 : 0;
-    GetDocument().m_bShowSeed = m_bShowOrig;
-    GetDocument().SetModifiedFlag(true);
+    CKestruneDoc& doc = GetDocument();
+    doc.Edit([&] { doc.m_bShowSeed = m_bShowOrig; });
     m_panel.Refresh();
 }
 
 void CFrmRespVisualization::OnBnClickedShowAdjustWave()
 {
     m_bShowAdjust = m_chkShowAdjust->isChecked() ? 1 : 0;
-    GetDocument().m_bShowAdjusted = m_bShowAdjust;
-    GetDocument().SetModifiedFlag(true);
+    CKestruneDoc& doc = GetDocument();
+    doc.Edit([&] { doc.m_bShowAdjusted = m_bShowAdjust; });
     m_panel.Refresh();
 }
 

@@ -63,13 +63,7 @@ bool CFrmVisualization::UpdateForm()
     m_dTimeStep = 0.0;
     m_vecOrigSamples.clear();
     m_vecAdjustedSamples.clear();
-    const CWaveRecord* adopted = nullptr;
-    for (const CWaveRecord& wave : doc.m_listWaves.GetRecords()) {
-        if (wave.m_bAdopted) {
-            adopted = &wave;
-            break;
-        }
-    }
+    const CWaveRecord* adopted = doc.m_listWaves.GetAdopted();
     if (!adopted) {
         torva::MessageBox(ToQString(u"「原種波形の振幅調整」にて採用する原種波形が選択されていません。"),
                           torva::MessageIcon::Warning);
@@ -101,8 +95,7 @@ void CFrmVisualization::ShowAdjustedAvailability()
     m_chkShowAdjust->setEnabled(available);
     m_btnOutputAdjust->setEnabled(available);
     CKestruneDoc& doc = GetDocument();
-    doc.m_bShowAdjusted = m_bShowAdjust;
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_bShowAdjusted = m_bShowAdjust; });
 }
 
 void CFrmVisualization::WriteSamples(const std::vector<double>& samples)

@@ -142,8 +142,7 @@ void CSpectrumPage::OnBnClickedGraphSettings()
 void CSpectrumPage::OnGraphSettingsApply(const GraphSettings& settings)
 {
     if (CWaveRecord* holder = GraphHolder()) {
-        holder->m_graphSettings = settings;
-        GetDocument().SetModifiedFlag(true);
+        GetDocument().Edit([&] { holder->m_graphSettings = settings; });
         m_panel.Refresh();
     }
 }
@@ -151,8 +150,7 @@ void CSpectrumPage::OnGraphSettingsApply(const GraphSettings& settings)
 void CSpectrumPage::OnGraphSettingsReset()
 {
     if (CWaveRecord* holder = GraphHolder()) {
-        holder->SetDefaultGraphSettings();
-        GetDocument().SetModifiedFlag(true);
+        GetDocument().Edit([&] { holder->SetDefaultGraphSettings(); });
         m_panel.Refresh();
     }
 }

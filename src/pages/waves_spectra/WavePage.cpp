@@ -156,8 +156,7 @@ void CWavePage::UpdateAxisRange(const std::u16string& name)
 void CWavePage::StoreWaveData(const std::u16string& name, const std::vector<double>& samples)
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_listWaves.SetSamples(name, samples);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listWaves.SetSamples(name, samples); });
     UpdateAxisRange(name);
     UpdateShownSpectrum();
     m_panel.Refresh();
@@ -166,8 +165,7 @@ void CWavePage::StoreWaveData(const std::u16string& name, const std::vector<doub
 void CWavePage::AfterWaveEdited(const std::u16string& name)
 {
     CKestruneDoc& doc = GetDocument();
-    doc.m_listWaves.SetSpectrumComputed(name, false);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listWaves.SetSpectrumComputed(name, false); });
     OnWaveChanged(name);
 }
 
@@ -201,8 +199,7 @@ void CWavePage::OnEnKillfocusTimeStep()
     }
     const std::u16string name = EditedWaveName();
     CKestruneDoc& doc = GetDocument();
-    doc.m_listWaves.SetTimeStep(name, timeStep);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listWaves.SetTimeStep(name, timeStep); });
     m_panel.FillTimeColumn();
     UpdateAxisRange(name);
     AfterWaveEdited(name);
@@ -221,8 +218,7 @@ void CWavePage::StoreTypedSample(int row, double sample)
     if (row < 1 || !HasWave()) return;
     const std::u16string name = EditedWaveName();
     CKestruneDoc& doc = GetDocument();
-    doc.m_listWaves.SetSample(name, row - 1, sample);
-    doc.SetModifiedFlag(true);
+    doc.Edit([&] { doc.m_listWaves.SetSample(name, row - 1, sample); });
     UpdateAxisRange(name);
     AfterWaveEdited(name);
     UpdateShownSpectrum();
@@ -330,23 +326,23 @@ void CWavePage::OnBnClickedGraphSettings()
 
 void CWavePage::OnGraphSettingsApply(const GraphSettings& settings)
 {
-    GetDocument().m_listWaves.SetGraphSettings(EditedWaveName(), settings);
-    GetDocument().SetModifiedFlag(true);
+    CKestruneDoc& doc = GetDocument();
+    doc.Edit([&] { doc.m_listWaves.SetGraphSettings(EditedWaveName(), settings); });
     m_panel.Refresh();
 }
 
 void CWavePage::OnGraphSettingsReset()
 {
-    GetDocument().m_listWaves.ResetGraphSettings(EditedWaveName());
-    GetDocument().SetModifiedFlag(true);
+    CKestruneDoc& doc = GetDocument();
+    doc.Edit([&] { doc.m_listWaves.ResetGraphSettings(EditedWaveName()); });
     m_panel.m_settings = GetDocument().GetWaveGraphSettings(EditedWaveName());
     m_panel.Refresh();
 }
 
 void CWavePage::OnGraphColorReset()
 {
-    GetDocument().m_listWaves.ResetGraphColors(EditedWaveName());
-    GetDocument().SetModifiedFlag(true);
+    CKestruneDoc& doc = GetDocument();
+    doc.Edit([&] { doc.m_listWaves.ResetGraphColors(EditedWaveName()); });
     m_panel.m_settings = GetDocument().GetWaveGraphSettings(EditedWaveName());
     m_panel.Refresh();
 }
