@@ -301,22 +301,18 @@ void CFrmRespVisualization::OnBnClickedShowAdjustWave()
 
 void CFrmRespVisualization::OnClickOrigColor(int column, int row)
 {
-    if (column != 1 || row != 1 || !m_panel.ChooseCellColor(*m_gridOrigLegend)) return;
-    m_gridOrigLegend->SetRow(1);
-    m_gridOrigLegend->SetCol(1);
-    GetDocument().m_clrSeed = m_gridOrigLegend->GetBackColor();
-    GetDocument().SetModifiedFlag(true);
-    m_panel.Refresh();
+    if (column != 1 || row != 1)
+        return;
+    CKestruneDoc& doc = GetDocument();
+    m_panel.ChooseCellColor(*m_gridOrigLegend, 1, 1, [&](COLORREF colour) { doc.Edit([&] { doc.m_clrSeed = colour; }); });
 }
 
 void CFrmRespVisualization::OnClickAdjustColor(int column, int row)
 {
-    if (column != 1 || row != 1 || !m_panel.ChooseCellColor(*m_gridAdjustLegend)) return;
-    m_gridAdjustLegend->SetRow(1);
-    m_gridAdjustLegend->SetCol(1);
-    GetDocument().m_clrAdjusted = m_gridAdjustLegend->GetBackColor();
-    GetDocument().SetModifiedFlag(true);
-    m_panel.Refresh();
+    if (column != 1 || row != 1)
+        return;
+    CKestruneDoc& doc = GetDocument();
+    m_panel.ChooseCellColor(*m_gridAdjustLegend, 1, 1, [&](COLORREF colour) { doc.Edit([&] { doc.m_clrAdjusted = colour; }); });
 }
 
 // ---- output ----
