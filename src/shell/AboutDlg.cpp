@@ -21,7 +21,7 @@ constexpr char16_t kJshisNotice[] =
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(torva::ToQString(u"バージョン情報"));
+    setWindowTitle(QStringLiteral("バージョン情報"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(torva::DluX(260), torva::DluY(163));
 

@@ -7,7 +7,7 @@ bool ImportWaveCsv(std::u16string& name, double& timeStep, std::vector<double>& 
 {
     torva::FileDialogRequest request;
     request.parent = parent;
-    request.filter = torva::ToQString(u"CSVファイル (*.csv);;All Files (*)");
+    request.filter = QStringLiteral("CSVファイル (*.csv);;All Files (*)");
     request.defaultSuffix = QStringLiteral("csv");
     const QString path = torva::Ui().OpenFileName(request);
     if (path.isEmpty()) return false;
@@ -18,7 +18,7 @@ std::u16string PromptCsvSavePath(QWidget* parent)
 {
     torva::FileDialogRequest request;
     request.parent = parent;
-    request.filter = torva::ToQString(u"CSVファイル (*.csv)");
+    request.filter = QStringLiteral("CSVファイル (*.csv)");
     request.defaultSuffix = QStringLiteral("csv");
     return torva::ToU16(torva::Ui().SaveFileName(request));
 }

@@ -13,14 +13,14 @@
 
 CDlgSeismicWaveAdd::CDlgSeismicWaveAdd(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(torva::ToQString(u"波形追加"));
+    setWindowTitle(QStringLiteral("波形追加"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* label = new QLabel(torva::ToQString(u"波形名を入力してください。"), this);
+    auto* label = new QLabel(QStringLiteral("波形名を入力してください。"), this);
     m_editName = new CExpEdit(this);
     m_editName->m_nMode = CExpEdit::ModeText;
     m_btnOk = new QPushButton(QStringLiteral("OK"), this);
     m_btnOk->setDefault(true);
-    m_btnCancel = new QPushButton(torva::ToQString(u"キャンセル"), this);
+    m_btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     m_btnCancel->setAutoDefault(false);
     torva::SetControlId(m_btnCancel, torva::kIdCancel);
     connect(m_btnOk, &QPushButton::clicked, this, [this] { OnBnClickedOk(); });
@@ -54,11 +54,11 @@ void CDlgSeismicWaveAdd::OnBnClickedOk()
 {
     const QString name = m_editName->text();
     if (name.isEmpty()) {
-        torva::MessageBox(torva::ToQString(u"地震波形を入力してください。"), torva::MessageIcon::Warning);
+        torva::MessageBox(QStringLiteral("地震波形を入力してください。"), torva::MessageIcon::Warning);
         return;
     }
     if (std::find(m_vecExistingNames.begin(), m_vecExistingNames.end(), name) != m_vecExistingNames.end()) {
-        torva::MessageBox(torva::ToQString(u"既に登録されている地震波形名です。"), torva::MessageIcon::Warning);
+        torva::MessageBox(QStringLiteral("既に登録されている地震波形名です。"), torva::MessageIcon::Warning);
         return;
     }
     m_strWaveName = name;

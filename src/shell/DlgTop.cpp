@@ -59,14 +59,14 @@ void CDlgTop::FillModeGrid()
 {
     m_grid->SetMaxCols(2);
     m_grid->SetMaxRows(2);
-    m_grid->SetCellText(1, CSpread7::kHeader, torva::ToQString(u"作成方法"));
-    m_grid->SetCellText(2, CSpread7::kHeader, torva::ToQString(u"機能説明"));
-    m_grid->SetCellText(1, 1, torva::ToQString(u"指針に沿って解析波形を作成"));
-    m_grid->SetCellText(2, 1, torva::ToQString(u"現場の条件と作業手順を確かめ、断層や下限スペクトルなどから"
-                                               u"基準スペクトルを定めて、地震波形の振幅を調整します。"));
-    m_grid->SetCellText(1, 2, torva::ToQString(u"加速度応答スペクトルへの調整"));
-    m_grid->SetCellText(2, 2, torva::ToQString(u"与えた加速度応答スペクトルに適合するように、"
-                                               u"1つの地震波形の振幅を調整します。"));
+    m_grid->SetCellText(1, CSpread7::kHeader, QStringLiteral("作成方法"));
+    m_grid->SetCellText(2, CSpread7::kHeader, QStringLiteral("機能説明"));
+    m_grid->SetCellText(1, 1, QStringLiteral("指針に沿って解析波形を作成"));
+    m_grid->SetCellText(2, 1, QStringLiteral("現場の条件と作業手順を確かめ、断層や下限スペクトルなどから"
+                                               "基準スペクトルを定めて、地震波形の振幅を調整します。"));
+    m_grid->SetCellText(1, 2, QStringLiteral("加速度応答スペクトルへの調整"));
+    m_grid->SetCellText(2, 2, QStringLiteral("与えた加速度応答スペクトルに適合するように、"
+                                               "1つの地震波形の振幅を調整します。"));
     m_grid->SetColumnsLock({1, 2, 1, 2});
     m_grid->verticalHeader()->hide();
     m_grid->setWordWrap(true);

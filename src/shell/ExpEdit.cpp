@@ -160,23 +160,23 @@ QString CExpEdit::CheckMessage(int result) const
 {
     switch (result) {
     case CheckNotNumber:
-        return QStringLiteral(u"値が正しくありません。\n\n（数値を入力してください。）");
+        return QStringLiteral("値が正しくありません。\n\n（数値を入力してください。）");
     case CheckOutOfRange: {
         const int decimals = m_nDecimals > 0 ? m_nDecimals : 0;
         const double none = m_nMode == ModeInteger ? kNoIntegerBound : kNoValue;
         const QString low = torva::FixedText(m_dMin, decimals), high = torva::FixedText(m_dMax, decimals);
         if (m_dMax == none)
-            return QStringLiteral(u"数値が範囲外です。\n\n（%1 以上で入力してください。）").arg(low);
+            return QStringLiteral("数値が範囲外です。\n\n（%1 以上で入力してください。）").arg(low);
         if (m_dMin == none)
-            return QStringLiteral(u"数値が範囲外です。\n\n（%1 以下で入力してください。）").arg(high);
-        return QStringLiteral(u"数値が範囲外です。\n\n（%1 ～ %2 までの範囲で入力してください。）").arg(low, high);
+            return QStringLiteral("数値が範囲外です。\n\n（%1 以下で入力してください。）").arg(high);
+        return QStringLiteral("数値が範囲外です。\n\n（%1 ～ %2 までの範囲で入力してください。）").arg(low, high);
     }
     case CheckTooLarge:
-        return QStringLiteral(u"数値が大きすぎます。\n\n（桁数を減らして入力してください。）");
+        return QStringLiteral("数値が大きすぎます。\n\n（桁数を減らして入力してください。）");
     case CheckTooManyDecimals:
         if (m_nDecimals < 0)
-            return QStringLiteral(u"整数部下 %1桁 はゼロで入力してください。").arg(-m_nDecimals);
-        return QStringLiteral(u"少数桁がオーバーしています。\n\n（少数 %1桁 以内で入力してください。）").arg(m_nDecimals);
+            return QStringLiteral("整数部下 %1桁 はゼロで入力してください。").arg(-m_nDecimals);
+        return QStringLiteral("少数桁がオーバーしています。\n\n（少数 %1桁 以内で入力してください。）").arg(m_nDecimals);
     default:
         return {};
     }

@@ -252,8 +252,8 @@ void CDrawTimeAccGal::DrawAxes()
     DrawYGrid();
     DrawXLabels(QStringLiteral("%.0f"));
     DrawYLabels();
-    DrawXTitle(QStringLiteral(u"時間 (sec)"));
-    DrawYTitle(QStringLiteral(u"加速度 (gal)"));
+    DrawXTitle(QStringLiteral("時間 (sec)"));
+    DrawYTitle(QStringLiteral("加速度 (gal)"));
 }
 
 void CDrawTimeAccGal::DrawCurve(int penWidth, COLORREF colour)
@@ -643,7 +643,7 @@ void CDrawFreqAccSpec::DrawPeriodAxes(bool log, double linMin, double linMax, do
         DrawXLabels(QStringLiteral("%.1f"));
     }
     DrawYLabels();
-    DrawXTitle(QStringLiteral(u"周期T (sec)"));
+    DrawXTitle(QStringLiteral("周期T (sec)"));
     DrawYTitle(yTitle);
     DrawLegend(legend);
 }
@@ -661,7 +661,7 @@ void CDrawFreqAccSpec::SpectrumAxesFromDataMax()
     }
     DrawPeriodAxes(s.m_bSpecLogAxis != 0, s.m_dSpecPeriodMin, s.m_dSpecPeriodMax, s.m_dSpecPeriodPitch,
                    s.m_dSpecPeriodLogMin, s.m_dSpecPeriodLogMax, s.m_dSpecAccPitch,
-                   QStringLiteral(u"加速度応答スペクトルS (gal)"), QStringLiteral(u"減衰定数 h=5%"));
+                   QStringLiteral("加速度応答スペクトルS (gal)"), QStringLiteral("減衰定数 h=5%"));
 }
 
 void CDrawFreqAccSpec::DrawSpectrumAxes(bool keepYMax)
@@ -719,7 +719,7 @@ void CDrawFourier::DrawAxes()
     const GraphSettings& s = Settings();
     DrawPeriodAxes(s.m_bFourierLogAxis != 0, s.m_dFourierPeriodMin, s.m_dFourierPeriodMax, s.m_dFourierPeriodPitch,
                    s.m_dFourierPeriodLogMin, s.m_dFourierPeriodLogMax, s.m_dFourierAmpPitch,
-                   QStringLiteral(u"フーリエスペクトル (gal・sec)"), QStringLiteral(u"フィルタなし"));
+                   QStringLiteral("フーリエスペクトル (gal・sec)"), QStringLiteral("フィルタなし"));
 }
 
 void CDrawFourier::DrawCurve(int penWidth, COLORREF colour)

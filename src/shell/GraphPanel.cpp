@@ -49,7 +49,7 @@ void CGraphPanel::InitCopyButton(CExpButton* button)
     if (!button) return;
     button->m_bChecked = false;
     torva::SetPictureFaces(*button, kCopyFace, kCopyFacePressed);
-    button->setToolTip(torva::ToQString(u"グラフの画像コピー"));
+    button->setToolTip(QStringLiteral("グラフの画像コピー"));
 }
 
 void CGraphPanel::InitSettingsButton(CExpButton* button)
@@ -58,7 +58,7 @@ void CGraphPanel::InitSettingsButton(CExpButton* button)
     if (!button) return;
     button->m_bChecked = false;
     torva::SetPictureFaces(*button, kSettingsFace, kSettingsFacePressed);
-    button->setToolTip(torva::ToQString(u"描画設定"));
+    button->setToolTip(QStringLiteral("描画設定"));
 }
 
 void CGraphPanel::Refresh()

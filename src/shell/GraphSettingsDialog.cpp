@@ -105,11 +105,6 @@ void MakeNumberCell(CSpread7& grid, int column, int row, int decimals, double mi
     grid.SetTypeNumberMax(maximum);
 }
 
-QString Tr(const char16_t* text)
-{
-    return torva::ToQString(text);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -117,14 +112,14 @@ QString Tr(const char16_t* text)
 
 CDlgGraphEditBase::CDlgGraphEditBase(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(Tr(u"描画設定"));
+    setWindowTitle(QStringLiteral("描画設定"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    m_chkAuto = new QCheckBox(Tr(u"各グラフの自動調整を有効にする"), this);
+    m_chkAuto = new QCheckBox(QStringLiteral("各グラフの自動調整を有効にする"), this);
     connect(m_chkAuto, &QCheckBox::clicked, this, [this] { OnBnClickedAutoAdjust(); });
-    m_btnOk = MakeButton(Tr(u"OK"));
+    m_btnOk = MakeButton(QStringLiteral("OK"));
     m_btnOk->setDefault(true);
     connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    m_btnCancel = MakeButton(Tr(u"キャンセル"));
+    m_btnCancel = MakeButton(QStringLiteral("キャンセル"));
     torva::SetControlId(m_btnCancel, torva::kIdCancel);
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
@@ -210,9 +205,9 @@ CSpread7* CDlgGraphEditBase::MakeRangeGrid(const QString& xCaption, const QStrin
     auto* grid = new CSpread7(this);
     grid->SetMaxCols(3);
     grid->SetMaxRows(2);
-    grid->SetCellText(1, CSpread7::kHeader, Tr(u"最小値"));
-    grid->SetCellText(2, CSpread7::kHeader, Tr(u"最大値"));
-    grid->SetCellText(3, CSpread7::kHeader, Tr(u"ピッチ"));
+    grid->SetCellText(1, CSpread7::kHeader, QStringLiteral("最小値"));
+    grid->SetCellText(2, CSpread7::kHeader, QStringLiteral("最大値"));
+    grid->SetCellText(3, CSpread7::kHeader, QStringLiteral("ピッチ"));
     grid->SetCellText(CSpread7::kHeader, 1, xCaption);
     grid->SetCellText(CSpread7::kHeader, 2, yCaption);
     grid->SetShadowColor(kHeaderColor);
@@ -230,7 +225,7 @@ CSpread7* CDlgGraphEditBase::MakeColorGrid(const QStringList& columns, int rows)
     grid->SetLockBackColor(kColorGridLockColor);
     grid->SetColumnsLock({1, 1, 1, rows}, true);
     // The graph names change with the axes; the first column takes the longest of them.
-    grid->SetColWidth(1, QFontMetrics(grid->font()).horizontalAdvance(Tr(u"周波数-加速度応答スペクトル(対数)")) + 12);
+    grid->SetColWidth(1, QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("周波数-加速度応答スペクトル(対数)")) + 12);
     grid->SetColWidth(2, 110);
     if (columns.size() > 2) grid->SetColWidth(3, 110);
     return grid;
@@ -314,9 +309,9 @@ bool CDlgGraphEditBase::TakeRangeRow(CSpread7& grid, int row, double& storedMin,
 QString CDlgGraphEditBase::PeriodGraphName(PeriodGraph graph) const
 {
     if (graph == PeriodGraph::Spectrum) {
-        return m_pSettings->m_bSpecLogAxis ? Tr(u"周期-加速度応答スペクトル(対数)") : Tr(u"周期-加速度応答スペクトル");
+        return m_pSettings->m_bSpecLogAxis ? QStringLiteral("周期-加速度応答スペクトル(対数)") : QStringLiteral("周期-加速度応答スペクトル");
     }
-    return m_pSettings->m_bFourierLogAxis ? Tr(u"フーリエスペクトル(対数)") : Tr(u"フーリエスペクトル");
+    return m_pSettings->m_bFourierLogAxis ? QStringLiteral("フーリエスペクトル(対数)") : QStringLiteral("フーリエスペクトル");
 }
 
 void CDlgGraphEditBase::SetupPeriodGrid(CSpread7& grid, PeriodGraph graph)
@@ -326,7 +321,7 @@ void CDlgGraphEditBase::SetupPeriodGrid(CSpread7& grid, PeriodGraph graph)
     const bool logAxis = (spectrum ? s.m_bSpecLogAxis : s.m_bFourierLogAxis) != 0;
     grid.SetCellText(CSpread7::kHeader, CSpread7::kHeader, PeriodGraphName(graph));
     if (logAxis) {
-        grid.SetCellText(CSpread7::kHeader, 1, Tr(u"周期T (sec) (×10^n)"));
+        grid.SetCellText(CSpread7::kHeader, 1, QStringLiteral("周期T (sec) (×10^n)"));
         MakeNumberCell(grid, 1, 1, 0, -10.0, 10.0);
         MakeNumberCell(grid, 2, 1, 0, -10.0, 10.0);
         SetNumber(grid, 1, 1, std::log10(spectrum ? s.m_dSpecPeriodLogMin : s.m_dFourierPeriodLogMin));
@@ -335,10 +330,10 @@ void CDlgGraphEditBase::SetupPeriodGrid(CSpread7& grid, PeriodGraph graph)
         grid.SetCol(3);
         grid.SetCellType(CSpread7::TypeText);
         grid.SetTypeHAlign(CSpread7::AlignCenter);
-        grid.SetCellText(3, 1, Tr(u"対数"));
+        grid.SetCellText(3, 1, QStringLiteral("対数"));
         grid.SetColumnsLock({3, 3, 1, 1}, true);
     } else {
-        grid.SetCellText(CSpread7::kHeader, 1, Tr(u"周期T (sec)"));
+        grid.SetCellText(CSpread7::kHeader, 1, QStringLiteral("周期T (sec)"));
         MakeNumberCell(grid, 1, 1, 2, 0.0, 10000.0);
         MakeNumberCell(grid, 2, 1, 2, 0.0, 10000.0);
         MakeNumberCell(grid, 3, 1, 1, 0.1, 10.0);
@@ -393,11 +388,11 @@ CDlgGraphEdit::CDlgGraphEdit(QWidget* parent) : CDlgGraphEdit(parent, false) {}
 
 CDlgGraphEdit::CDlgGraphEdit(QWidget* parent, bool visualColours) : CDlgGraphEditBase(parent)
 {
-    m_gridTime = MakeRangeGrid(Tr(u"時間 (sec)"), Tr(u"加速度 (gal)"));
-    m_gridSpectrum = MakeRangeGrid(Tr(u"固有周期T (sec) (×10^n)"), Tr(u"加速度応答スペクトルS (gal)"));
-    m_gridSpectrum->SetCellText(3, 1, Tr(u"対数"));
-    m_gridFourier = MakeRangeGrid(Tr(u"周期T (sec) (×10^n)"), Tr(u"フーリエスペクトル (gal･sec)"));
-    m_gridFourier->SetCellText(3, 1, Tr(u"対数"));
+    m_gridTime = MakeRangeGrid(QStringLiteral("時間 (sec)"), QStringLiteral("加速度 (gal)"));
+    m_gridSpectrum = MakeRangeGrid(QStringLiteral("固有周期T (sec) (×10^n)"), QStringLiteral("加速度応答スペクトルS (gal)"));
+    m_gridSpectrum->SetCellText(3, 1, QStringLiteral("対数"));
+    m_gridFourier = MakeRangeGrid(QStringLiteral("周期T (sec) (×10^n)"), QStringLiteral("フーリエスペクトル (gal･sec)"));
+    m_gridFourier->SetCellText(3, 1, QStringLiteral("対数"));
     // Cells whose type the reload leaves alone: the time grid and the step and Fourier value cells.
     for (int r = 1; r <= 2; ++r) {
         for (int c = 1; c <= 3; ++c) MakeNumberCell(*m_gridTime, c, r, 4, -100000.0, 100000.0);
@@ -405,22 +400,22 @@ CDlgGraphEdit::CDlgGraphEdit(QWidget* parent, bool visualColours) : CDlgGraphEdi
     MakeNumberCell(*m_gridSpectrum, 3, 2, 4, 0.0, 100000.0);
     for (int c = 1; c <= 3; ++c) MakeNumberCell(*m_gridFourier, c, 2, c == 3 ? 4 : 2, 0.0, 100000.0);
 
-    m_chkLogSpectrum = new QCheckBox(Tr(u"対数グラフにする"), this);
-    m_chkLogFourier = new QCheckBox(Tr(u"対数グラフにする"), this);
-    m_btnResetRange = MakeButton(Tr(u"初期範囲に戻す"));
-    m_btnResetColor = MakeButton(Tr(u"色のリセット"));
+    m_chkLogSpectrum = new QCheckBox(QStringLiteral("対数グラフにする"), this);
+    m_chkLogFourier = new QCheckBox(QStringLiteral("対数グラフにする"), this);
+    m_btnResetRange = MakeButton(QStringLiteral("初期範囲に戻す"));
+    m_btnResetColor = MakeButton(QStringLiteral("色のリセット"));
     const QStringList colourColumns = visualColours
-        ? QStringList{Tr(u"グラフ"), Tr(u"原種波形の色"), Tr(u"調整後波形の色")}
-        : QStringList{Tr(u"グラフ"), Tr(u"色")};
+        ? QStringList{QStringLiteral("グラフ"), QStringLiteral("原種波形の色"), QStringLiteral("調整後波形の色")}
+        : QStringList{QStringLiteral("グラフ"), QStringLiteral("色")};
     m_gridColor = MakeColorGrid(colourColumns, 3);
-    m_gridColor->SetCellText(1, 1, Tr(u"時間-加速度"));
-    m_gridColor->SetCellText(1, 2, Tr(u"周波数-加速度応答スペクトル(対数)"));
-    m_gridColor->SetCellText(1, 3, Tr(u"フーリエスペクトル"));
+    m_gridColor->SetCellText(1, 1, QStringLiteral("時間-加速度"));
+    m_gridColor->SetCellText(1, 2, QStringLiteral("周波数-加速度応答スペクトル(対数)"));
+    m_gridColor->SetCellText(1, 3, QStringLiteral("フーリエスペクトル"));
 
     FitGridsToContents({m_gridTime, m_gridSpectrum, m_gridFourier}, kWidestRangeCell, kWidestRangeCorner);
     FitGridsToContents({m_gridColor}, QString());
 
-    auto* rangeGroup = new QGroupBox(Tr(u"グラフ表示範囲"), this);
+    auto* rangeGroup = new QGroupBox(QStringLiteral("グラフ表示範囲"), this);
     auto* rangeLayout = new QGridLayout(rangeGroup);
     rangeLayout->addWidget(m_gridTime, 0, 0);
     rangeLayout->addWidget(m_gridSpectrum, 1, 0);
@@ -429,7 +424,7 @@ CDlgGraphEdit::CDlgGraphEdit(QWidget* parent, bool visualColours) : CDlgGraphEdi
     rangeLayout->addWidget(m_chkLogFourier, 2, 1, Qt::AlignTop);
     rangeLayout->addWidget(m_btnResetRange, 3, 1);
 
-    m_groupColor = new QGroupBox(Tr(u"色の設定"), this);
+    m_groupColor = new QGroupBox(QStringLiteral("色の設定"), this);
     auto* colourLayout = new QGridLayout(m_groupColor);
     colourLayout->addWidget(m_gridColor, 0, 0, 2, 1);
     AddColourHints(*colourLayout, visualColours ? 2 : 1);
@@ -458,8 +453,8 @@ CDlgGraphEdit::CDlgGraphEdit(QWidget* parent, bool visualColours) : CDlgGraphEdi
 
 void CDlgGraphEdit::OnInitDialog()
 {
-    m_gridTime->SetCellText(CSpread7::kHeader, CSpread7::kHeader, Tr(u"グラフ(時間-平均応答加速度)"));
-    m_gridColor->SetCellText(1, 1, Tr(u"時間-平均応答加速度"));
+    m_gridTime->SetCellText(CSpread7::kHeader, CSpread7::kHeader, QStringLiteral("グラフ(時間-平均応答加速度)"));
+    m_gridColor->SetCellText(1, 1, QStringLiteral("時間-平均応答加速度"));
     CDlgGraphEditBase::OnInitDialog();
 }
 
@@ -560,14 +555,14 @@ CDlgGraphEditAccSpec::CDlgGraphEditAccSpec(QWidget* parent) : CDlgGraphEditAccSp
 
 CDlgGraphEditAccSpec::CDlgGraphEditAccSpec(QWidget* parent, bool withColours) : CDlgGraphEditBase(parent)
 {
-    m_gridRange = MakeRangeGrid(Tr(u"固有周期T (sec) (×10^n)"), Tr(u"加速度応答スペクトルS (gal)"));
-    m_gridRange->SetCellText(3, 1, Tr(u"対数"));
+    m_gridRange = MakeRangeGrid(QStringLiteral("固有周期T (sec) (×10^n)"), QStringLiteral("加速度応答スペクトルS (gal)"));
+    m_gridRange->SetCellText(3, 1, QStringLiteral("対数"));
     MakeNumberCell(*m_gridRange, 3, 2, 4, 0.0, 100000.0);
-    m_chkLog = new QCheckBox(Tr(u"対数グラフにする"), this);
-    m_btnResetRange = MakeButton(Tr(u"初期範囲に戻す"));
+    m_chkLog = new QCheckBox(QStringLiteral("対数グラフにする"), this);
+    m_btnResetRange = MakeButton(QStringLiteral("初期範囲に戻す"));
     FitGridsToContents({m_gridRange}, kWidestRangeCell, kWidestRangeCorner);
 
-    auto* rangeGroup = new QGroupBox(Tr(u"グラフ表示範囲"), this);
+    auto* rangeGroup = new QGroupBox(QStringLiteral("グラフ表示範囲"), this);
     auto* rangeLayout = new QGridLayout(rangeGroup);
     rangeLayout->addWidget(m_gridRange, 0, 0);
     rangeLayout->addWidget(m_chkLog, 0, 1, Qt::AlignTop);
@@ -577,10 +572,10 @@ CDlgGraphEditAccSpec::CDlgGraphEditAccSpec(QWidget* parent, bool withColours) : 
     layout->addWidget(m_chkAuto);
     layout->addWidget(rangeGroup);
     if (withColours) {
-        m_gridColor = MakeColorGrid({Tr(u"グラフ"), Tr(u"色")}, 1);
+        m_gridColor = MakeColorGrid({QStringLiteral("グラフ"), QStringLiteral("色")}, 1);
         FitGridsToContents({m_gridColor}, QString());
-        m_btnResetColor = MakeButton(Tr(u"色のリセット"));
-        auto* colourGroup = new QGroupBox(Tr(u"色の設定"), this);
+        m_btnResetColor = MakeButton(QStringLiteral("色のリセット"));
+        auto* colourGroup = new QGroupBox(QStringLiteral("色の設定"), this);
         auto* colourLayout = new QGridLayout(colourGroup);
         colourLayout->addWidget(m_gridColor, 0, 0, 2, 1);
         AddColourHints(*colourLayout, 1);

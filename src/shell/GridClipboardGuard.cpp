@@ -40,8 +40,8 @@ void RefuseClipboardEdits(QWidget* grid)
 
 void TellClipboardRefused(ClipboardEdit edit)
 {
-    MessageBox(edit == ClipboardEdit::Paste ? QStringLiteral(u"この表には貼り付けできません。")
-                                            : QStringLiteral(u"この表では切り取りできません。"),
+    MessageBox(edit == ClipboardEdit::Paste ? QStringLiteral("この表には貼り付けできません。")
+                                            : QStringLiteral("この表では切り取りできません。"),
                MessageIcon::Warning);
 }
 

@@ -215,8 +215,7 @@ void CKestruneApp::OnSettingWaveAdjust()
 
 void CKestruneApp::OnClearMapCache()
 {
-    const QString question = QStringLiteral(
-        "地図画像キャッシュをクリアします。\n以下の影響がありますがよろしいですか。\n\n"
+    const QString question = QStringLiteral("地図画像キャッシュをクリアします。\n以下の影響がありますがよろしいですか。\n\n"
         "・地図画像を国土地理院から再度取得します。");
     if (torva::MessageBox(question, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;

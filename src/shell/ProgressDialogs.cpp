@@ -13,7 +13,7 @@
 #include "shell/UiServices.h"
 
 CDlgNowCalc::CDlgNowCalc(QWidget* parent)
-    : CDlgNowCalc(parent, torva::ToQString(u"計算中"), torva::ToQString(u"振幅調整の計算中です。"))
+    : CDlgNowCalc(parent, QStringLiteral("計算中"), QStringLiteral("振幅調整の計算中です。"))
 {
 }
 
@@ -50,7 +50,7 @@ void CDlgNowCalc::OfferCancel(torva::CancelFlag* flag)
     const int buttonWidth = torva::DluX(50);
     const int buttonHeight = torva::DluY(14);
     const int top = torva::DluY(36) - torva::DluY(4);
-    m_btnCancel = new QPushButton(torva::ToQString(u"キャンセル"), this);
+    m_btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     // Enter must not press it: the dialog has no default button.
     m_btnCancel->setAutoDefault(false);
     m_btnCancel->setDefault(false);
@@ -101,12 +101,12 @@ void CDlgNowCalc::timerEvent(QTimerEvent* event)
 void CDlgNowCalc::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 CDlgNowCalcAccSpec::CDlgNowCalcAccSpec(QWidget* parent)
-    : CDlgNowCalc(parent, torva::ToQString(u"計算中"), torva::ToQString(u"加速度応答スペクトルの計算中です。"))
+    : CDlgNowCalc(parent, QStringLiteral("計算中"), QStringLiteral("加速度応答スペクトルの計算中です。"))
 {
 }
 
 CDlgNowGetFault::CDlgNowGetFault(QWidget* parent)
-    : CDlgNowCalc(parent, torva::ToQString(u"断層データの取得中"),
-                  torva::ToQString(u"J-SHISから断層データの取得中です。"))
+    : CDlgNowCalc(parent, QStringLiteral("断層データの取得中"),
+                  QStringLiteral("J-SHISから断層データの取得中です。"))
 {
 }

@@ -355,7 +355,7 @@ void CSpread7::PasteText(const QString& text, int column, int row)
 {
     const CSpread7Model::PasteResult result = m_model->PasteText(column - 1, row - 1, text);
     if (!result.refusal.isEmpty()) {
-        torva::MessageBox(QStringLiteral(u"%1 行 %2 列目: %3\n貼り付けを中止しました。")
+        torva::MessageBox(QStringLiteral("%1 行 %2 列目: %3\n貼り付けを中止しました。")
                               .arg(result.refusedRow + 1)
                               .arg(result.refusedColumn + 1)
                               .arg(result.refusal),
@@ -366,9 +366,9 @@ void CSpread7::PasteText(const QString& text, int column, int row)
         emit CellChanged(c + 1, r + 1);
     QStringList leftOut;
     if (result.linesLeftOut > 0)
-        leftOut << QStringLiteral(u"表に入りきらない %1 行は貼り付けませんでした。").arg(result.linesLeftOut);
+        leftOut << QStringLiteral("表に入りきらない %1 行は貼り付けませんでした。").arg(result.linesLeftOut);
     if (result.columnsLeftOut > 0)
-        leftOut << QStringLiteral(u"表に入りきらない %1 列は貼り付けませんでした。").arg(result.columnsLeftOut);
+        leftOut << QStringLiteral("表に入りきらない %1 列は貼り付けませんでした。").arg(result.columnsLeftOut);
     if (!leftOut.isEmpty())
         torva::MessageBox(leftOut.join(u'\n'), torva::MessageIcon::Warning);
 }

@@ -380,14 +380,14 @@ std::optional<QString> CSpread7Model::NumberCellText(int c, int r, const QString
     double v = 0.0;
     if (!torva::ReadNormalizedNumberText(normalized, v)) {
         if (refusal)
-            *refusal = QStringLiteral(u"「%1」は数値ではありません。").arg(text.trimmed());
+            *refusal = QStringLiteral("「%1」は数値ではありません。").arg(text.trimmed());
         return std::nullopt;
     }
     if ((a.numMin && v < *a.numMin) || (a.numMax && v > *a.numMax)) {
         if (refusal) {
-            *refusal = QStringLiteral(u"%1 は入力できる範囲の外です。").arg(normalized);
+            *refusal = QStringLiteral("%1 は入力できる範囲の外です。").arg(normalized);
             if (a.numMin && a.numMax)
-                *refusal += QStringLiteral(u"\n%1 から %2 までの数値を入力してください。")
+                *refusal += QStringLiteral("\n%1 から %2 までの数値を入力してください。")
                                 .arg(BoundText(*a.numMin, a), BoundText(*a.numMax, a));
         }
         return std::nullopt;
@@ -405,7 +405,7 @@ std::optional<QString> CSpread7Model::CellInput(int c, int r, const QString& tex
         if (text.isEmpty() || (a.combo && a.combo->contains(text)))
             return text;
         if (refusal)
-            *refusal = QStringLiteral(u"「%1」は選べる値にありません。").arg(text);
+            *refusal = QStringLiteral("「%1」は選べる値にありません。").arg(text);
         return std::nullopt;
     case Spread7Cells::TypeNumber:
         return NumberCellText(c, r, text, refusal);

@@ -299,7 +299,7 @@ void CWaveEditPanel::PasteRows(std::vector<double>& samples)
     const int r1 = start.y();
     const SampleBlock block = ReadSampleBlock(QApplication::clipboard()->text(), start.x());
     if (block.badLine) {
-        torva::MessageBox(QStringLiteral(u"%1 行目の加速度が数値ではありません。\n貼り付けを中止しました。")
+        torva::MessageBox(QStringLiteral("%1 行目の加速度が数値ではありません。\n貼り付けを中止しました。")
                               .arg(r1 + block.badLine - 1),
                           torva::MessageIcon::Warning);
     } else if (!block.samples.empty()) {
@@ -335,7 +335,7 @@ void CWaveEditPanel::PasteSamples(const SampleBlock& block, int firstRow)
     const int newRows = std::max(rows, firstRow + fitting - 1);
     if (!torva::IsWaveSampleCountAllowed(static_cast<std::size_t>(newRows))) {
         torva::MessageBox(torva::ToQString(torva::WaveSampleLimitReason()) +
-                              QStringLiteral(u"。\n貼り付けを中止しました。"),
+                              QStringLiteral("。\n貼り付けを中止しました。"),
                           torva::MessageIcon::Warning);
         return;
     }
@@ -356,8 +356,8 @@ void CWaveEditPanel::PasteSamples(const SampleBlock& block, int firstRow)
         if (sample) m_gridSamples[static_cast<std::size_t>(firstRow + i - 1)] = *sample;
     }
     if (fitting < lines) {
-        torva::MessageBox(QStringLiteral(u"一度の貼り付けで増やせる行は %1 行までです。\n"
-                                         u"%2 行を貼り付け、残りの %3 行は貼り付けませんでした。")
+        torva::MessageBox(QStringLiteral("一度の貼り付けで増やせる行は %1 行までです。\n"
+                                         "%2 行を貼り付け、残りの %3 行は貼り付けませんでした。")
                               .arg(kMaxPasteRows)
                               .arg(fitting)
                               .arg(lines - fitting),
@@ -403,7 +403,7 @@ bool CWaveEditPanel::CheckTimeStep()
     const QString text = m_pTimeStepEdit->text();
     const int value = text.isEmpty() ? kNoInteger : torva::LeadingInt(text);
     if (value != kNoInteger) return true;
-    torva::MessageBox(torva::ToQString(u"時間間隔の入力エラーです。"), torva::MessageIcon::Warning);
+    torva::MessageBox(QStringLiteral("時間間隔の入力エラーです。"), torva::MessageIcon::Warning);
     m_pTimeStepEdit->setText(m_pTimeStepEdit->GetSavedText());
     m_pTimeStepEdit->setFocus();
     return false;

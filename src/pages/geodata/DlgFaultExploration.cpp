@@ -55,12 +55,12 @@ QPushButton* Button(const char16_t* text, int id)
 
 CDlgFaultExploration::CDlgFaultExploration(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral(u"断層APIパラメータ設定"));
+    setWindowTitle(QStringLiteral("断層APIパラメータ設定"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* root = new QVBoxLayout(this);
 
-    auto* threshold = new QGroupBox(QStringLiteral(u"超過確率しきい震度"));
+    auto* threshold = new QGroupBox(QStringLiteral("超過確率しきい震度"));
     auto* thresholdRow = new QHBoxLayout(threshold);
     m_groupThreshold = new QButtonGroup(this);
     m_radioThreshold[0] = Radio(u"震度5弱", IDC_THRESHOLD_5L, m_groupThreshold, 0, thresholdRow);
@@ -70,14 +70,14 @@ CDlgFaultExploration::CDlgFaultExploration(QWidget* parent) : QDialog(parent)
     root->addWidget(threshold);
 
     auto* paramRow = new QHBoxLayout;
-    paramRow->addWidget(new QLabel(QStringLiteral(u"評価パラメータ(カタストロフ重視度)")));
+    paramRow->addWidget(new QLabel(QStringLiteral("評価パラメータ(カタストロフ重視度)")));
     m_editParam = new CExpEdit;
     torva::SetControlId(m_editParam, IDC_PARAM);
     paramRow->addWidget(m_editParam);
-    paramRow->addWidget(new QLabel(QStringLiteral(u"(-1.0≦評価パラメータ≦1.0)")));
+    paramRow->addWidget(new QLabel(QStringLiteral("(-1.0≦評価パラメータ≦1.0)")));
     root->addLayout(paramRow);
 
-    auto* scenario = new QGroupBox(QStringLiteral(u"想定地震コード"));
+    auto* scenario = new QGroupBox(QStringLiteral("想定地震コード"));
     auto* scenarioRow = new QHBoxLayout(scenario);
     m_groupScenario = new QButtonGroup(this);
     m_radioScenario[0] = Radio(u"条件付超過確率", IDC_SCENARIO_C, m_groupScenario, 0, scenarioRow);
@@ -85,22 +85,22 @@ CDlgFaultExploration::CDlgFaultExploration(QWidget* parent) : QDialog(parent)
     root->addWidget(scenario);
 
     auto* versions = new QGridLayout;
-    versions->addWidget(new QLabel(QStringLiteral(u"地図バージョン (被害地検索)")), 0, 0);
+    versions->addWidget(new QLabel(QStringLiteral("地図バージョン (被害地検索)")), 0, 0);
     m_comboDamage = new QComboBox;
     torva::SetControlId(m_comboDamage, IDC_DAMAGE_VERSION);
     versions->addWidget(m_comboDamage, 0, 1);
-    versions->addWidget(new QLabel(QStringLiteral(u"地図バージョン (地震活動モデル)")), 1, 0);
+    versions->addWidget(new QLabel(QStringLiteral("地図バージョン (地震活動モデル)")), 1, 0);
     m_comboModel = new QComboBox;
     torva::SetControlId(m_comboModel, IDC_MODEL_VERSION);
     versions->addWidget(m_comboModel, 1, 1);
     root->addLayout(versions);
 
-    auto* caseBox = new QGroupBox(QStringLiteral(u"確率ケース"));
+    auto* caseBox = new QGroupBox(QStringLiteral("確率ケース"));
     auto* caseRow = new QHBoxLayout(caseBox);
     m_groupCase = new QButtonGroup(this);
     m_radioCase[0] = Radio(u"平均ケース", IDC_CASE_AVR, m_groupCase, 0, caseRow);
     m_radioCase[1] = Radio(u"最大ケース", IDC_CASE_MAX, m_groupCase, 1, caseRow);
-    auto* periodBox = new QGroupBox(QStringLiteral(u"発生確率評価期間"));
+    auto* periodBox = new QGroupBox(QStringLiteral("発生確率評価期間"));
     auto* periodRow = new QHBoxLayout(periodBox);
     m_groupPeriod = new QButtonGroup(this);
     m_radioPeriod[0] = Radio(u"30年", IDC_PERIOD_30, m_groupPeriod, 0, periodRow);
@@ -171,8 +171,8 @@ void CDlgFaultExploration::OnInitDialog()
 
     m_comboDamage->clear();
     m_comboModel->clear();
-    m_comboModel->addItem(QStringLiteral(u"2021年版"));
-    m_comboModel->addItem(QStringLiteral(u"2020年版"));
+    m_comboModel->addItem(QStringLiteral("2021年版"));
+    m_comboModel->addItem(QStringLiteral("2020年版"));
     for (const char16_t* entry : kDamageEntries) {
         m_comboDamage->addItem(QString::fromUtf16(entry));
         m_comboModel->addItem(QString::fromUtf16(entry));
@@ -242,7 +242,7 @@ void CDlgFaultExploration::OnKillfocusParam()
     m_bParamRefused = false;
     if (m_editParam->text().isEmpty()) {
         m_bParamRefused = true;
-        torva::MessageBox(QStringLiteral(u"入力エラーです。"), torva::MessageIcon::Warning);
+        torva::MessageBox(QStringLiteral("入力エラーです。"), torva::MessageIcon::Warning);
         m_editParam->setText(m_editParam->GetSavedText());
         m_editParam->m_bChanged = false;
         m_editParam->setFocus(Qt::OtherFocusReason);
@@ -296,7 +296,7 @@ bool CDlgFaultExploration::CheckChoices()
     };
     for (const auto& c : choices) {
         if (!InRange(c.value, 0, c.last)) {
-            torva::MessageBox(QStringLiteral(u"%1を選択してください。").arg(QString::fromUtf16(c.name)),
+            torva::MessageBox(QStringLiteral("%1を選択してください。").arg(QString::fromUtf16(c.name)),
                               torva::MessageIcon::Warning);
             return false;
         }

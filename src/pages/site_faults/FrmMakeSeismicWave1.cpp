@@ -123,7 +123,7 @@ void CFrmMakeSeismicWave1::CreateControls()
     m_mapFrame = new CFaultMapFrame(this, this);
     m_mapFrame->setGeometry(DluRect(7, 7, 300, 232));
     m_lblAttribution = new QLabel(
-        QString::fromUtf8("この地図は国土地理院発行の地理院タイル『標準地図』を使用しています。\n地理院タイル利用規約 ") +
+        QStringLiteral("この地図は国土地理院発行の地理院タイル『標準地図』を使用しています。\n地理院タイル利用規約 ") +
             torva::SettingTileTerms(),
         this);
     m_lblAttribution->setGeometry(DluRect(7, 240, 300, 24));
@@ -135,27 +135,27 @@ void CFrmMakeSeismicWave1::CreateControls()
     m_gridPlane = new CSpread7(this);
     m_gridPlane->setGeometry(DluRect(502, 7, 120, 40));
 
-    auto* group = new QGroupBox(QString::fromUtf8("断層データの取得方法"), this);
+    auto* group = new QGroupBox(QStringLiteral("断層データの取得方法"), this);
     group->setGeometry(DluRect(315, 54, 345, 74));
-    m_radioRanking = new QRadioButton(QString::fromUtf8("現場位置に影響の大きい断層を取得"), group);
+    m_radioRanking = new QRadioButton(QStringLiteral("現場位置に影響の大きい断層を取得"), group);
     m_radioRanking->setGeometry(DluRect(8, 12, 160, 12));
     m_btnHelpRanking = PictureButton(group, 378, 377);
     m_btnHelpRanking->setText(QStringLiteral("?"));
     m_btnHelpRanking->setGeometry(DluRect(170, 11, 14, 14));
-    m_radioRange = new QRadioButton(QString::fromUtf8("探索範囲内の断層を取得"), group);
+    m_radioRange = new QRadioButton(QStringLiteral("探索範囲内の断層を取得"), group);
     m_radioRange->setGeometry(DluRect(8, 28, 120, 12));
-    auto* rangeText = new QLabel(QString::fromUtf8("探索範囲"), group);
+    auto* rangeText = new QLabel(QStringLiteral("探索範囲"), group);
     rangeText->setGeometry(DluRect(130, 29, 36, 10));
     m_editRange = new CExpEdit(group);
     m_editRange->setGeometry(DluRect(168, 27, 50, 13));
     auto* km = new QLabel(QStringLiteral("km"), group);
     km->setGeometry(DluRect(221, 29, 20, 10));
-    m_btnFetch = new QPushButton(QString::fromUtf8("断層データを取得"), group);
+    m_btnFetch = new QPushButton(QStringLiteral("断層データを取得"), group);
     m_btnFetch->setGeometry(DluRect(8, 48, 90, 16));
     m_btnApiSettings = PictureButton(group, 385, 384);
-    m_btnApiSettings->setToolTip(QString::fromUtf8("J-SHIS APIのパラメータ"));
+    m_btnApiSettings->setToolTip(QStringLiteral("J-SHIS APIのパラメータ"));
     m_btnApiSettings->setGeometry(DluRect(102, 47, 18, 18));
-    m_lblOffline = new QLabel(QString::fromUtf8("オフラインではデータを取得できません。"), group);
+    m_lblOffline = new QLabel(QStringLiteral("オフラインではデータを取得できません。"), group);
     m_lblOffline->setGeometry(DluRect(126, 51, 180, 10));
     m_lblOffline->setStyleSheet(QStringLiteral("color: #c00000"));
     auto* hidden = new QPushButton(group);  // kept hidden, no handler
@@ -167,7 +167,7 @@ void CFrmMakeSeismicWave1::CreateControls()
     m_gridRange->setGeometry(DluRect(7, 266, 653, 150));
     m_gridRange->hide();
 
-    m_btnNext = new QPushButton(QString::fromUtf8("距離減衰の計算"), this);
+    m_btnNext = new QPushButton(QStringLiteral("距離減衰の計算"), this);
     m_btnNext->setGeometry(DluRect(560, 421, 84, 16));
     m_btnHelpAttenuation = PictureButton(this, 378, 377);
     m_btnHelpAttenuation->setText(QStringLiteral("?"));
@@ -202,18 +202,18 @@ void CFrmMakeSeismicWave1::InitForm()
 
     m_gridSite->SetMaxCols(3);
     m_gridSite->SetMaxRows(2);
-    m_gridSite->SetCellText(CSpread7::kHeader, CSpread7::kHeader, QString::fromUtf8("現場位置(°)"));
+    m_gridSite->SetCellText(CSpread7::kHeader, CSpread7::kHeader, QStringLiteral("現場位置(°)"));
     const char* siteColumns[] = {"度", "分", "秒"};
     for (int c = 1; c <= 3; ++c)
         m_gridSite->SetCellText(c, CSpread7::kHeader, QString::fromUtf8(siteColumns[c - 1]));
-    m_gridSite->SetCellText(CSpread7::kHeader, 1, QString::fromUtf8("北緯"));
-    m_gridSite->SetCellText(CSpread7::kHeader, 2, QString::fromUtf8("東経"));
+    m_gridSite->SetCellText(CSpread7::kHeader, 1, QStringLiteral("北緯"));
+    m_gridSite->SetCellText(CSpread7::kHeader, 2, QStringLiteral("東経"));
     m_gridPlane->SetMaxCols(1);
     m_gridPlane->SetMaxRows(2);
-    m_gridPlane->SetCellText(CSpread7::kHeader, CSpread7::kHeader, QString::fromUtf8("平面直角(km)"));
-    m_gridPlane->SetCellText(1, CSpread7::kHeader, QString::fromUtf8("値"));
-    m_gridPlane->SetCellText(CSpread7::kHeader, 1, QString::fromUtf8("X座標"));
-    m_gridPlane->SetCellText(CSpread7::kHeader, 2, QString::fromUtf8("Y座標"));
+    m_gridPlane->SetCellText(CSpread7::kHeader, CSpread7::kHeader, QStringLiteral("平面直角(km)"));
+    m_gridPlane->SetCellText(1, CSpread7::kHeader, QStringLiteral("値"));
+    m_gridPlane->SetCellText(CSpread7::kHeader, 1, QStringLiteral("X座標"));
+    m_gridPlane->SetCellText(CSpread7::kHeader, 2, QStringLiteral("Y座標"));
     for (CSpread7* g : {m_gridSite, m_gridPlane}) {
         for (int c = 1; c <= g->GetMaxCols(); ++c)
             g->SetColumnsLock({c, c});
@@ -413,13 +413,13 @@ void CFrmMakeSeismicWave1::OnBnClickedFaultApiSettings()
 
 void CFrmMakeSeismicWave1::OnBnClickedHelpRanking()
 {
-    torva::MessageBox(QString::fromUtf8("現場位置に影響が大きい断層のランキングが得られます。\n\n指定した現場位置に対して、地震動の超過確率をもとにランク付けして、断層名を表示します。評価方法に関してはマニュアルを参照してください。"),
+    torva::MessageBox(QStringLiteral("現場位置に影響が大きい断層のランキングが得られます。\n\n指定した現場位置に対して、地震動の超過確率をもとにランク付けして、断層名を表示します。評価方法に関してはマニュアルを参照してください。"),
                       torva::MessageIcon::Information);
 }
 
 void CFrmMakeSeismicWave1::OnBnClickedHelpAttenuation()
 {
-    torva::MessageBox(QString::fromUtf8("断層情報から加速度応答スペクトルを作成します。"), torva::MessageIcon::Information);
+    torva::MessageBox(QStringLiteral("断層情報から加速度応答スペクトルを作成します。"), torva::MessageIcon::Information);
 }
 
 void CFrmMakeSeismicWave1::OnBnClickedRankingMode()
@@ -434,7 +434,7 @@ void CFrmMakeSeismicWave1::OnBnClickedRangeMode() { OnBnClickedRankingMode(); }
 void CFrmMakeSeismicWave1::OnEnKillfocusSearchRange()
 {
     if (m_editRange->text().isEmpty()) {
-        torva::MessageBox(QString::fromUtf8("入力エラーです。"), torva::MessageIcon::Warning);
+        torva::MessageBox(QStringLiteral("入力エラーです。"), torva::MessageIcon::Warning);
         m_editRange->setText(m_editRange->GetSavedText());
         m_editRange->setFocus();
         return;
@@ -502,7 +502,7 @@ void CFrmMakeSeismicWave1::OnGridChange(CSpread7& grid, int column, int row)
     const double value = SpreadGetDouble(grid, column, row);
     if (torva::StoreEquivalentDistance(*m_pDoc, at.fault, at.segment, value) != torva::DistanceEdit::TooSmall)
         return;
-    torva::MessageBox(QString::fromUtf8("0.01より小さい値は入力できません。"), torva::MessageIcon::Warning);
+    torva::MessageBox(QStringLiteral("0.01より小さい値は入力できません。"), torva::MessageIcon::Warning);
     const std::vector<double>& distances = m_pDoc->m_vecFaults[static_cast<std::size_t>(at.fault)].m_vecEquivalentDistances;
     SpreadSetDouble(grid, column, row, 4, QString(), distances[static_cast<std::size_t>(at.segment)]);
 }
@@ -571,7 +571,7 @@ void CFrmMakeSeismicWave1::contextMenuEvent(QContextMenuEvent* event)
     for (CSpread7* g : {m_gridSite, m_gridPlane, m_gridRanking, m_gridRange}) {
         if (g->isVisible() && g->geometry().contains(g->parentWidget()->mapFrom(this, event->pos()))) {
             QMenu menu(this);
-            menu.addAction(QString::fromUtf8("コピー\tCtrl+C"), this, [this] { OnCopyGrid(); });
+            menu.addAction(QStringLiteral("コピー\tCtrl+C"), this, [this] { OnCopyGrid(); });
             menu.exec(event->globalPos());
             return;
         }

@@ -145,7 +145,7 @@ void CFrmMakeSeismicWave2::InitForm()
     m_btnHelp->m_bmpPressed = torva::LoadPicture(kHelpPressed);
     // Without its pictures the button shows its caption in the plain style.
     m_btnHelp->m_nStyle = m_btnHelp->m_bmpNormal.isNull() ? 0 : 7;
-    m_btnHelp->setText(ToQString(u"？"));
+    m_btnHelp->setText(QStringLiteral("？"));
     m_btnHelp->update();
     SetUpEquationGrid();
     SetUpSegmentGrid();
@@ -156,8 +156,8 @@ void CFrmMakeSeismicWave2::SetUpEquationGrid()
 {
     CSpread7& grid = *m_gridEquation;
     grid.SetMaxCols(2);
-    grid.SetCellText(1, CSpread7::kHeader, ToQString(u"距離減衰式"));
-    grid.SetCellText(2, CSpread7::kHeader, ToQString(u"選択"));
+    grid.SetCellText(1, CSpread7::kHeader, QStringLiteral("距離減衰式"));
+    grid.SetCellText(2, CSpread7::kHeader, QStringLiteral("選択"));
     grid.verticalHeader()->hide();
     grid.SetColWidth(1, 200);
     grid.SetColWidth(2, 50);
@@ -555,7 +555,7 @@ void CFrmMakeSeismicWave2::contextMenuEvent(QContextMenuEvent* event)
     if (!ContextMenuTarget(event->globalPos()))
         return;
     QMenu menu(this);
-    connect(menu.addAction(ToQString(u"コピー")), &QAction::triggered, this, &CFrmMakeSeismicWave2::OnCopyGrid);
+    connect(menu.addAction(QStringLiteral("コピー")), &QAction::triggered, this, &CFrmMakeSeismicWave2::OnCopyGrid);
     menu.exec(event->globalPos());
 }
 

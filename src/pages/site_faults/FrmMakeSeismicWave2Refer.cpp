@@ -7,11 +7,11 @@
 
 CFrmMakeSeismicWave2Refer::CFrmMakeSeismicWave2Refer(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(torva::ToQString(u"距離減衰式について"));
+    setWindowTitle(QStringLiteral("距離減衰式について"));
     constexpr int margin = 10;
     auto* picture = new torva::PictureControl(this, kPicture);
     picture->setGeometry(margin, margin, kPictureWidth, kPictureHeight);
-    m_btnClose = new QPushButton(torva::ToQString(u"閉じる"), this);
+    m_btnClose = new QPushButton(QStringLiteral("閉じる"), this);
     torva::SetControlId(m_btnClose, torva::kIdCancel);
     m_btnClose->setGeometry(margin + kPictureWidth - 90, 2 * margin + kPictureHeight, 90, 26);
     m_btnClose->setDefault(true);

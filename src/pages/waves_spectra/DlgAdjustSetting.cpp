@@ -26,7 +26,7 @@ QLabel* AddLabel(QWidget* parent, const char16_t* text, const QRect& rect)
 bool RefuseField(CExpEdit* edit, bool& refused)
 {
     refused = true;
-    torva::MessageBox(ToQString(u"入力エラーです。"), torva::MessageIcon::Warning);
+    torva::MessageBox(QStringLiteral("入力エラーです。"), torva::MessageIcon::Warning);
     edit->setText(edit->GetSavedText());
     edit->m_bChanged = false;
     edit->setFocus(Qt::OtherFocusReason);
@@ -37,7 +37,7 @@ bool RefuseField(CExpEdit* edit, bool& refused)
 
 CDlgAdjustSetting::CDlgAdjustSetting(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(ToQString(u"振幅調整の設定"));
+    setWindowTitle(QStringLiteral("振幅調整の設定"));
     setFixedSize(DluRect(0, 0, 170, 78).size());
     AddLabel(this, u"繰り返し回数", DluRect(10, 12, 60, 10));
     m_editIterations = new CExpEdit(this);
@@ -51,7 +51,7 @@ CDlgAdjustSetting::CDlgAdjustSetting(QWidget* parent) : QDialog(parent)
     AddLabel(this, u"%", DluRect(138, 32, 20, 10));
     m_btnOk = new QPushButton(QStringLiteral("OK"), this);
     m_btnOk->setGeometry(DluRect(56, 54, 50, 16));
-    m_btnCancel = new QPushButton(ToQString(u"キャンセル"), this);
+    m_btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     m_btnCancel->setGeometry(DluRect(112, 54, 50, 16));
     torva::SetControlId(m_btnCancel, torva::kIdCancel);
     m_btnOk->setAutoDefault(false);

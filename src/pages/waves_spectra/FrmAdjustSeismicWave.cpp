@@ -30,8 +30,8 @@ void Warn(const std::u16string& text) { torva::MessageBox(ToQString(text), torva
 
 CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     : CSpectrumPage(doc, torva::PageId::AdjustSeismicWave, parent, 330,
-                    {QStringLiteral("No."), ToQString(u"原種波形名"), ToQString(u"面積"), ToQString(u"ピーク値"),
-                     ToQString(u"色"), ToQString(u"表示"), ToQString(u"採用"), ToQString(u"振幅調整")},
+                    {QStringLiteral("No."), QStringLiteral("原種波形名"), QStringLiteral("面積"), QStringLiteral("ピーク値"),
+                     QStringLiteral("色"), QStringLiteral("表示"), QStringLiteral("採用"), QStringLiteral("振幅調整")},
                     {30, 160, 64, 60, 32, 36, 36, 56})
 {
     m_grid->setGeometry(DluRect(8, 64, 330, 292));
@@ -69,8 +69,8 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     const int hintLeft = m_gridBase->x() + m_gridBase->frameWidth() + colourColumn.center().x() - 13;
     colourHint->setGeometry(QRect(QPoint(hintLeft, m_gridBase->y() - 24), QSize(27, 22)));
 
-    m_btnShowAll = AddListButton(ToQString(u"全表示"), 0);
-    m_btnHideAll = AddListButton(ToQString(u"全非表示"), 76);
+    m_btnShowAll = AddListButton(QStringLiteral("全表示"), 0);
+    m_btnHideAll = AddListButton(QStringLiteral("全非表示"), 76);
     connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnBnClickedShowAll(); });
     connect(m_btnHideAll, &QPushButton::clicked, this, [this] { OnBnClickedHideAll(); });
     connect(m_gridBase, &CSpread7::CheckBoxClicked, this, [this](int c, int r, short s) { OnGridBaseCheck(c, r, s); });
@@ -280,8 +280,8 @@ void CFrmAdjustSeismicWave::ShowAllWaves(bool show)
 
 void CFrmAdjustSeismicWave::OnBnClickedHelp()
 {
-    ShowHelp(ToQString(u"原種波形のスペクトルが、基準スペクトルを下回る場合には振幅調整を行います。\n\n"
-                       u"原種波形のスペクトルが調整され、調整した地震波形を求めることができます。"));
+    ShowHelp(QStringLiteral("原種波形のスペクトルが、基準スペクトルを下回る場合には振幅調整を行います。\n\n"
+                       "原種波形のスペクトルが調整され、調整した地震波形を求めることができます。"));
 }
 
 std::vector<CurveData> CFrmAdjustSeismicWave::BuildCurves() const

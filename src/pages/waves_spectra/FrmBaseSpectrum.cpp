@@ -21,16 +21,16 @@ enum Column { ColNumber = 1, ColName, ColArea, ColPeak, ColColor, ColShown, ColS
 
 CFrmBaseSpectrum::CFrmBaseSpectrum(CKestruneDoc& doc, QWidget* parent)
     : CSpectrumPage(doc, torva::PageId::BaseSpectrum, parent, 370,
-                    {QStringLiteral("No."), ToQString(u"スペクトル一覧"), ToQString(u"面積"), ToQString(u"ピーク値"),
-                     ToQString(u"色"), ToQString(u"表示"), ToQString(u"選択")},
+                    {QStringLiteral("No."), QStringLiteral("スペクトル一覧"), QStringLiteral("面積"), QStringLiteral("ピーク値"),
+                     QStringLiteral("色"), QStringLiteral("表示"), QStringLiteral("選択")},
                     {32, 292, 62, 60, 32, 36, 36})
 {
     SetCheckColumn(ColShown);
     SetCheckColumn(ColSelect);
     m_grid->SetColumnsLock({ColNumber, ColColor});
     torva::AlignColumnsRight(*m_grid, ColArea, ColPeak);
-    m_btnShowAll = AddListButton(ToQString(u"全表示"), 0);
-    m_btnHideAll = AddListButton(ToQString(u"全非表示"), 76);
+    m_btnShowAll = AddListButton(QStringLiteral("全表示"), 0);
+    m_btnHideAll = AddListButton(QStringLiteral("全非表示"), 76);
 
     connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnBnClickedShowAll(); });
     connect(m_btnHideAll, &QPushButton::clicked, this, [this] { OnBnClickedHideAll(); });
@@ -144,7 +144,7 @@ void CFrmBaseSpectrum::OnGridCheck(int column, int row, short state)
 
 void CFrmBaseSpectrum::OnBnClickedHelp()
 {
-    ShowHelp(ToQString(u"一覧から、現場への影響が一番大きいスペクトルを基準スペクトルとして選択してください。"));
+    ShowHelp(QStringLiteral("一覧から、現場への影響が一番大きいスペクトルを基準スペクトルとして選択してください。"));
 }
 
 void CFrmBaseSpectrum::paintEvent(QPaintEvent*)

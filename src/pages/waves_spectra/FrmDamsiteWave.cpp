@@ -22,17 +22,17 @@ enum Column { ColNumber = 1, ColName, ColColor, ColShown, ColUsed };
 
 CFrmDamsiteWave::CFrmDamsiteWave(CKestruneDoc& doc, QWidget* parent)
     : CSpectrumPage(doc, torva::PageId::DamsiteWave, parent, 300,
-                    {QStringLiteral("No."), ToQString(u"現場近隣地震波形"), ToQString(u"色"), ToQString(u"表示"),
-                     ToQString(u"利用する")},
+                    {QStringLiteral("No."), QStringLiteral("現場近隣地震波形"), QStringLiteral("色"), QStringLiteral("表示"),
+                     QStringLiteral("利用する")},
                     {40, 220, 50, 60, 70})
 {
     SetCheckColumn(ColShown);
     SetCheckColumn(ColUsed);
     m_grid->SetColumnsLock({ColNumber, ColColor});
-    m_btnShowAll = AddListButton(ToQString(u"全表示"), 0);
-    m_btnHideAll = AddListButton(ToQString(u"全非表示"), 76);
-    m_btnUseAll = AddListButton(ToQString(u"全て利用する"), 152);
-    m_btnUseNone = AddListButton(ToQString(u"全て利用しない"), 228);
+    m_btnShowAll = AddListButton(QStringLiteral("全表示"), 0);
+    m_btnHideAll = AddListButton(QStringLiteral("全非表示"), 76);
+    m_btnUseAll = AddListButton(QStringLiteral("全て利用する"), 152);
+    m_btnUseNone = AddListButton(QStringLiteral("全て利用しない"), 228);
 
     connect(m_btnShowAll, &QPushButton::clicked, this, [this] { OnBnClickedShowAll(); });
     connect(m_btnHideAll, &QPushButton::clicked, this, [this] { OnBnClickedHideAll(); });
@@ -45,7 +45,7 @@ bool CFrmDamsiteWave::UpdateForm()
     CKestruneDoc& doc = GetDocument();
     const CWaveList& waves = doc.m_listWaves;
     if (waves.GetCount() == 0) {
-        torva::MessageBox(ToQString(u"「波形登録」で波形を登録してください。"), torva::MessageIcon::Warning);
+        torva::MessageBox(QStringLiteral("「波形登録」で波形を登録してください。"), torva::MessageIcon::Warning);
         return false;
     }
     m_bGridReady = false;
@@ -105,8 +105,8 @@ void CFrmDamsiteWave::OnBnClickedUseNone()
 
 void CFrmDamsiteWave::OnBnClickedHelp()
 {
-    ShowHelp(ToQString(u"現場近隣地震波形の加速度応答スペクトルを選択します。\n\n"
-                       u"登録した地震波形の中から、現場近隣の地震波形の加速度応答スペクトルを選択してください。"));
+    ShowHelp(QStringLiteral("現場近隣地震波形の加速度応答スペクトルを選択します。\n\n"
+                       "登録した地震波形の中から、現場近隣の地震波形の加速度応答スペクトルを選択してください。"));
 }
 
 void CFrmDamsiteWave::OnGridClick(int column, int row)

@@ -24,7 +24,7 @@ enum Column { ColNumber = 1, ColName, ColSelect };
 
 CFrmLowerSpectrum::CFrmLowerSpectrum(CKestruneDoc& doc, QWidget* parent)
     : CSpectrumPage(doc, torva::PageId::LowerSpectrum, parent, 380,
-                    {QStringLiteral("No."), ToQString(u"下限スペクトル一覧"), ToQString(u"選択")}, {36, 480, 50})
+                    {QStringLiteral("No."), QStringLiteral("下限スペクトル一覧"), QStringLiteral("選択")}, {36, 480, 50})
 {
     SetCheckColumn(ColSelect);
     m_grid->SetColumnsLock({ColNumber, ColName});
@@ -109,9 +109,9 @@ void CFrmLowerSpectrum::OnGridCheck(int column, int row, short)
 
 void CFrmLowerSpectrum::OnBnClickedHelp()
 {
-    ShowHelp(ToQString(u"下限スペクトルを設定します。\n\n照査下限スペクトルとは、加速度応答スペクトルの内でもっとも小さいものを"
-                       u"意味します。現場近隣地震波形や距離減衰式から得られた加速度応答スペクトルが下限スペクトルを"
-                       u"下回る場合には、下限スペクトルを基準スペクトルとして設定する必要があります。"));
+    ShowHelp(QStringLiteral("下限スペクトルを設定します。\n\n照査下限スペクトルとは、加速度応答スペクトルの内でもっとも小さいものを"
+                       "意味します。現場近隣地震波形や距離減衰式から得られた加速度応答スペクトルが下限スペクトルを"
+                       "下回る場合には、下限スペクトルを基準スペクトルとして設定する必要があります。"));
 }
 
 void CFrmLowerSpectrum::OnBnClickedGraphSettings()

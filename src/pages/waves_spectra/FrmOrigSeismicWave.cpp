@@ -32,16 +32,16 @@ constexpr char16_t kNewWavePrefix[] = u"地震波形";
 CFrmOrigSeismicWave::CFrmOrigSeismicWave(CKestruneDoc& doc, QWidget* parent)
     : CWavePage(doc, torva::PageId::OrigSeismicWave, parent)
 {
-    auto* nameLabel = new QLabel(ToQString(u"波形データ名"), this);
+    auto* nameLabel = new QLabel(QStringLiteral("波形データ名"), this);
     nameLabel->setGeometry(DluRect(8, 10, 50, 10));
     m_comboWave = new QComboBox(this);
     m_comboWave->setEditable(true);
     m_comboWave->setInsertPolicy(QComboBox::NoInsert);
     m_comboWave->setGeometry(DluRect(60, 8, 150, 13));
-    m_btnAdd = new QPushButton(ToQString(u"追加"), this);
+    m_btnAdd = new QPushButton(QStringLiteral("追加"), this);
     m_btnAdd->setGeometry(DluRect(216, 8, 40, 14));
     m_btnReadCsv->setGeometry(DluRect(260, 8, 64, 14));
-    m_btnDelete = new QPushButton(ToQString(u"削除"), this);
+    m_btnDelete = new QPushButton(QStringLiteral("削除"), this);
     m_btnDelete->setGeometry(DluRect(328, 8, 40, 14));
     m_btnHelp = new CExpButton(QStringLiteral("?"), this);
     m_btnHelp->setGeometry(DluRect(640, 6, 18, 17));
@@ -119,9 +119,9 @@ void CFrmOrigSeismicWave::UpdateForm()
 
 void CFrmOrigSeismicWave::OnBnClickedHelp()
 {
-    torva::MessageBox(ToQString(u"使用する地震波形を登録します。\n\n"
-                                u"地震波形作成の種となる原種波形と、ダム基礎の観測波形、近隣で観測された波形、"
-                                u"それらの波形が無い場合には公開されている既往の地震波形を設定します。"),
+    torva::MessageBox(QStringLiteral("使用する地震波形を登録します。\n\n"
+                                "地震波形作成の種となる原種波形と、ダム基礎の観測波形、近隣で観測された波形、"
+                                "それらの波形が無い場合には公開されている既往の地震波形を設定します。"),
                       torva::MessageIcon::Information);
 }
 

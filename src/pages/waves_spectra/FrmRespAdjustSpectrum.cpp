@@ -53,15 +53,15 @@ CFrmRespAdjustSpectrum::CFrmRespAdjustSpectrum(CKestruneDoc& doc, QWidget* paren
     : CFormPage(doc, torva::PageId::RespAdjustSpectrum, parent)
 {
     resize(kPageWidth, kPageHeight);
-    auto* nameLabel = new QLabel(ToQString(u"スペクトル名"), this);
+    auto* nameLabel = new QLabel(QStringLiteral("スペクトル名"), this);
     nameLabel->setGeometry(DluRect(8, 10, 50, 10));
     m_editName = new CExpEdit(this);
     m_editName->setGeometry(DluRect(60, 8, 150, 13));
-    m_btnReadCsv = new QPushButton(ToQString(u"加速度応答スペクトル読込"), this);
+    m_btnReadCsv = new QPushButton(QStringLiteral("加速度応答スペクトル読込"), this);
     m_btnReadCsv->setGeometry(DluRect(216, 8, 100, 14));
     m_grid = new CSpread7(this);
     m_grid->setGeometry(DluRect(8, 30, 164, 382));
-    m_labelCaption = new QLabel(ToQString(u"グラフ（周期－加速度応答スペクトル）"), this);
+    m_labelCaption = new QLabel(QStringLiteral("グラフ（周期－加速度応答スペクトル）"), this);
     m_labelCaption->setGeometry(DluRect(182, 32, 220, 10));
     m_btnCopy = new CExpButton(this);
     m_btnCopy->setGeometry(DluRect(622, 28, 16, 15));
@@ -73,8 +73,8 @@ CFrmRespAdjustSpectrum::CFrmRespAdjustSpectrum(CKestruneDoc& doc, QWidget* paren
 
     m_grid->SetMaxCols(2);
     m_grid->SetMaxRows(0);
-    SpreadSetCellText(*m_grid, 1, CSpread7::kHeader, ToQString(u"周期T(sec)"));
-    SpreadSetCellText(*m_grid, 2, CSpread7::kHeader, ToQString(u"スペクトル(gal)"));
+    SpreadSetCellText(*m_grid, 1, CSpread7::kHeader, QStringLiteral("周期T(sec)"));
+    SpreadSetCellText(*m_grid, 2, CSpread7::kHeader, QStringLiteral("スペクトル(gal)"));
     m_grid->SetColWidth(1, torva::DluX(62));
     m_grid->SetColWidth(2, torva::DluX(66));
     m_grid->SetShadowColor(0xFFFFDB);
@@ -312,7 +312,7 @@ void CFrmRespAdjustSpectrum::OnEnKillfocusSpectrumName()
 {
     const QString text = m_editName->text();
     if (text.isEmpty()) {
-        torva::MessageBox(ToQString(u"地震波形名の入力エラーです。"), torva::MessageIcon::Warning);
+        torva::MessageBox(QStringLiteral("地震波形名の入力エラーです。"), torva::MessageIcon::Warning);
         m_editName->setText(m_editName->GetSavedText());
         m_editName->setFocus();
         return;
@@ -324,7 +324,7 @@ void CFrmRespAdjustSpectrum::OnBnClickedReadSpectrumCsv()
 {
     torva::FileDialogRequest request;
     request.parent = this;
-    request.filter = ToQString(u"CSVファイル (*.csv)");
+    request.filter = QStringLiteral("CSVファイル (*.csv)");
     request.defaultSuffix = QStringLiteral("csv");
     const QString path = torva::Ui().OpenFileName(request);
     if (path.isEmpty()) return;

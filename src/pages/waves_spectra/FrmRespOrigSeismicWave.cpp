@@ -21,7 +21,7 @@ using torva::ToU16;
 CFrmRespOrigSeismicWave::CFrmRespOrigSeismicWave(CKestruneDoc& doc, QWidget* parent)
     : CWavePage(doc, torva::PageId::RespOrigSeismicWave, parent)
 {
-    auto* nameLabel = new QLabel(ToQString(u"波形データ名"), this);
+    auto* nameLabel = new QLabel(QStringLiteral("波形データ名"), this);
     nameLabel->setGeometry(DluRect(8, 10, 50, 10));
     m_editWaveName = new CExpEdit(this);
     m_editWaveName->setGeometry(DluRect(60, 8, 150, 13));
@@ -61,7 +61,7 @@ void CFrmRespOrigSeismicWave::OnEnKillfocusWaveName()
 {
     const QString text = m_editWaveName->text();
     if (text.isEmpty()) {
-        torva::MessageBox(ToQString(u"地震波形名の入力エラーです。"), torva::MessageIcon::Warning);
+        torva::MessageBox(QStringLiteral("地震波形名の入力エラーです。"), torva::MessageIcon::Warning);
         m_editWaveName->setText(m_editWaveName->GetSavedText());
         m_editWaveName->setFocus();
         return;

@@ -70,17 +70,17 @@ CFrmRespVisualization::CFrmRespVisualization(CKestruneDoc& doc, int pageId, QWid
     : CFormPage(doc, pageId, parent)
 {
     resize(kPageWidth, kPageHeight);
-    m_chkShowOrig = new QCheckBox(ToQString(u"原種波形"), this);
+    m_chkShowOrig = new QCheckBox(QStringLiteral("原種波形"), this);
     m_chkShowOrig->setGeometry(DluRect(8, 10, 60, 12));
     m_chkShowOrig->setChecked(true);
     m_gridOrigLegend = MakeLegend(this, DluRect(70, 9, 40, 13));
-    m_chkShowAdjust = new QCheckBox(ToQString(u"調整後波形"), this);
+    m_chkShowAdjust = new QCheckBox(QStringLiteral("調整後波形"), this);
     m_chkShowAdjust->setGeometry(DluRect(8, 28, 60, 12));
     m_chkShowAdjust->setChecked(true);
     m_gridAdjustLegend = MakeLegend(this, DluRect(70, 27, 40, 13));
-    m_btnOutputOrig = new QPushButton(ToQString(u"原種波形の出力"), this);
+    m_btnOutputOrig = new QPushButton(QStringLiteral("原種波形の出力"), this);
     m_btnOutputOrig->setGeometry(DluRect(8, 56, 102, 16));
-    m_btnOutputAdjust = new QPushButton(ToQString(u"調整後波形の出力"), this);
+    m_btnOutputAdjust = new QPushButton(QStringLiteral("調整後波形の出力"), this);
     m_btnOutputAdjust->setGeometry(DluRect(8, 78, 102, 16));
 
     const torva::GraphKindControls graph =

@@ -37,8 +37,8 @@ void AddGroupBox(QWidget* page, const char16_t* title, const QRect& rect)
 CFrmVisualization::CFrmVisualization(CKestruneDoc& doc, QWidget* parent)
     : CFrmRespVisualization(doc, torva::PageId::Visualization, parent)
 {
-    m_btnOutputOrig->setText(ToQString(u"原種波形のCSV出力"));
-    m_btnOutputAdjust->setText(ToQString(u"調整後波形のCSV出力"));
+    m_btnOutputOrig->setText(QStringLiteral("原種波形のCSV出力"));
+    m_btnOutputAdjust->setText(QStringLiteral("調整後波形のCSV出力"));
     // This page frames the curve choice and the graph kinds, and shows beside each colour cell the
     // picture that says a click on it chooses the colour.
     // The boxes' titles need room above the controls: those inside move down a little.
@@ -65,7 +65,7 @@ bool CFrmVisualization::UpdateForm()
     m_vecAdjustedSamples.clear();
     const CWaveRecord* adopted = doc.m_listWaves.GetAdopted();
     if (!adopted) {
-        torva::MessageBox(ToQString(u"「原種波形の振幅調整」にて採用する原種波形が選択されていません。"),
+        torva::MessageBox(QStringLiteral("「原種波形の振幅調整」にて採用する原種波形が選択されていません。"),
                           torva::MessageIcon::Warning);
         return false;
     }

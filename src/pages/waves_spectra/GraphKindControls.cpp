@@ -28,7 +28,7 @@ GraphKindControls CreateGraphKindControls(QWidget* page, int left, int radioTop,
         QObject::connect(c.radioKind[k], &QRadioButton::clicked, page, [onKind, k] { onKind(k); });
     }
     c.radioKind[0]->setChecked(true);
-    c.caption = new QLabel(ToQString(u"グラフ（時間－加速度）"), page);
+    c.caption = new QLabel(QStringLiteral("グラフ（時間－加速度）"), page);
     c.caption->setGeometry(DluRect(left, captionTop, 220, 10));
     c.copy = new CExpButton(page);
     c.copy->setGeometry(DluRect(kGraphRight - 36, captionTop - 4, 16, 15));

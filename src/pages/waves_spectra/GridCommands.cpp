@@ -23,21 +23,21 @@ bool RunGridKey(const QKeyEvent& key, const GridCommands& commands)
 
 QMenu* CreateValueMenu(QWidget* parent, const GridCommands& commands)
 {
-    auto* menu = new QMenu(ToQString(u"値編集"), parent);
-    menu->addAction(ToQString(u"挿入\tINS"), commands.insert);
-    menu->addAction(ToQString(u"末尾に挿入\tCtrl+INS"), commands.append);
-    menu->addAction(ToQString(u"削除\tDEL"), commands.remove);
+    auto* menu = new QMenu(QStringLiteral("値編集"), parent);
+    menu->addAction(QStringLiteral("挿入\tINS"), commands.insert);
+    menu->addAction(QStringLiteral("末尾に挿入\tCtrl+INS"), commands.append);
+    menu->addAction(QStringLiteral("削除\tDEL"), commands.remove);
     menu->addSeparator();
-    menu->addAction(ToQString(u"切り取り\tCtrl+X"), commands.cut);
-    menu->addAction(ToQString(u"コピー\tCtrl+C"), commands.copy);
-    menu->addAction(ToQString(u"貼り付け\tCtrl+V"), commands.paste);
+    menu->addAction(QStringLiteral("切り取り\tCtrl+X"), commands.cut);
+    menu->addAction(QStringLiteral("コピー\tCtrl+C"), commands.copy);
+    menu->addAction(QStringLiteral("貼り付け\tCtrl+V"), commands.paste);
     return menu;
 }
 
 QMenu* CreateGraphCopyMenu(QWidget* parent, const std::function<void()>& copy)
 {
-    auto* menu = new QMenu(ToQString(u"値編集"), parent);
-    menu->addAction(ToQString(u"コピー"), copy);
+    auto* menu = new QMenu(QStringLiteral("値編集"), parent);
+    menu->addAction(QStringLiteral("コピー"), copy);
     return menu;
 }
 

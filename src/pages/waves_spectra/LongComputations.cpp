@@ -29,7 +29,7 @@ std::optional<std::vector<WaveSpectrumResult>> RunWaveSpectraWithProgress(QWidge
     if (run.end == WorkEnd::Cancelled)
         return std::nullopt;
     if (!run.result) {
-        MessageBox(ToQString(u"加速度応答スペクトルの計算に失敗しました。"), MessageIcon::Warning);
+        MessageBox(QStringLiteral("加速度応答スペクトルの計算に失敗しました。"), MessageIcon::Warning);
         return std::nullopt;
     }
     return run.result;

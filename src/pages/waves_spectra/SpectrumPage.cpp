@@ -60,7 +60,7 @@ CSpectrumPage::CSpectrumPage(CKestruneDoc& doc, int pageId, QWidget* parent, int
         torva::AlignColumnsRight(*m_grid, 1, 1);  // the row numbers
     m_grid->installEventFilter(this);
 
-    m_labelGraph = new QLabel(torva::ToQString(u"グラフ（周期－加速度応答スペクトル）"), this);
+    m_labelGraph = new QLabel(QStringLiteral("グラフ（周期－加速度応答スペクトル）"), this);
     m_labelGraph->setGeometry(DluRect(graphLeft, 10, 200, 12));
     m_btnCopy = new CExpButton(this);
     m_btnCopy->setGeometry(DluRect(kGraphRight - 34, 6, 16, 15));
@@ -174,8 +174,8 @@ QMenu* CSpectrumPage::CreateContextMenu(QPoint screen)
     if (!m_panel.HitTestGraph(screen))
         return nullptr;
     auto* menu = new QMenu(this);
-    QMenu* popup = menu->addMenu(torva::ToQString(u"値編集"));
-    popup->addAction(torva::ToQString(u"コピー"), this, [this] { OnBnClickedCopyGraph(); });
+    QMenu* popup = menu->addMenu(QStringLiteral("値編集"));
+    popup->addAction(QStringLiteral("コピー"), this, [this] { OnBnClickedCopyGraph(); });
     return menu;
 }
 

@@ -48,7 +48,7 @@ double RangeCell(double value)
 CWavePage::CWavePage(CKestruneDoc& doc, int pageId, QWidget* parent) : CFormPage(doc, pageId, parent)
 {
     resize(kPageWidth, kPageHeight);
-    auto* stepLabel = new QLabel(ToQString(u"時間間隔　=　"), this);
+    auto* stepLabel = new QLabel(QStringLiteral("時間間隔　=　"), this);
     stepLabel->setGeometry(DluRect(8, 30, 50, 10));
     m_editTimeStep = new CExpEdit(this);
     m_editTimeStep->setGeometry(DluRect(60, 28, 60, 13));
@@ -69,7 +69,7 @@ CWavePage::CWavePage(CKestruneDoc& doc, int pageId, QWidget* parent) : CFormPage
     m_btnSettings = graph.settings;
     m_graphArea = graph.area;
 
-    m_btnReadCsv = new QPushButton(ToQString(u"波形データ読込"), this);
+    m_btnReadCsv = new QPushButton(QStringLiteral("波形データ読込"), this);
 
     connect(m_btnCopy, &QPushButton::clicked, this, &CWavePage::OnBnClickedCopyGraph);
     connect(m_btnSettings, &QPushButton::clicked, this, &CWavePage::OnBnClickedGraphSettings);
@@ -83,8 +83,8 @@ void CWavePage::SetupGrids()
 {
     m_gridData->SetMaxCols(2);
     m_gridData->SetMaxRows(0);
-    SpreadSetCellText(*m_gridData, 1, CSpread7::kHeader, ToQString(u"時間(sec)"));
-    SpreadSetCellText(*m_gridData, 2, CSpread7::kHeader, ToQString(u"加速度(gal)"));
+    SpreadSetCellText(*m_gridData, 1, CSpread7::kHeader, QStringLiteral("時間(sec)"));
+    SpreadSetCellText(*m_gridData, 2, CSpread7::kHeader, QStringLiteral("加速度(gal)"));
     m_gridData->SetColWidth(1, torva::DluX(60));
     m_gridData->SetColWidth(2, torva::DluX(66));
     // The time column follows from the time step and is never typed.
@@ -99,10 +99,10 @@ void CWavePage::SetupGrids()
 
     m_gridRange->SetMaxCols(2);
     m_gridRange->SetMaxRows(2);
-    SpreadSetCellText(*m_gridRange, 1, CSpread7::kHeader, ToQString(u"最大"));
-    SpreadSetCellText(*m_gridRange, 2, CSpread7::kHeader, ToQString(u"最小"));
-    SpreadSetCellText(*m_gridRange, CSpread7::kHeader, 1, ToQString(u"加速度(gal)"));
-    SpreadSetCellText(*m_gridRange, CSpread7::kHeader, 2, ToQString(u"時間(sec)"));
+    SpreadSetCellText(*m_gridRange, 1, CSpread7::kHeader, QStringLiteral("最大"));
+    SpreadSetCellText(*m_gridRange, 2, CSpread7::kHeader, QStringLiteral("最小"));
+    SpreadSetCellText(*m_gridRange, CSpread7::kHeader, 1, QStringLiteral("加速度(gal)"));
+    SpreadSetCellText(*m_gridRange, CSpread7::kHeader, 2, QStringLiteral("時間(sec)"));
     m_gridRange->SetColWidth(1, torva::DluX(54));
     m_gridRange->SetColWidth(2, torva::DluX(54));
     m_gridRange->SetColumnsLock({1, 2, 1, 2});
