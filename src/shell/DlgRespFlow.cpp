@@ -18,7 +18,7 @@ const std::vector<CFlowPanel::StepButton>& Buttons()
 
 CDlgRespFlow::CDlgRespFlow(QWidget* parent) : CFlowPanel(Buttons(), 106, 361, parent)
 {
-    Select(Seed);  // no marking until a button is used
+    Mark(Seed);  // the first step's page is the one shown when the path is chosen
 }
 
 void CDlgRespFlow::OnStep(int index)

@@ -57,6 +57,31 @@ int ColumnRoom(const CSpread7& grid, bool verticalScrollBar)
     return room;
 }
 
+void FitColumnsToRoom(CSpread7& grid, int givingWay, bool verticalScrollBar)
+{
+    int others = 0;
+    for (int c = 1; c <= grid.GetMaxCols(); ++c) {
+        if (c == givingWay)
+            continue;
+        const int width = std::max(grid.columnWidth(c - 1), ColumnWidthFor(grid, grid.CellText(c, CSpread7::kHeader), {}));
+        grid.SetColWidth(c, width);
+        others += width;
+    }
+    grid.SetColWidth(givingWay, std::max(1, ColumnRoom(grid, verticalScrollBar) - others));
+}
+
+int HeightForRows(const CSpread7& grid)
+{
+    grid.ensurePolished();
+    grid.horizontalHeader()->ensurePolished();
+    int height = 2 * grid.frameWidth();
+    if (!grid.horizontalHeader()->isHidden())
+        height += grid.horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        height += grid.rowHeight(r);
+    return height;
+}
+
 void FitRowsToWrappedColumn(CSpread7& grid, int column)
 {
     grid.setWordWrap(true);

@@ -18,6 +18,12 @@ int RowCaptionWidthFor(const CSpread7& grid, const QStringList& captions);
 // The width a grid has for its columns: inside its frame, less the row captions when they are
 // shown, and less the room of a vertical scroll bar when one is to be expected.
 int ColumnRoom(const CSpread7& grid, bool verticalScrollBar);
+// Widens every column but `givingWay` (1-based) where its caption needs it and gives `givingWay`
+// the room that is left, so that the columns fill the grid's width without a horizontal scroll bar.
+void FitColumnsToRoom(CSpread7& grid, int givingWay, bool verticalScrollBar);
+// The height that shows the caption row and every row whole inside the frame: at that height the
+// grid needs no vertical scroll bar.
+int HeightForRows(const CSpread7& grid);
 // Lets the texts of the column wrap onto further lines and makes each row as high as its text in
 // that column needs, never lower than the grid's usual row height.
 void FitRowsToWrappedColumn(CSpread7& grid, int column);

@@ -301,6 +301,7 @@ void CKestruneApp::ShowModeFlow()
     pane->ShowFlow(false);
     if (!AskLeaveFlow())
         return;
+    pane->ResetStepHighlight();
     if (CFormPage* seed = Page(PageId::RespOrigSeismicWave))
         Activate(seed);
 }

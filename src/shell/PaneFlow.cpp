@@ -68,6 +68,10 @@ void CPaneFlow::DisableNearSiteStep() { SetStepEnabled(CDlgMakeSeismicWaveFlow::
 void CPaneFlow::EnableNearSiteStep() { SetStepEnabled(CDlgMakeSeismicWaveFlow::NearSite, true); }
 void CPaneFlow::DisableFaultStep() { SetStepEnabled(CDlgMakeSeismicWaveFlow::Fault, false); }
 void CPaneFlow::EnableFaultStep() { SetStepEnabled(CDlgMakeSeismicWaveFlow::Fault, true); }
-void CPaneFlow::ResetStepHighlight() { m_pMainFlow->Mark(CDlgMakeSeismicWaveFlow::Field); }
+void CPaneFlow::ResetStepHighlight()
+{
+    m_pMainFlow->Mark(CDlgMakeSeismicWaveFlow::Field);
+    m_pRespFlow->Mark(CDlgRespFlow::Seed);
+}
 
 void CPaneFlow::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

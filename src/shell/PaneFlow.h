@@ -24,7 +24,7 @@ public:
     void EnableNearSiteStep();
     void DisableFaultStep();
     void EnableFaultStep();
-    void ResetStepHighlight();  // step 0 marked
+    void ResetStepHighlight();  // the first step of either path marked
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -498,12 +498,20 @@ void CSpread7::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
         edit(next, AllEditTriggers, nullptr);
 }
 
+void CSpread7::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        m_enterHeldAfterRefusal = false;  // the key is up: a further Enter is the user's next one
+    QTableView::keyReleaseEvent(event);
+}
+
 bool CSpread7::ReportRefusedInput()
 {
     if (m_model->m_refusal.isEmpty())
         return false;
     const QString refusal = std::exchange(m_model->m_refusal, QString());
     torva::MessageBox(refusal, torva::MessageIcon::Warning);
+    m_enterHeldAfterRefusal = true;
     return true;
 }
 
@@ -643,6 +651,11 @@ bool CSpread7::eventFilter(QObject* watched, QEvent* event)
 void CSpread7::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->isAutoRepeat() && m_enterHeldAfterRefusal) {
+        event->accept();  // the key that answered the refusal, still down: the cell stays
+        return;
+    }
+    m_enterHeldAfterRefusal = false;
     if (enter && m_enterMovesDown && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         // An open editor commits first (its delegate closes it) and the move follows then.
         if (state() != EditingState)

@@ -157,6 +157,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     // A press on a row or column header moves the current cell too: it asks LeaveCell first.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void PaintCorner();
@@ -189,5 +190,8 @@ private:
     bool m_editChanged = false;
     bool m_redraw = true;
     bool m_enterMovesDown = false;
+    // After a refusal: the Enter that answered its message may still be held down, and its
+    // repeats must not move the refused cell on.
+    bool m_enterHeldAfterRefusal = false;
     QModelIndex m_editIndex;
 };

@@ -108,7 +108,7 @@ TEST_F(FlowPanelTest, ResponsePanelButtons)
     app.reset();
     ASSERT_FALSE(Start().has_value());
     CDlgRespFlow* panel = Pane().RespFlow();
-    EXPECT_EQ(Marked(panel), -1);  // nothing marked until a button is used
+    EXPECT_EQ(Marked(panel), CDlgRespFlow::Seed);  // the step of the page shown first
     Click(panel, CDlgRespFlow::Target);
     EXPECT_EQ(app->ActivePage(), PageOf(PageId::RespAdjustSpectrum));
     EXPECT_EQ(Marked(panel), CDlgRespFlow::Target);
@@ -122,6 +122,31 @@ TEST_F(FlowPanelTest, ResponsePanelButtons)
     Click(panel, CDlgRespFlow::Seed);
     EXPECT_EQ(app->ActivePage(), PageOf(PageId::RespOrigSeismicWave));
     EXPECT_EQ(Marked(panel), CDlgRespFlow::Seed);
+}
+
+// Whichever path the top screen gives, at start-up and after New, the step of the first page shows
+// the mark before any button is used, also after another step was marked.
+TEST_F(FlowPanelTest, FirstStepOfTheChosenPathIsMarkedFromTheStart)
+{
+    struct Case {
+        TopScreenResult path;
+        int firstStep;
+    };
+    for (const Case& c : {Case{TopScreenResult::MainPath, S::Field}, Case{TopScreenResult::ResponsePath, CDlgRespFlow::Seed}}) {
+        const bool main = c.path == TopScreenResult::MainPath;
+        SCOPED_TRACE(main ? "main path" : "response path");
+        topScreenAnswer = c.path;
+        app.reset();
+        ASSERT_FALSE(Start().has_value());
+        auto shown = [&]() -> CFlowPanel* { return main ? static_cast<CFlowPanel*>(Pane().MainFlow()) : Pane().RespFlow(); };
+        EXPECT_EQ(Marked(shown()), c.firstStep);
+        app->EnableStepButtons();
+        Click(shown(), main ? S::FlowCheck : CDlgRespFlow::Target);
+        EXPECT_NE(Marked(shown()), c.firstStep);
+        app->Document().SetModifiedFlag(false);  // New asks nothing
+        app->OnFileNew();
+        EXPECT_EQ(Marked(shown()), c.firstStep);
+    }
 }
 
 TEST_F(FlowPanelTest, EnterAndEscapeOnAButtonDoNothing)

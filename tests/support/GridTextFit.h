@@ -63,4 +63,15 @@ inline bool ColumnsFitWidth(const CSpread7& grid, bool verticalScrollBar)
     return used <= grid.width();
 }
 
+// The caption row and every row fit inside the grid's frame, so that it needs no vertical scroll bar.
+inline bool RowsFitHeight(const CSpread7& grid)
+{
+    int used = 2 * grid.frameWidth();
+    if (!grid.horizontalHeader()->isHidden())
+        used += grid.horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        used += grid.rowHeight(r);
+    return used <= grid.height();
+}
+
 }  // namespace gridfit

@@ -8,12 +8,14 @@
 // It runs headless (offscreen unless QT_QPA_PLATFORM says otherwise, also while CTest lists the
 // tests), connects the library's hooks to the services, reports ScriptedUiServices failures to
 // GoogleTest and keeps a strict responder in force, so that any box or dialog a test does not
-// expect fails that test instead of waiting for a user.
+// expect fails that test instead of waiting for a user. It sets the interface font the program sets,
+// so that what a test measures of a text is what the engineer sees.
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include "shell/InterfaceFont.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/UiServices.h"
 
@@ -33,6 +35,7 @@ inline int RunGuiTests(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     }
     QApplication app(argc, argv);
+    UseJapaneseInterfaceFont();
     ::testing::InitGoogleTest(&argc, argv);
     ScriptedUiServices::SetFailureReporter([](const std::string& what) { ADD_FAILURE() << what; });
     InstallLibraryHooks();

@@ -21,6 +21,7 @@
 #include "shell/AppSettings.h"
 #include "shell/ExpButton.h"
 #include "shell/GridClipboardGuard.h"
+#include "shell/GridColumnFit.h"
 #include "shell/PageHost.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
@@ -173,6 +174,9 @@ void CFrmField::SetUpGrids()
         pos.SetColumnsNumberDecPlaces({c, c, 1, 2}, c == 3 ? 4 : 0);
         pos.SetColumnsHAlign({c, c, 1, 2}, CSpread7::AlignRight);
     }
+    // Without scroll bars, each grid is as high as all its rows at the interface font.
+    for (CSpread7* g : {m_gridBusiness, m_gridSite, m_gridComment, m_gridPosition})
+        g->setFixedHeight(torva::HeightForRows(*g));
 
     CSpread7& zone = *m_gridZone;
     zone.horizontalHeader()->hide();

@@ -225,11 +225,14 @@ void CFrmMakeSeismicWave1::InitForm()
         const int caption = g->fontMetrics().horizontalAdvance(g->CellText(CSpread7::kHeader, CSpread7::kHeader)) + 12;
         g->verticalHeader()->setFixedWidth(std::max(g->verticalHeader()->sizeHint().width(), caption));
     }
-    const int siteValues = m_gridSite->width() - 2 * m_gridSite->frameWidth() - m_gridSite->verticalHeader()->width();
+    // Both grids as high as their caption row and two rows: every row in sight, no scroll bar.
+    for (CSpread7* g : {m_gridSite, m_gridPlane})
+        g->setFixedHeight(torva::HeightForRows(*g));
+    const int siteValues = torva::ColumnRoom(*m_gridSite, false);
     m_gridSite->SetColWidth(1, siteValues * 27 / 100);
     m_gridSite->SetColWidth(2, siteValues * 27 / 100);
     m_gridSite->SetColWidth(3, siteValues - 2 * (siteValues * 27 / 100));
-    m_gridPlane->SetColWidth(1, m_gridPlane->width() - 2 * m_gridPlane->frameWidth() - m_gridPlane->verticalHeader()->width());
+    m_gridPlane->SetColWidth(1, torva::ColumnRoom(*m_gridPlane, false));
     SetUpFaultGrid(*m_gridRanking, true);
     SetUpFaultGrid(*m_gridRange, false);
 

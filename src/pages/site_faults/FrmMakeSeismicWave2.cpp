@@ -166,6 +166,7 @@ void CFrmMakeSeismicWave2::SetUpEquationGrid()
     grid.SetMaxRows(2);
     SpreadSetCellText(grid, 1, 1, ToQString(CKestruneDoc::kHorizontalEquation));
     SpreadSetCellText(grid, 1, 2, ToQString(CKestruneDoc::kVerticalEquation));
+    grid.setFixedHeight(torva::HeightForRows(grid));  // both equations in sight, no scroll bar
 }
 
 void CFrmMakeSeismicWave2::SetUpSegmentGrid()
@@ -221,6 +222,7 @@ void CFrmMakeSeismicWave2::SetUpParameterGrid()
         grid.SetColWidth(c, widths[c - 1]);
         grid.SetColumnsLock({c, c});
     }
+    torva::FitColumnsToRoom(grid, 2, false);  // the label column gives way: no column cut at the right
     for (int c = 3; c <= 5; ++c)
         grid.SetColumnsHAlign({c, c}, CSpread7::AlignRight);
     struct Label { int column, row; const char16_t* text; };
@@ -244,6 +246,7 @@ void CFrmMakeSeismicWave2::SetUpParameterGrid()
     grid.AddCellSpan(2, 1, 4, 1);
     grid.AddCellSpan(3, 4, 3, 1);
     grid.AddCellSpan(3, 5, 3, 1);
+    grid.setFixedHeight(torva::HeightForRows(grid));  // the last parameter's row whole too
 }
 
 bool CFrmMakeSeismicWave2::UpdateForm()

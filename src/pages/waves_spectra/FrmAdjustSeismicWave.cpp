@@ -57,12 +57,12 @@ CFrmAdjustSeismicWave::CFrmAdjustSeismicWave(CKestruneDoc& doc, QWidget* parent)
     }
     m_gridBase->SetColumnsCellType({BaseColShown, BaseColShown}, CSpread7::TypeCheckBox);
     m_gridBase->SetColumnsLock({BaseColName, BaseColColor});
+    torva::FitColumnsToRoom(*m_gridBase, BaseColName, false);
     m_gridBase->setTextElideMode(Qt::ElideLeft);
     torva::AlignColumnsRight(*m_gridBase, BaseColArea, BaseColPeak);
     m_gridBase->installEventFilter(this);
     // Exactly its caption row and its one row: no empty band below.
-    m_gridBase->setFixedHeight(2 * m_gridBase->frameWidth() + m_gridBase->horizontalHeader()->sizeHint().height() +
-                               m_gridBase->rowHeight(0));
+    m_gridBase->setFixedHeight(torva::HeightForRows(*m_gridBase));
     // The picture that says a click on a colour cell chooses the colour, above the colour column.
     auto* colourHint = new torva::PictureControl(this, kColourHintPicture);
     const QRect colourColumn = m_gridBase->visualRect(m_gridBase->model()->index(0, BaseColColor - 1));

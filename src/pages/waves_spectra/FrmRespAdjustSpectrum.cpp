@@ -19,6 +19,7 @@
 #include "shell/ExpButton.h"
 #include "shell/ExpEdit.h"
 #include "shell/GraphSettingsDialog.h"
+#include "shell/GridColumnFit.h"
 #include "shell/PageIds.h"
 #include "shell/ShellText.h"
 #include "shell/Spread7.h"
@@ -80,7 +81,7 @@ CFrmRespAdjustSpectrum::CFrmRespAdjustSpectrum(CKestruneDoc& doc, QWidget* paren
     m_grid->SetShadowColor(0xFFFFDB);
     // Periods and values are numbers: a text that is none is refused when it is committed.
     m_grid->SetColumnsCellType({1, 2}, CSpread7::TypeNumber);
-    m_grid->SetColumnsHAlign({1, 2}, CSpread7::AlignLeft);
+    torva::AlignColumnsRight(*m_grid, 1, 2);
     // Points are typed row by row: Enter goes to the next row.
     m_grid->SetEnterMovesDown(true);
 

@@ -56,6 +56,8 @@ CSpectrumPage::CSpectrumPage(CKestruneDoc& doc, int pageId, QWidget* parent, int
         if (c <= static_cast<int>(widths.size()))
             m_grid->SetColWidth(c, widths[static_cast<std::size_t>(c - 1)]);
     }
+    // The name column (the second) gives way, so that every column stays in sight.
+    torva::FitColumnsToRoom(*m_grid, 2, true);
     if (!captions.isEmpty() && captions.front() == QStringLiteral("No."))
         torva::AlignColumnsRight(*m_grid, 1, 1);  // the row numbers
     m_grid->installEventFilter(this);

@@ -19,6 +19,7 @@
 #include "document/TextConversion.h"
 #include "pages/geodata/DlgSelectRectangularPlane.h"
 #include "pages/geodata/MapTileView.h"
+#include "support/GridTextFit.h"
 #include "support/TestTiles.h"
 #include "pages/geodata/TileStore.h"
 #include "pages/site_faults/FrmField.h"
@@ -502,6 +503,30 @@ TEST_F(FrmFieldTest, ContextMenusByGrid)
             texts << a->text();
         EXPECT_EQ(texts, c.items);
     }
+}
+
+// The page's grids have no scroll bars: every row, every row caption and every column of them
+// shows whole at the interface font, the position grid's widest numbers too.
+TEST_F(FrmFieldTest, EveryRowAndCaptionOfTheGridsShowsWhole)
+{
+    torva::StoreSitePosition(doc, {45, 59, 59.9999, 153, 59, 59.9999});
+    page->UpdateForm();
+    for (CSpread7* g : {page->m_gridBusiness, page->m_gridSite, page->m_gridPosition, page->m_gridComment, page->m_gridZone}) {
+        SCOPED_TRACE(g->objectName().toStdString() + " " + std::to_string(g->GetMaxRows()));
+        EXPECT_TRUE(gridfit::RowsFitHeight(*g));
+        EXPECT_TRUE(gridfit::ColumnsFitWidth(*g, false));
+        for (int r = 1; r <= g->GetMaxRows(); ++r)
+            if (!g->verticalHeader()->isHidden())
+                EXPECT_TRUE(gridfit::RowCaptionFits(*g, g->CellText(CSpread7::kHeader, r))) << r;
+    }
+    const CSpread7& pos = *page->m_gridPosition;
+    EXPECT_TRUE(gridfit::RowCaptionFits(pos, pos.CellText(CSpread7::kHeader, CSpread7::kHeader)));
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_TRUE(gridfit::CaptionFits(pos, c)) << c;
+        for (int r = 1; r <= 2; ++r)
+            EXPECT_TRUE(gridfit::CellFits(pos, c, r)) << c << " " << r;
+    }
+    EXPECT_TRUE(gridfit::CellFits(*page->m_gridZone, 1, 1));
 }
 
 TEST_F(FrmFieldTest, TextsOfThePage)

@@ -724,3 +724,29 @@ TEST_F(FaultPage, CaptionsNamesAndNumbersShowWholeWithoutScrolling)
             for (int r = 1; r <= 2; ++r)
                 EXPECT_EQ(HorizontalAlignment(*g, c, r), Qt::AlignRight) << c << " " << r;
 }
+
+// The site's degrees and plane coordinates at their widest (three-digit degrees, four decimals,
+// a sign): both rows and every number in sight, no scroll bar, every caption whole.
+TEST_F(FaultPage, SiteAndPlaneGridsShowTheirRowsAndNumbersWhole)
+{
+    doc.m_dLatDeg = 20; doc.m_dLatMin = 59; doc.m_dLatSec = 59.9999;
+    doc.m_dLonDeg = 153; doc.m_dLonMin = 59; doc.m_dLonSec = 59.9999;
+    ASSERT_TRUE(page.PrepareForSwitch());
+    page.PlaneGrid()->SetCellText(1, 1, QStringLiteral("-1234.5678"));
+    page.PlaneGrid()->SetCellText(1, 2, QStringLiteral("-1234.5678"));
+    for (CSpread7* g : {page.SiteGrid(), page.PlaneGrid()}) {
+        SCOPED_TRACE(g == page.SiteGrid() ? "site" : "plane");
+        EXPECT_TRUE(gridfit::RowsFitHeight(*g));
+        EXPECT_TRUE(gridfit::ColumnsFitWidth(*g, false));
+        EXPECT_TRUE(gridfit::RowCaptionFits(*g, g->CellText(CSpread7::kHeader, CSpread7::kHeader)));
+        for (int r = 1; r <= 2; ++r)
+            EXPECT_TRUE(gridfit::RowCaptionFits(*g, g->CellText(CSpread7::kHeader, r))) << r;
+        for (int c = 1; c <= g->GetMaxCols(); ++c) {
+            EXPECT_TRUE(gridfit::CaptionFits(*g, c)) << c;
+            for (int r = 1; r <= 2; ++r) {
+                EXPECT_FALSE(g->CellText(c, r).isEmpty()) << c << " " << r;
+                EXPECT_TRUE(gridfit::CellFits(*g, c, r)) << c << " " << r;
+            }
+        }
+    }
+}

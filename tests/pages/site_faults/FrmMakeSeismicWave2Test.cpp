@@ -482,6 +482,27 @@ TEST(AttenuationHelpDialog, ShowsTheEquationsPictureAndCloses)
 
 // The segment list with the longest shipped fault name and a longer one: names show whole (the
 // longer over further lines), captions fit, no horizontal scrolling, numbers stand right.
+// The equation grid and the parameter grid show every row whole without scroll bars, and their
+// captions and labels fit their columns.
+TEST_F(AttenuationPageTest, EquationAndParameterGridsShowEveryRowWhole)
+{
+    for (CSpread7* g : {&Equations(), &Params()}) {
+        SCOPED_TRACE(g == &Params() ? "parameters" : "equations");
+        EXPECT_TRUE(gridfit::RowsFitHeight(*g));
+        EXPECT_TRUE(gridfit::ColumnsFitWidth(*g, false));
+    }
+    for (int c = 1; c <= 2; ++c) {
+        EXPECT_TRUE(gridfit::CaptionFits(Equations(), c)) << c;
+        for (int r = 1; r <= 2; ++r)
+            if (c == 1)
+                EXPECT_TRUE(gridfit::CellFits(Equations(), c, r)) << r;
+    }
+    for (int r = 1; r <= 12; ++r)
+        EXPECT_TRUE(gridfit::CellFits(Params(), 1, r)) << r;
+    for (int r = 2; r <= 6; ++r)
+        EXPECT_TRUE(gridfit::CellFits(Params(), 2, r)) << r;
+}
+
 TEST_F(AttenuationPageTest, LongFaultNamesShowWhole)
 {
     doc.m_vecFaults[0].m_strName = u"試験用断層帯02（試験用・設計には使用不可）";

@@ -398,6 +398,11 @@ TEST_F(AdjustPage, ALongReferenceNameKeepsItsEndInSight)
     EXPECT_TRUE(gridfit::ColumnsFitWidth(base, false));
     for (int c = 1; c <= 5; ++c)
         EXPECT_TRUE(gridfit::CaptionFits(base, c)) << c;
+    EXPECT_TRUE(gridfit::RowsFitHeight(base));  // the one row whole, no scroll bar over it
+    // The seed grid below keeps every column in sight, its captions whole.
+    EXPECT_TRUE(gridfit::ColumnsFitWidth(Seeds(), true));
+    for (int c = 1; c <= Seeds().GetMaxCols(); ++c)
+        EXPECT_TRUE(gridfit::CaptionFits(Seeds(), c)) << c;
     for (int c : {Page::BaseColArea, Page::BaseColPeak})
         EXPECT_EQ(base.model()->index(0, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
                   Qt::AlignRight);

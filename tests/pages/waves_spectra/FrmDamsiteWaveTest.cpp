@@ -207,6 +207,7 @@ TEST_F(DamsitePage, PictureWithTheSpectraAndWithNothingShown)
     ASSERT_GT(grid.GetMaxRows(), 0);
     for (int c = 1; c <= grid.GetMaxCols(); ++c)
         EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
+    EXPECT_TRUE(gridfit::ColumnsFitWidth(grid, true));  // every column in sight beside a scroll bar
     for (int r = 1; r <= grid.GetMaxRows(); ++r) {
         EXPECT_TRUE(gridfit::CellFits(grid, 2, r)) << r;
         EXPECT_EQ(grid.model()->index(r - 1, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &

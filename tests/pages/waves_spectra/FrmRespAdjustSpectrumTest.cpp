@@ -13,6 +13,7 @@
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/Spread7.h"
+#include "support/GridTextFit.h"
 
 using torva::MessageAnswer;
 using torva::MessageIcon;
@@ -62,6 +63,32 @@ TEST_F(TargetPage, FirstVisitCreatesTheDefaultTarget)
     // A second visit keeps it.
     EXPECT_TRUE(page->PrepareForSwitch());
     EXPECT_EQ(doc.m_listRespSpectrum.GetCount(), 1);
+}
+
+// Periods and values stand right as in every number grid, also in rows added later; with more
+// points than the grid shows, the captions and the widest numbers fit beside the scroll bar.
+TEST_F(TargetPage, NumbersStandRightAndFitBesideTheScrollBar)
+{
+    std::vector<double> periods, values;
+    for (int i = 1; i <= 60; ++i) {
+        periods.push_back(i * 0.1);
+        values.push_back(12345.678901 / i);
+    }
+    GiveTarget(periods, values);
+    const CSpread7& grid = *page->m_grid;
+    ASSERT_EQ(grid.GetMaxRows(), 60);
+    page->m_grid->SetMaxRows(61);
+    for (int r : {1, 60, 61})
+        for (int c = 1; c <= 2; ++c)
+            EXPECT_EQ(grid.model()->index(r - 1, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                          Qt::AlignHorizontal_Mask,
+                      Qt::AlignRight)
+                << c << " " << r;
+    EXPECT_TRUE(gridfit::ColumnsFitWidth(grid, true));
+    for (int c = 1; c <= 2; ++c) {
+        EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
+        EXPECT_TRUE(gridfit::CellFits(grid, c, 1)) << c;
+    }
 }
 
 TEST_F(TargetPage, CsvReplacesTheTargetAndKeepsItsOrder)

@@ -179,6 +179,34 @@ TEST_P(GridKeys, EnterCommitsAndGoesToTheNextRow)
     EXPECT_EQ(Stored(), (std::vector<double>{1.0, -2.0, 3.0}));
 }
 
+// Enter answers the refusal's message and is held down a moment: its repeats reach the grid and
+// leave the refused cell current; once the key is up, the next Enter moves down as usual.
+TEST_P(GridKeys, EnterHeldAfterARefusalKeepsTheRefusedCell)
+{
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"「abc」は数値ではありません。"), MessageIcon::Warning);
+    QLineEdit* editor = Type(1, QStringLiteral("abc"));
+    ASSERT_NE(editor, nullptr);
+    Press(editor, Qt::Key_Return);
+    ASSERT_TRUE(ui.AllConsumed());
+    auto send = [this](QEvent::Type type, bool autoRepeat) {
+        QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+        QApplication::sendEvent(p.grid, &key);
+    };
+    for (int i = 0; i < 5; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(p.grid->ActiveRow(), 1);
+    EXPECT_EQ(p.grid->ActiveCol(), p.column);
+    EXPECT_EQ(Stored()[0], 1.0);
+    QTest::keyClick(p.grid, Qt::Key_Return);
+    EXPECT_EQ(p.grid->ActiveRow(), 2);
+    // Without a refusal before, a held Enter moves on row by row.
+    send(QEvent::KeyPress, true);
+    EXPECT_EQ(p.grid->ActiveRow(), 3);
+}
+
 // The input method's full-width digits are the same number.
 TEST_P(GridKeys, FullWidthDigitsAreTaken)
 {
