@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "ElCentroFitRequest.h"
 #include "core/Cancellation.h"
 #include "core/ResponseFit.h"
 #include "core/ResponseSpectrum.h"
@@ -16,19 +17,6 @@
 
 namespace {
 
-torva::FitRequest ElCentroRequest()
-{
-    torva::FitRequest r;
-    r.seed = coretest::LoadElCentroGal();
-    r.timeStep = coretest::kElCentroDt;
-    r.targetPeriods = {5.0, 3.0, 2.0, 1.0, 0.64, 0.3, 0.15, 0.1, 0.05};
-    r.targetValues = {60.0, 110.0, 170.0, 330.0, 500.0, 500.0, 420.0, 330.0, 250.0};
-    r.iterations = 100;
-    r.limit = 0.05;
-    r.seedSpectrumNeeded = true;
-    return r;
-}
-
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
@@ -38,7 +26,7 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
 
 TEST(Cancellation, ARaisedFlagStopsEveryComputationWithoutResult)
 {
-    const torva::FitRequest r = ElCentroRequest();
+    const torva::FitRequest r = coretest::ElCentroRequest();
     ASSERT_FALSE(r.seed.empty());
     torva::CancelFlag raised;
     raised.Request();
@@ -70,7 +58,7 @@ TEST(Cancellation, ARaisedFlagStopsEveryComputationWithoutResult)
 
 TEST(Cancellation, AFlagThatStaysDownChangesNoNumber)
 {
-    const torva::FitRequest r = ElCentroRequest();
+    const torva::FitRequest r = coretest::ElCentroRequest();
     torva::CancelFlag down;
     const torva::FitOutcome plain = torva::RunFit(r);
     const torva::FitOutcome flagged = torva::RunFit(r, &down);
@@ -94,7 +82,7 @@ TEST(Cancellation, AFlagThatStaysDownChangesNoNumber)
 // A fit that would make ten thousand passes stops when the flag goes up while it runs.
 TEST(Cancellation, AFitStopsWhenTheFlagIsRaisedWhileItRuns)
 {
-    torva::FitRequest r = ElCentroRequest();
+    torva::FitRequest r = coretest::ElCentroRequest();
     r.iterations = torva::kMaxFitIterations;
     r.limit = 1e-12;  // never reached
     torva::CancelFlag cancel;

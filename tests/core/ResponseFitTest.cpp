@@ -7,24 +7,12 @@
 #include <limits>
 
 #include "support/CoreTestData.h"
+#include "ElCentroFitRequest.h"
 #include "core/ResponseFit.h"
 #include "core/ResponseSpectrum.h"
 #include "core/SpectralFitting.h"
 
 namespace {
-
-torva::FitRequest ElCentroRequest()
-{
-    torva::FitRequest r;
-    r.seed = coretest::LoadElCentroGal();
-    r.timeStep = coretest::kElCentroDt;
-    r.targetPeriods = {5.0, 3.0, 2.0, 1.0, 0.64, 0.3, 0.15, 0.1, 0.05};
-    r.targetValues = {60.0, 110.0, 170.0, 330.0, 500.0, 500.0, 420.0, 330.0, 250.0};
-    r.iterations = 100;
-    r.limit = 0.05;
-    r.seedSpectrumNeeded = true;
-    return r;
-}
 
 }  // namespace
 
@@ -46,16 +34,16 @@ TEST(ResponseFit, RefusesWhatCannotConvergeOrComesUnchecked)
         {"outside the grid", [](torva::FitRequest& r) { r.targetPeriods = {0.01, 0.005}; r.targetValues = {1, 2}; }},
         {"uneven target", [](torva::FitRequest& r) { r.targetValues.pop_back(); }},
     };
-    EXPECT_TRUE(torva::CanFit(ElCentroRequest()));
+    EXPECT_TRUE(torva::CanFit(coretest::ElCentroRequest()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        torva::FitRequest r = ElCentroRequest();
+        torva::FitRequest r = coretest::ElCentroRequest();
         c.change(r);
         EXPECT_FALSE(torva::CanFit(r));
         EXPECT_FALSE(torva::RunFit(r).converged);
     }
     // The grid's longest period is N' dt (40.96 s here): a target beyond it alone cannot be met.
-    torva::FitRequest beyond = ElCentroRequest();
+    torva::FitRequest beyond = coretest::ElCentroRequest();
     beyond.targetPeriods = {100.0, 50.0};
     beyond.targetValues = {1.0, 1.0};
     EXPECT_FALSE(torva::CanFit(beyond));
@@ -65,7 +53,7 @@ TEST(ResponseFit, RefusesWhatCannotConvergeOrComesUnchecked)
 
 TEST(ResponseFit, ResultSpectrumIsTheOneOfTheResultBitForBit)
 {
-    const torva::FitRequest r = ElCentroRequest();
+    const torva::FitRequest r = coretest::ElCentroRequest();
     ASSERT_FALSE(r.seed.empty());
     const torva::FitOutcome out = torva::RunFit(r);
     ASSERT_TRUE(out.converged);
@@ -85,7 +73,7 @@ TEST(ResponseFit, ResultSpectrumIsTheOneOfTheResultBitForBit)
 
 TEST(ResponseFit, BlankSeedSamplesCountAsZero)
 {
-    torva::FitRequest r = ElCentroRequest();
+    torva::FitRequest r = coretest::ElCentroRequest();
     torva::FitRequest blanked = r;
     r.seed[10] = 0.0;
     blanked.seed[10] = std::numeric_limits<double>::infinity();

@@ -27,6 +27,7 @@
 #include "shell/SpreadHelpers.h"
 #include "support/FakePageHost.h"
 #include "support/GridTextFit.h"
+#include "support/ProgressDialogCancel.h"
 
 using adjust_test::kElCentro;
 using adjust_test::kShort;
@@ -354,21 +355,8 @@ TEST_F(AdjustPage, ACancelledFitLeavesTheDocumentAsItWas)
     QTemporaryDir dir;
     const std::string before = ProjectBytes(doc, dir.filePath(QStringLiteral("before.torv")));
 
-    bool clicked = false;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CDlgNowCalc*>(QApplication::activeModalWidget());
-        if (clicked || !dialog || !dialog->isVisible() || !dialog->CancelButton())
-            return;
-        clicked = true;
-        QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
-    });
-    timer.start();
-    ClickCheck(Seeds(), Page::ColAdjust, Row(kElCentro));
-    timer.stop();
-
-    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(torva::test::CancelTheProgressDialogDuring(
+        [&] { ClickCheck(Seeds(), Page::ColAdjust, Row(kElCentro)); }));
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_FALSE(IsChecked(Seeds(), Page::ColAdjust, Row(kElCentro)));
     EXPECT_FALSE(doc.IsWaveAdjusted(kElCentro));

@@ -37,6 +37,7 @@
 #include "shell/ScriptedUiServices.h"
 #include "shell/ShellDialogsTestSupport.h"
 #include "support/FakePageHost.h"
+#include "support/ProgressDialogCancel.h"
 
 using adjust_test::kElCentro;
 using adjust_test::kShort;
@@ -351,16 +352,7 @@ TEST_F(ResultPage, ALongRecordIsComputedBehindTheProgressDialogAfterTheSaveDialo
 
     const QString chosen = dir.filePath(QStringLiteral("long.csv"));
     ui.ExpectSaveFile(chosen);
-    QTimer canceller;
-    canceller.setInterval(5);
-    QObject::connect(&canceller, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CDlgNowCalcAccSpec*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible() && dialog->CancelButton() && dialog->CancelButton()->isEnabled())
-            QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
-    });
-    canceller.start();
-    page->m_btnOutputOrig->click();
-    canceller.stop();
+    EXPECT_TRUE(torva::test::CancelTheProgressDialogDuring([&] { page->m_btnOutputOrig->click(); }));
     EXPECT_TRUE(ui.AllConsumed());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(ui.Messages().empty());

@@ -304,6 +304,32 @@ protected:
         return field.stored(saved);
     }
 
+    // After a refused leave: the refusal was the only message, the page and the window stay, the
+    // focus is back in `focus`, and the document and the file keep what they had.
+    void ExpectLeaveRefused(const Field& field, QWidget* focus, const std::string& fileBefore)
+    {
+        EXPECT_TRUE(ui.AllConsumed());
+        ASSERT_EQ(ui.Messages().size(), 1u) << "the refusal only: no save question, no file dialog";
+        EXPECT_TRUE(ui.FileDialogs().empty());
+        EXPECT_EQ(app->ActivePage(), page);
+        EXPECT_TRUE(Frame().isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        EXPECT_EQ(field.stored(app->Document()), field.storedBefore);
+        EXPECT_EQ(StoredInFile(field, Leave::MenuSave), fileBefore);
+    }
+    // A good value typed next goes through: the leave goes ahead and stores it.
+    void ExpectTypedValueStoredOnLeave(const Field& field, Leave way)
+    {
+        ui.Reset();
+        TypeInto(field, field.typed);
+        LeaveBy(field, way, MessageAnswer::Yes);
+        EXPECT_TRUE(ui.AllConsumed());
+        if (way == Leave::StepButton)
+            EXPECT_EQ(field.stored(app->Document()), field.storedTyped);
+        else
+            EXPECT_EQ(StoredInFile(field, way), field.storedTyped);
+    }
+
     CFormPage* page = nullptr;
     QString project, other, saveAsPath;
 };
@@ -356,27 +382,13 @@ TEST_P(PendingEditRefusal, KeepsThePageAndTheFocusAndIsCheckedAgainAtTheNextLeav
         ASSERT_EQ(edit->text(), refusal.text);
         ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf8(refusal.messagePart));
         LeaveBy(field, way, MessageAnswer::Cancel);
-        EXPECT_TRUE(ui.AllConsumed());
-        ASSERT_EQ(ui.Messages().size(), 1u) << "the refusal only: no save question, no file dialog";
-        EXPECT_TRUE(ui.FileDialogs().empty());
-        EXPECT_EQ(app->ActivePage(), page);
-        EXPECT_TRUE(Frame().isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), edit);
+        ExpectLeaveRefused(field, edit, fileBefore);
         EXPECT_EQ(edit->text(), shown);
         QApplication::processEvents();
         EXPECT_EQ(edit->selectedText(), shown) << "the next keys replace the text shown again";
-        EXPECT_EQ(field.stored(app->Document()), field.storedBefore);
-        EXPECT_EQ(StoredInFile(field, Leave::MenuSave), fileBefore);
     }
     // The field still takes a good value, and the leave then goes ahead.
-    ui.Reset();
-    TypeInto(field, field.typed);
-    LeaveBy(field, way, MessageAnswer::Yes);
-    EXPECT_TRUE(ui.AllConsumed());
-    if (way == Leave::StepButton)
-        EXPECT_EQ(field.stored(app->Document()), field.storedTyped);
-    else
-        EXPECT_EQ(StoredInFile(field, way), field.storedTyped);
+    ExpectTypedValueStoredOnLeave(field, way);
 }
 
 // A sample cell being edited with a text that is no number: whichever way the page is left, the
@@ -397,25 +409,11 @@ TEST_P(PendingCellRefusal, KeepsThePageAndTheStoredSample)
     TypeInto(field, QStringLiteral("abc"));
     ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"「abc」は数値ではありません。"));
     LeaveBy(field, way, MessageAnswer::Cancel);
-    EXPECT_TRUE(ui.AllConsumed());
-    ASSERT_EQ(ui.Messages().size(), 1u) << "the refusal only: no save question, no file dialog";
-    EXPECT_TRUE(ui.FileDialogs().empty());
-    EXPECT_EQ(app->ActivePage(), page);
-    EXPECT_TRUE(Frame().isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), grid);
+    ExpectLeaveRefused(field, grid, fileBefore);
     EXPECT_FALSE(grid->GetEditMode());
     EXPECT_EQ(grid->CellText(2, 1), shown);
-    EXPECT_EQ(field.stored(app->Document()), field.storedBefore);
-    EXPECT_EQ(StoredInFile(field, Leave::MenuSave), fileBefore);
 
-    ui.Reset();
-    TypeInto(field, field.typed);
-    LeaveBy(field, way, MessageAnswer::Yes);
-    EXPECT_TRUE(ui.AllConsumed());
-    if (way == Leave::StepButton)
-        EXPECT_EQ(field.stored(app->Document()), field.storedTyped);
-    else
-        EXPECT_EQ(StoredInFile(field, way), field.storedTyped);
+    ExpectTypedValueStoredOnLeave(field, way);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByWays, PendingCellRefusal,

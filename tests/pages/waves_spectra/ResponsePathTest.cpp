@@ -31,6 +31,7 @@
 #include "shell/ShellDialogsTestSupport.h"
 #include "shell/Spread7.h"
 #include "support/FakePageHost.h"
+#include "support/ProgressDialogCancel.h"
 
 using torva::MessageAnswer;
 using torva::MessageIcon;
@@ -185,7 +186,9 @@ TEST_F(ResponsePath, SeedTargetFitAndTheThreeFiles)
             EXPECT_LE(SignificantDigits(x), 6u) << lines[i];
             EXPECT_LE(SignificantDigits(y), 6u) << lines[i];
             const double value = std::stod(x);
-            if (f.descending && i > 1) EXPECT_LT(value, previous) << i;
+            if (f.descending && i > 1) {
+                EXPECT_LT(value, previous) << i;
+            }
             previous = value;
         }
     }
@@ -362,21 +365,8 @@ TEST_F(ResponsePath, ACancelledFitShowsNothingAndStoresNothing)
     doc.m_nMaxIterations = 10000;
     doc.m_dConvergenceLimit = 1e-12;  // never reached
     doc.SetModifiedFlag(false);
-    bool clicked = false;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CDlgNowCalc*>(QApplication::activeModalWidget());
-        if (clicked || !dialog || !dialog->isVisible() || !dialog->CancelButton())
-            return;
-        clicked = true;
-        QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
-    });
-    timer.start();
     const std::size_t shown = ui.Messages().size();
-    EXPECT_FALSE(ShowResult());
-    timer.stop();
-    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(torva::test::CancelTheProgressDialogDuring([&] { EXPECT_FALSE(ShowResult()); }));
     EXPECT_EQ(ui.Messages().size(), shown);
     EXPECT_NE(host.current, result);
     EXPECT_FALSE(doc.IsWaveAdjusted(u"ElCentro NS"));
