@@ -26,10 +26,10 @@ public:
     static QRect EmblemRect();
     static QRect BannerRect();
 
-    torva::PictureControl* m_picEmblem = nullptr;  // 1404
-    torva::PictureControl* m_picBanner = nullptr;  // 1444
-    QString m_strVersion;                          // shown by 1463
-    QString m_strLegalCopyright;                   // shown by 1464
+    torva::PictureControl* m_picEmblem = nullptr;  // the program's emblem, top left
+    torva::PictureControl* m_picBanner = nullptr;  // the banner across the top
+    QString m_strVersion;                          // shown by m_staticVersion
+    QString m_strLegalCopyright;                   // shown by m_staticLegal
     QLabel* m_staticVersion = nullptr;
     QLabel* m_staticLegal = nullptr;
     QPushButton* m_btnOk = nullptr;

@@ -21,7 +21,7 @@ public:
     // The picture control's rectangle in client pixels (it fills the dialog).
     static QRect PictureRect();
 
-    torva::PictureControl* m_picture = nullptr;  // control 1403
+    torva::PictureControl* m_picture = nullptr;  // the splash picture
 
 protected:
     // Starts the close timer.

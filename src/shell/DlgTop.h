@@ -45,10 +45,10 @@ public:
     void OnStnClickedRightMode();
     void OnBnClickedOk();
 
-    torva::PictureControl* m_picLeft = nullptr;   // 1050
-    torva::PictureControl* m_picRight = nullptr;  // 1051
-    QPushButton* m_btnOk = nullptr;               // 1308
-    CSpread7* m_grid = nullptr;                   // 1068: the two modes and what they do
+    torva::PictureControl* m_picLeft = nullptr;   // the main path's picture
+    torva::PictureControl* m_picRight = nullptr;  // the response-spectrum path's picture
+    QPushButton* m_btnOk = nullptr;
+    CSpread7* m_grid = nullptr;                   // the two modes and what they do
     bool m_bDesignMode = true;                    // true: the main path
 
 protected:

@@ -382,7 +382,7 @@ void CDlgGraphEditBase::OnPeriodGridChanged(CSpread7& grid, PeriodGraph graph, b
 }
 
 // ---------------------------------------------------------------------------------------------
-// CDlgGraphEdit (412) and CDlgGraphEditVisual (425)
+// CDlgGraphEdit and CDlgGraphEditVisual
 
 CDlgGraphEdit::CDlgGraphEdit(QWidget* parent) : CDlgGraphEdit(parent, false) {}
 
@@ -549,7 +549,7 @@ void CDlgGraphEditVisual::OnColorGridClicked(int column, int row)
 }
 
 // ---------------------------------------------------------------------------------------------
-// CDlgGraphEditAccSpec (402) and CDlgGraphEditBaseSpec (423)
+// CDlgGraphEditAccSpec and CDlgGraphEditBaseSpec
 
 CDlgGraphEditAccSpec::CDlgGraphEditAccSpec(QWidget* parent) : CDlgGraphEditAccSpec(parent, true) {}
 

@@ -107,7 +107,8 @@ public:
     QPushButton* m_btnCancel = nullptr;
 };
 
-// Dialog 412: time-history, response-spectrum and Fourier range grids and the three curve colours.
+// 描画設定 of the waveform pages: time-history, response-spectrum and Fourier range grids and the
+// three curve colours.
 class CDlgGraphEdit : public CDlgGraphEditBase {
     Q_OBJECT
 public:
@@ -135,12 +136,12 @@ public:
     QGroupBox* m_groupColor = nullptr;
 
 protected:
-    // Dialog 425 builds the same range part with its own colour part.
+    // CDlgGraphEditVisual builds the same range part with its own colour part.
     CDlgGraphEdit(QWidget* parent, bool visualColours);
     virtual void SetupColorGrid();
 };
 
-// Dialog 425 of the result pages: the range part of dialog 412; its colour part (seed and adjusted
+// 描画設定 of the result pages: the range part of CDlgGraphEdit; its colour part (seed and adjusted
 // colours of the three graphs) is hidden.
 class CDlgGraphEditVisual : public CDlgGraphEdit {
     Q_OBJECT
@@ -152,7 +153,7 @@ protected:
     void SetupColorGrid() override;
 };
 
-// Dialog 402: one response-spectrum range grid and its curve colour.
+// 描画設定 of a spectrum graph: one response-spectrum range grid and its curve colour.
 class CDlgGraphEditAccSpec : public CDlgGraphEditBase {
     Q_OBJECT
 public:
@@ -166,16 +167,16 @@ public:
     void OnColorGridClicked(int column, int row);
 
     CSpread7* m_gridRange = nullptr;
-    CSpread7* m_gridColor = nullptr;  // null in dialog 423
+    CSpread7* m_gridColor = nullptr;  // null in CDlgGraphEditBaseSpec
     QCheckBox* m_chkLog = nullptr;
     QPushButton* m_btnResetRange = nullptr;
-    QPushButton* m_btnResetColor = nullptr;  // null in dialog 423
+    QPushButton* m_btnResetColor = nullptr;  // null in CDlgGraphEditBaseSpec
 
 protected:
     CDlgGraphEditAccSpec(QWidget* parent, bool withColours);
 };
 
-// Dialog 423: dialog 402 without any colour controls.
+// CDlgGraphEditAccSpec without any colour controls (the graphs whose colours the page decides).
 class CDlgGraphEditBaseSpec : public CDlgGraphEditAccSpec {
     Q_OBJECT
 public:

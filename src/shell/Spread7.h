@@ -51,27 +51,27 @@ public:
     bool GetBlockMode() const { return m_blockMode; }
 
     // Properties of the current cell (or, in block mode, writes to the block).
-    QString GetText() const;                 // -517
+    QString GetText() const;
     void SetText(const QString& text);
-    QString GetValue() const;                // 195: check boxes "1" / "0"
+    QString GetValue() const;                // check boxes "1" / "0"
     void SetValue(const QString& value);
-    COLORREF GetBackColor() const;           // -501
+    COLORREF GetBackColor() const;
     void SetBackColor(COLORREF colour);
-    COLORREF GetForeColor() const;           // -513
+    COLORREF GetForeColor() const;
     void SetForeColor(COLORREF colour);
-    bool GetLock() const;                    // 64
+    bool GetLock() const;
     void SetLock(bool locked);
-    void SetLockBackColor(COLORREF colour);  // 65: back colour of every locked cell
-    void SetShadowColor(COLORREF colour);    // 123: colour of the header cells
-    int GetCellType() const;                 // 18
+    void SetLockBackColor(COLORREF colour);  // back colour of every locked cell
+    void SetShadowColor(COLORREF colour);    // colour of the header cells
+    int GetCellType() const;
     void SetCellType(int type);
-    void SetTypeHAlign(int align);           // 168
-    void SetTypeNumberShowSep(int value);    // 280 (kept, no effect on the display)
-    void SetTypeNumberMin(double value);     // 360
-    void SetTypeNumberMax(double value);     // 361
-    void SetTypeNumberDecPlaces(int places); // 365
+    void SetTypeHAlign(int align);
+    void SetTypeNumberShowSep(int value);    // kept, no effect on the display
+    void SetTypeNumberMin(double value);
+    void SetTypeNumberMax(double value);
+    void SetTypeNumberDecPlaces(int places);
     void SetTypeComboBoxList(const QStringList& items);  // items of combo-box cells
-    int GetTypeComboBoxCurSel() const;       // 145: index of the text in the items, -1 when none
+    int GetTypeComboBoxCurSel() const;       // index of the text in the items, -1 when none
     void SetTypeComboBoxCurSel(int index);
 
     // Columns first to last (-1: every column) over the rows firstRow to lastRow; rows -1 (the
@@ -91,22 +91,22 @@ public:
     void SetColumnsNumberDecPlaces(ColumnRange range, int places);
     void SetColumnsComboBoxList(ColumnRange range, const QStringList& items);
 
-    // Edit mode of the current cell (47). Written false while editing begins (in an EditModeChanged
+    // Edit mode of the current cell. Written false while editing begins (in an EditModeChanged
     // handler) it refuses the edit; written false while an editor is open it ends the edit unsaved.
     bool GetEditMode() const { return m_editMode; }
     void SetEditMode(bool on);
     // Ends an open cell editor as leaving the cell does, its text going through the cell's rules
     // into the cell. False when the cell refused the text (it keeps the text it had).
     bool CommitEditor();
-    // Redraw (98): off while many cells are written, then on.
+    // Redraw: off while many cells are written, then on.
     void SetReDraw(bool on);
     bool GetReDraw() const { return m_redraw; }
 
     // Methods.
-    void ClearCells();                                // 465: empties every cell's text
-    void Copy();                                      // 466: selection to the clipboard
-    void Cut();                                       // 467
-    void Paste();                                     // 468: clipboard at the current cell
+    void ClearCells();                                // empties every cell's text
+    void Copy();                                      // selection to the clipboard
+    void Cut();
+    void Paste();                                     // clipboard at the current cell
     // The paste of the text block at (column, row), as Paste does it with the clipboard. A cell
     // that refuses its text refuses the whole paste; lines and cells beyond the grid are left out.
     // Either is told to the user in a message.
@@ -117,14 +117,14 @@ public:
     // The user's paste (Ctrl+V, also a block of several lines inside an open editor): raises
     // PasteRequested when an owner handles it (the waveform panel's row-growing paste), else Paste.
     void RequestPaste();
-    void DeleteRows(int row, int count);              // 471
-    void InsertRows(int row, int count);              // 476: empty rows before row
-    // 474: the selected block; -1 in a dimension the selection covers whole.
+    void DeleteRows(int row, int count);
+    void InsertRows(int row, int count);              // empty rows before row
+    // The selected block; -1 in a dimension the selection covers whole.
     void GetSelection(int index, int& col, int& row, int& col2, int& row2) const;
     // The selected block, ordered, whole rows or columns widened to the grid (0 when no cell).
     CellBlock SelectedBlock() const;
-    void SetActiveCell(int column, int row);          // 480
-    bool AddCellSpan(int column, int row, int columns, int rows);  // 490
+    void SetActiveCell(int column, int row);
+    bool AddCellSpan(int column, int row, int columns, int rows);
 
     // Direct access for the program (no events).
     QString CellText(int column, int row) const;
@@ -141,8 +141,8 @@ signals:
     void CheckBoxClicked(int col, int row, short state);                      // 3
     void CellChanged(int col, int row);                                      // 4
     void CellClicked(int col, int row);                                      // 5
-    void EditModeChanged(int col, int row, short mode, bool changeMade);     // 15
-    void LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);  // 17
+    void EditModeChanged(int col, int row, short mode, bool changeMade);
+    void LeaveCell(int col, int row, int newCol, int newRow, bool* cancel);
     void PasteRequested();
     void EnterOnLastRow();
 

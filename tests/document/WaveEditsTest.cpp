@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/KestruneDoc.h"
@@ -41,6 +42,7 @@ struct Fixture {
 
 // Answers the questions from a script and records them.
 struct Asker {
+    explicit Asker(std::vector<bool> scripted) : answers(std::move(scripted)) {}
     std::vector<bool> answers;
     std::vector<std::u16string> asked;
     torva::YesNoQuestion Fn()
@@ -76,9 +78,9 @@ TEST(WaveEdits, ConfirmationRuleTable)
         Asker ask{{c.yes, c.yes}};
         EXPECT_EQ(torva::ConfirmWaveEdit(f.doc, u"A", ask.Fn()), c.allowed);
         ASSERT_EQ(static_cast<int>(ask.asked.size()), c.questions);
-        if (c.reference) EXPECT_NE(ask.asked[0].find(u"基準スペクトル"), std::u16string::npos);
-        if (c.questions == 2) EXPECT_EQ(ask.asked[1], torva::kAdjustedReferenceWarning);
-        if (!c.reference && c.adjusted) EXPECT_EQ(ask.asked[0], torva::kAdjustedWaveWarning);
+        if (c.reference) { EXPECT_NE(ask.asked[0].find(u"基準スペクトル"), std::u16string::npos); }
+        if (c.questions == 2) { EXPECT_EQ(ask.asked[1], torva::kAdjustedReferenceWarning); }
+        if (!c.reference && c.adjusted) { EXPECT_EQ(ask.asked[0], torva::kAdjustedWaveWarning); }
         EXPECT_EQ(f.doc.GetBaseSpectrumName().empty(), c.referenceCleared);
         if (c.referenceCleared) {
             EXPECT_FALSE(f.doc.m_bSeedAdopted);
@@ -86,7 +88,7 @@ TEST(WaveEdits, ConfirmationRuleTable)
         }
         const bool adjustmentGone = c.adjusted && !f.doc.m_listWaves.IsAdjusted(u"B");
         EXPECT_EQ(adjustmentGone, c.adjusted && (c.referenceCleared || c.adjustmentsCleared));
-        if (!c.allowed) EXPECT_FALSE(f.doc.IsModified());
+        if (!c.allowed) { EXPECT_FALSE(f.doc.IsModified()); }
     }
 }
 
@@ -173,7 +175,7 @@ TEST(WaveEdits, RenameCarriesOnlyTheWaveformsOwnReference)
         EXPECT_EQ(f.doc.GetSeedWaveNames(), (std::vector<std::u16string>{u"A2", u"B"})) << c.what;
         EXPECT_EQ(f.doc.GetBaseSpectrumName(), c.reference) << c.what;
         EXPECT_EQ(f.doc.GetAdoptionBaseSpectrumName(), c.adoption) << c.what;
-        if (c.lowerLimitMarked) EXPECT_TRUE(f.doc.IsLowerSpectrumSelected()) << c.what;
+        if (c.lowerLimitMarked) { EXPECT_TRUE(f.doc.IsLowerSpectrumSelected()) << c.what; }
     }
 }
 

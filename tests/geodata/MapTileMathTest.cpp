@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include <unistd.h>
+
 #include "document/ProgramInfo.h"
+#include "document/TextConversion.h"
 #include "geodata/MapTileMath.h"
 
 using namespace torva;
@@ -42,11 +45,14 @@ TEST(MapTileMath, PositionsPathsAndAddresses)
     EXPECT_NEAR(t.y, 25.1319, 1e-4);
 }
 
+// The test program's folder in the build tree is writable, so the cache lies beside the executable,
+// not in the user's cache folder.
 TEST(MapTileMath, CacheFolderIsBesideTheProgram)
 {
-    const std::u16string folder = GetMapCacheFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.substr(folder.size() - 7), u"/_cache");
+    const std::u16string program = GetModuleFolder();
+    ASSERT_FALSE(program.empty());
+    ASSERT_EQ(::access(torva::ToFsPath(program).c_str(), W_OK | X_OK), 0);
+    EXPECT_EQ(GetMapCacheFolder(), program + u"_cache");
 }
 
 TEST(MapTileMath, ClampingTable)

@@ -205,8 +205,9 @@ TEST_F(LifecycleTest, OpenSetsTheStepsFromTheFileFlags)
         EXPECT_EQ(MainSteps(), c.steps) << n;
         EXPECT_EQ(Caption(), Online(QStringLiteral("p%1.torv").arg(n - 1)));
         EXPECT_EQ(app->ActivePage(), PageOf(PageId::Field));
-        if (c.confirmed)
+        if (c.confirmed) {
             EXPECT_EQ(Pane().MainFlow()->SelectedStep(), 0);
+        }
     }
     EXPECT_EQ(torva::RecentFiles().size(), 3);
     EXPECT_EQ(ui.FileDialogs().back().filter, QStringLiteral("TORVA files (*.torv);;All Files (*)"));

@@ -141,7 +141,7 @@ TEST_F(FlowPanelTest, FirstStepOfTheChosenPathIsMarkedFromTheStart)
         auto shown = [&]() -> CFlowPanel* { return main ? static_cast<CFlowPanel*>(Pane().MainFlow()) : Pane().RespFlow(); };
         EXPECT_EQ(Marked(shown()), c.firstStep);
         app->EnableStepButtons();
-        Click(shown(), main ? S::FlowCheck : CDlgRespFlow::Target);
+        Click(shown(), main ? static_cast<int>(S::FlowCheck) : static_cast<int>(CDlgRespFlow::Target));
         EXPECT_NE(Marked(shown()), c.firstStep);
         app->Document().SetModifiedFlag(false);  // New asks nothing
         app->OnFileNew();

@@ -41,8 +41,9 @@ TEST(PageSwitchTable, TargetsAndPreparations)
     for (const Case& c : cases) {
         const int target = torva::SwitchTargetPage(c.id, c.confirmed);
         EXPECT_EQ(target, c.target) << std::hex << c.id;
-        if (target != 0)
+        if (target != 0) {
             EXPECT_EQ(torva::SwitchPreparationOf(target), c.preparation) << std::hex << c.id;
+        }
     }
 }
 

@@ -59,18 +59,18 @@ public:
     // The curves the graph draws now.
     std::vector<CurveData> GraphCurves() const;
 
-    CSpread7* m_gridEquation = nullptr;  // 1428
-    CSpread7* m_gridSegments = nullptr;  // 1429
-    CSpread7* m_gridParams = nullptr;    // 1430
-    QWidget* m_graphFrame = nullptr;     // 1196
-    CExpButton* m_btnHelp = nullptr;     // 1184
-    CExpButton* m_btnCopy = nullptr;     // 1189
-    CExpButton* m_btnSettings = nullptr; // 1190
-    QPushButton* m_btnBack = nullptr;    // 1096
-    QPushButton* m_btnShowAll = nullptr; // 1185
-    QPushButton* m_btnUseAll = nullptr;  // 1186
-    QPushButton* m_btnHideAll = nullptr; // 1197
-    QPushButton* m_btnUseNone = nullptr; // 1198
+    CSpread7* m_gridEquation = nullptr;  // 距離減衰式の選択
+    CSpread7* m_gridSegments = nullptr;  // the fault segments and their use and display marks
+    CSpread7* m_gridParams = nullptr;    // 断層パラメータ
+    QWidget* m_graphFrame = nullptr;     // where the spectrum graph is drawn
+    CExpButton* m_btnHelp = nullptr;     // help beside 距離減衰式の選択
+    CExpButton* m_btnCopy = nullptr;     // copies the graph
+    CExpButton* m_btnSettings = nullptr; // the graph settings dialog
+    QPushButton* m_btnBack = nullptr;    // 断層データの再設定
+    QPushButton* m_btnShowAll = nullptr; // 全表示
+    QPushButton* m_btnUseAll = nullptr;  // 全て利用する
+    QPushButton* m_btnHideAll = nullptr; // 全非表示
+    QPushButton* m_btnUseNone = nullptr; // 全て利用しない
     CGraphPanel m_graph;
 
     bool m_bGridReady = true;

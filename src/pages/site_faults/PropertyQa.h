@@ -36,7 +36,7 @@ public:
 
     // The failure text shown when the dialog of the question cannot be shown.
     static QString FailureText(torva::QaFlow::Question question);
-    // Where the picture goes (its size is that of picture 337).
+    // Where the picture goes (its size is that of the question picture).
     static QRect PictureRect();
     // The top left corner that keeps a frame of `size` at `pos` inside `area`.
     static QPoint KeepInside(const QPoint& pos, const QSize& size, const QRect& area);

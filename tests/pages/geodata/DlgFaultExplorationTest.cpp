@@ -360,8 +360,9 @@ TEST(DlgFaultExploration, ValuesFromTheProjectAreCheckedBeforeOk)
         CDlgFaultExploration dlg;
         dlg.m_dParam = c.param;
         dlg.OnInitDialog();
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(dlg.m_editParam->text(), QString::fromUtf16(c.shown));
+        }
         ui.ExpectMessage(torva::MessageAnswer::Ok, QString::fromUtf16(c.message));
         dlg.OnOK();
         EXPECT_TRUE(ui.AllConsumed()) << c.param;

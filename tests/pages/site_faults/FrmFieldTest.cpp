@@ -516,8 +516,9 @@ TEST_F(FrmFieldTest, EveryRowAndCaptionOfTheGridsShowsWhole)
         EXPECT_TRUE(gridfit::RowsFitHeight(*g));
         EXPECT_TRUE(gridfit::ColumnsFitWidth(*g, false));
         for (int r = 1; r <= g->GetMaxRows(); ++r)
-            if (!g->verticalHeader()->isHidden())
+            if (!g->verticalHeader()->isHidden()) {
                 EXPECT_TRUE(gridfit::RowCaptionFits(*g, g->CellText(CSpread7::kHeader, r))) << r;
+            }
     }
     const CSpread7& pos = *page->m_gridPosition;
     EXPECT_TRUE(gridfit::RowCaptionFits(pos, pos.CellText(CSpread7::kHeader, CSpread7::kHeader)));

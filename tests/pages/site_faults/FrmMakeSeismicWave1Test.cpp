@@ -706,8 +706,9 @@ TEST_F(FaultPage, CaptionsNamesAndNumbersShowWholeWithoutScrolling)
         EXPECT_TRUE(gridfit::ColumnsFitWidth(grid, true));
         for (int c = 1; c <= 9; ++c) {
             EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
-            if (c != 2)
+            if (c != 2) {
                 EXPECT_EQ(HorizontalAlignment(grid, c, 1), Qt::AlignRight) << c;
+            }
         }
         EXPECT_TRUE(grid.CellText(9, CSpread7::kHeader).contains(mode == 0 ? u"震度6強" : u"50年発生確率"));
         // The two shipped names fit one line; the long one goes on in further lines.
@@ -716,8 +717,9 @@ TEST_F(FaultPage, CaptionsNamesAndNumbersShowWholeWithoutScrolling)
         EXPECT_TRUE(gridfit::WrappedCellFits(grid, 2, 4));
         for (int c = 1; c <= 9; ++c)
             for (int r = 1; r <= 4; ++r)
-                if (c != 2 && !grid.CellText(c, r).isEmpty())
+                if (c != 2 && !grid.CellText(c, r).isEmpty()) {
                     EXPECT_TRUE(gridfit::CellFits(grid, c, r)) << c << " " << r;
+                }
     }
     for (CSpread7* g : {page.SiteGrid(), page.PlaneGrid()})
         for (int c = 1; c <= g->GetMaxCols(); ++c)

@@ -494,8 +494,9 @@ TEST_F(AttenuationPageTest, EquationAndParameterGridsShowEveryRowWhole)
     for (int c = 1; c <= 2; ++c) {
         EXPECT_TRUE(gridfit::CaptionFits(Equations(), c)) << c;
         for (int r = 1; r <= 2; ++r)
-            if (c == 1)
+            if (c == 1) {
                 EXPECT_TRUE(gridfit::CellFits(Equations(), c, r)) << r;
+            }
     }
     for (int r = 1; r <= 12; ++r)
         EXPECT_TRUE(gridfit::CellFits(Params(), 1, r)) << r;

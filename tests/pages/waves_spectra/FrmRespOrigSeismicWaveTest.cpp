@@ -112,7 +112,7 @@ TEST_F(RespOrigPage, EditsThatDiscardTheAdjustment)
         EXPECT_EQ(doc.m_listWaves.IsAdjusted(name), !c.clears);
         EXPECT_EQ(doc.m_listWaves.GetAdjustedSamples(name).empty(), c.clears);
         EXPECT_EQ(doc.m_listWaves.GetAdjustedValues(name).empty(), c.clears);
-        if (c.clears) EXPECT_FALSE(doc.m_listWaves.IsSpectrumComputed(name));
+        if (c.clears) { EXPECT_FALSE(doc.m_listWaves.IsSpectrumComputed(name)); }
         EXPECT_TRUE(ui.AllConsumed());
         EXPECT_TRUE(ui.Messages().empty());
     }

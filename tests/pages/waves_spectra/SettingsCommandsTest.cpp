@@ -124,8 +124,9 @@ TEST_F(SettingsCommands, FaultApiAnswerTable)
         EXPECT_EQ(dialog.shown == 1, c.dialogShown);
         EXPECT_EQ(d.GetFaultCount() == 0, c.faultsCleared);
         EXPECT_EQ(h.calls == std::vector<std::string>{"ResetFaultPages"}, c.faultsCleared);
-        if (c.referenceMarked)
+        if (c.referenceMarked) {
             EXPECT_EQ(d.m_strBaseSpectrumName.empty(), c.referenceCleared);
+        }
         EXPECT_EQ(d.m_nJshisThreshold, c.dialogOk ? 0 : 3);
         ui.Reset();
     }
@@ -267,8 +268,9 @@ TEST_F(AdjustSettingDialog, ConvergenceRefusesEmptyAndZeroAndKeepsTheOldValue)
         Leave(dlg.m_editConvergence, QString::fromLatin1(c.text));
         EXPECT_TRUE(ui.AllConsumed());
         EXPECT_DOUBLE_EQ(dlg.m_dConvergence, c.stored);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(dlg.m_editConvergence->text(), QStringLiteral("5.00"));
+        }
         ui.Reset();
     }
     ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("入力エラーです。"), MessageIcon::Warning);
