@@ -123,4 +123,21 @@ inline std::string TilePngWithTextChunks(std::string_view type, int count, std::
     return png + PngChunk("IDAT", Deflated(RgbRows(256, 256, 200, 225, 200))) + PngChunk("IEND", "");
 }
 
+// The dearest tile a decoder can be handed: 256 x 256 RGBA of 16 bits in Adam7 order, every row
+// Paeth-filtered noise that does not compress (about 525 KB of image data).
+inline std::string NoiseTilePng(std::uint32_t seed = 1)
+{
+    const std::uint32_t passes[7][2] = {{32, 32}, {32, 32}, {64, 32}, {64, 64}, {128, 64}, {128, 128}, {256, 128}};
+    std::string rows;
+    for (const auto& p : passes)
+        for (std::uint32_t y = 0; y < p[1]; ++y) {
+            rows += '\x04';
+            for (std::uint32_t i = 0; i < 8 * p[0]; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                rows += static_cast<char>(seed >> 24);
+            }
+        }
+    return PngOf(PngHeaderChunk(256, 256, 16, 6, 1), {PngChunk("IDAT", Deflated(rows))});
+}
+
 }  // namespace torva::test

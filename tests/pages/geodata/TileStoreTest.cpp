@@ -141,6 +141,7 @@ TEST_F(TileStoreTest, OnlyPicturesOfOneTileAreDecoded)
             EXPECT_EQ(image.pixelColor(10, 10), QColor(200, 225, 200));
         }
     }
+    EXPECT_EQ(CTileStore::DecodeTile(torva::test::NoiseTilePng()).size(), QSize(256, 256));  // 16-bit RGBA, Adam7
 }
 
 TEST_F(TileStoreTest, AServedPictureOfAnotherSizeIsNeitherKeptNorCached)
