@@ -104,7 +104,7 @@ inline std::string PlainTilePng(unsigned char r = 200, unsigned char g = 225, un
     return PngOf(PngHeaderChunk(256, 256), {PngChunk("IDAT", Deflated(RgbRows(256, 256, r, g, b)))});
 }
 
-// A compressed text chunk (zTXt or iTXt) whose text unpacks to `unpackedBytes` letters.
+// A compressed text chunk (zTXt or iTXt) with the keyword "Comment" and the deflated text.
 inline std::string CompressedTextChunk(std::string_view type, const std::string& deflatedText)
 {
     if (type == "zTXt")
