@@ -1,6 +1,7 @@
 // The map view: painting a 1200 x 800 view whose tiles are all in the memory cache (at the tiles'
 // own size and stretched by the display scale, with and without an overlay), and the tile arithmetic
-// of one such view (layout, overlay points, scale bar, a wheel step).
+// of one such view (layout, overlay points, scale bar, a wheel step); the check and decoding of one
+// tile file, ordinary and hostile.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -10,8 +11,11 @@
 #include <memory>
 
 #include "geodata/MapTileMath.h"
+#include "geodata/TileImageCheck.h"
 #include "pages/geodata/MapTileView.h"
 #include "pages/geodata/TileStore.h"
+#include "support/HostilePng.h"
+#include "support/TestTiles.h"
 
 namespace {
 
@@ -87,6 +91,38 @@ void BM_TileMathForAView(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TileMathForAView)->Unit(benchmark::kMicrosecond);
+
+// The check and the decoding of one tile file, as a fetch worker runs them for every tile: a map
+// tile, the dearest tile a decoder can be handed, and two hostile files (246 text chunks of 7.9 MB;
+// image data that unpacks to 1.9 GiB).
+std::string TileFileOfKind(int kind)
+{
+    switch (kind) {
+    case 0: return torva::test::MakeTilePng(10, 909, 403);
+    case 1: return torva::test::NoiseTilePng();
+    case 2: return torva::test::TilePngWithTextChunks("zTXt", 246, 7'900'000);
+    default:
+        return torva::test::PngOf(torva::test::PngHeaderChunk(256, 256),
+                                  {torva::test::PngChunk("IDAT", torva::test::DeflatedZeros(1900))});
+    }
+}
+
+void BM_CheckTileImage(benchmark::State& state)
+{
+    const std::string bytes = TileFileOfKind(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(torva::CheckTileImage(bytes));
+    state.counters["file_kB"] = static_cast<double>(bytes.size()) / 1000.0;
+}
+BENCHMARK(BM_CheckTileImage)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeTile(benchmark::State& state)
+{
+    const std::string bytes = TileFileOfKind(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CTileStore::DecodeTile(bytes));
+}
+BENCHMARK(BM_DecodeTile)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

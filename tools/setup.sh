@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfftw3-dev qt6-base-dev qt6-translations-l10n libproj-dev proj-data
-  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev zlib1g-dev
   fonts-noto-cjk xvfb poppler-utils
   xdg-utils libfile-mimeinfo-perl desktop-file-utils shared-mime-info libglib2.0-bin hicolor-icon-theme
 )

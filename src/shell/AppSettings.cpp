@@ -1,6 +1,10 @@
 #include "shell/AppSettings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <memory>
 #include <utility>
@@ -52,15 +56,38 @@ QSettings& AppSettings()
 {
     auto& settings = Holder();
     if (!settings)
-        settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                               QStringLiteral("4MOR"), QStringLiteral("TORVA"));
+        UseSettingsFile(ProfileSettingsPath());
     return *settings;
+}
+
+QString ProfileSettingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/4MOR/TORVA.conf");
+}
+
+bool IsUsableSettingsFile(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return true;  // absent (made on the first write) or out of reach (a write failure is reported)
+    return S_ISREG(info.st_mode) && info.st_size <= kMaxSettingsFileBytes;
 }
 
 void UseSettingsFile(const QString& path)
 {
-    Holder() = std::make_unique<QSettings>(path, QSettings::IniFormat);
     WriteFailureReported() = false;
+    if (IsUsableSettingsFile(path)) {
+        Holder() = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        return;
+    }
+    // Settings over a folder: it can be neither read nor written as a settings file, so every value is
+    // its default, and what is set stays in memory for the run. The file itself is never opened.
+    Holder() = std::make_unique<QSettings>(QDir::rootPath(), QSettings::IniFormat);
+    WriteFailureReported() = true;
+    MessageBox(QStringLiteral("設定ファイルを読み込めませんでした。通常のファイルではないか、大きすぎます。\n%1\n\n"
+                              "既定の設定で動作します。最近使ったファイルの一覧は保存されません。")
+                   .arg(QDir::toNativeSeparators(path)),
+               MessageIcon::Warning);
 }
 
 QString SettingTileServer() { return Text(kKeyTileServer, "https://cyberjapandata.gsi.go.jp"); }

@@ -7,10 +7,19 @@
 
 namespace torva {
 
-// The settings object in force (the user's profile unless UseSettingsFile was called).
+// The settings object in force: the file of the user's profile (ProfileSettingsPath) unless
+// UseSettingsFile was called.
 QSettings& AppSettings();
-// Makes every later read and write go to an INI file at `path` (tests).
+// "<config folder>/4MOR/TORVA.conf" ($XDG_CONFIG_HOME, else ~/.config).
+QString ProfileSettingsPath();
+// Makes every later read and write go to an INI file at `path`. A path that holds anything but a
+// regular file of at most kMaxSettingsFileBytes (a FIFO, a folder, a device) is never opened: it is
+// reported once, every setting takes its default and nothing is written for the rest of the run.
 void UseSettingsFile(const QString& path);
+// True when the path is absent or out of reach, or a regular file (a link to one counts) of at most
+// kMaxSettingsFileBytes; looks at the path without opening it.
+bool IsUsableSettingsFile(const QString& path);
+inline constexpr long long kMaxSettingsFileBytes = 1 << 20;
 
 // Setting keys and their defaults.
 inline constexpr char kKeyTileServer[] = "Servers/TileServer";    // map tiles, "/xyz/std/z/x/y.png"

@@ -1,7 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "shell/AppSettings.h"
 #include "shell/ScriptedUiServices.h"
@@ -76,24 +79,85 @@ TEST(AppSettings, ASettingsFileThatCannotBeWrittenIsReportedOnceWithItsPath)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // A folder where the file should be, and a file where its folder should be: both refuse the
-    // write whoever runs the test (read-only permissions do not stop root).
-    const QString folderInPlace = dir.filePath(QStringLiteral("TORVA.conf"));
-    ASSERT_TRUE(QDir().mkpath(folderInPlace));
+    // A file where its folder should be refuses the write whoever runs the test (read-only
+    // permissions do not stop root).
     QFile blocker(dir.filePath(QStringLiteral("4MOR")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    for (const QString& path : {folderInPlace, dir.filePath(QStringLiteral("4MOR/TORVA.conf"))}) {
+    const QString path = dir.filePath(QStringLiteral("4MOR/TORVA.conf"));
+    torva::ScriptedUiServices ui;
+    torva::UseSettingsFile(path);
+    ui.ExpectMessage(MessageAnswer::Ok,
+                     QStringLiteral("設定ファイルに書き込めませんでした。\n%1").arg(QDir::toNativeSeparators(path)),
+                     MessageIcon::Warning);
+    torva::SetRecentFiles({QStringLiteral("/data/a.torv")});
+    torva::SetRecentFiles({QStringLiteral("/data/b.torv"), QStringLiteral("/data/a.torv")});
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.AllConsumed());
+}
+
+// Anything but a regular file in the settings file's place is reported once and never opened: a
+// FIFO would block the start for good. Every setting takes its default, what the run sets stays in
+// memory, and nothing is written there.
+TEST(AppSettings, ASettingsFileThatIsNoRegularFileIsReportedOnceAndLeftAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("fifo.conf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString linkToFifo = dir.filePath(QStringLiteral("link.conf"));
+    ASSERT_TRUE(QFile::link(fifo, linkToFifo));
+    const QString folder = dir.filePath(QStringLiteral("folder.conf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString huge = dir.filePath(QStringLiteral("huge.conf"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Startup]\nSplashMs=10\n");
+        ASSERT_TRUE(file.resize(torva::kMaxSettingsFileBytes + 1));
+    }
+    for (const QString& path : {fifo, linkToFifo, folder, huge, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
         torva::ScriptedUiServices ui;
-        torva::UseSettingsFile(path);
         ui.ExpectMessage(MessageAnswer::Ok,
-                         QStringLiteral("設定ファイルに書き込めませんでした。\n%1").arg(QDir::toNativeSeparators(path)),
+                         QStringLiteral("設定ファイルを読み込めませんでした。通常のファイルではないか、大きすぎます。\n%1")
+                             .arg(QDir::toNativeSeparators(path)),
                          MessageIcon::Warning);
+        torva::UseSettingsFile(path);
+        EXPECT_EQ(torva::SettingSplashMs(), 3000);
+        EXPECT_EQ(torva::SettingTileServer(), QStringLiteral("https://cyberjapandata.gsi.go.jp"));
         torva::SetRecentFiles({QStringLiteral("/data/a.torv")});
-        torva::SetRecentFiles({QStringLiteral("/data/b.torv"), QStringLiteral("/data/a.torv")});
-        EXPECT_EQ(ui.Messages().size(), 1u) << path.toStdString();
+        EXPECT_EQ(torva::RecentFiles(), QStringList{QStringLiteral("/data/a.torv")});
+        torva::AppSettings().sync();
+        EXPECT_EQ(ui.Messages().size(), 1u);
         EXPECT_TRUE(ui.AllConsumed());
     }
+    EXPECT_EQ(QFileInfo(fifo).isFile(), false);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_EQ(QFileInfo(huge).size(), torva::kMaxSettingsFileBytes + 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(), 3);  // no lock files
+}
+
+TEST(AppSettings, ARegularFileOrALinkToOneIsUsed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    torva::ScriptedUiServices ui;
+    const QString file = dir.filePath(QStringLiteral("TORVA.conf"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("[Startup]\nSplashMs=25\n");
+    }
+    const QString link = dir.filePath(QStringLiteral("link.conf"));
+    ASSERT_TRUE(QFile::link(file, link));
+    for (const QString& path : {file, link}) {
+        torva::UseSettingsFile(path);
+        EXPECT_EQ(torva::SettingSplashMs(), 25) << path.toStdString();
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_TRUE(torva::IsUsableSettingsFile(dir.filePath(QStringLiteral("absent/TORVA.conf"))));
 }
 
 TEST(AppSettings, AWritableSettingsFileKeepsTheRecentFilesWithoutAMessage)

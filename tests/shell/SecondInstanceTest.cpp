@@ -7,96 +7,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/ChildProgram.h"
 
-#include <string>
-#include <vector>
-
-namespace {
-
-// The program run as a child process with its standard error read back. Started with a plain
-// fork() (the thread sanitizer follows that one, not the clone() behind QProcess).
-class ChildProgram {
-public:
-    ChildProgram(const QString& program, const QProcessEnvironment& env)
-    {
-        int pipeFds[2];
-        if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-            return;
-        const std::string path = program.toStdString();
-        std::vector<std::string> envText;
-        for (const QString& entry : env.toStringList())
-            envText.push_back(entry.toStdString());
-        std::vector<char*> envp;
-        for (std::string& entry : envText)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(pipeFds[1], STDERR_FILENO);
-            char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-            ::execve(path.c_str(), argv, envp.data());
-            ::_exit(127);
-        }
-        ::close(pipeFds[1]);
-        m_stderr = pipeFds[0];
-        ::fcntl(m_stderr, F_SETFL, O_NONBLOCK);
-    }
-    ~ChildProgram()
-    {
-        if (Running()) {
-            ::kill(m_pid, SIGKILL);
-            WaitForFinished(10000);
-        }
-        if (m_stderr >= 0)
-            ::close(m_stderr);
-    }
-    bool Started() const { return m_pid > 0; }
-    bool Running()
-    {
-        Reap(WNOHANG);
-        return m_pid > 0 && !m_finished;
-    }
-    // True when the program ended within the time.
-    bool WaitForFinished(int ms)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (Running() && timer.elapsed() < ms)
-            QThread::msleep(20);
-        return m_finished;
-    }
-    bool ExitedNormally() const { return m_finished && WIFEXITED(m_status); }
-    int ExitCode() const { return WEXITSTATUS(m_status); }
-    QString StandardError()
-    {
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(m_stderr, buffer, sizeof buffer)) > 0;)
-            m_error.append(buffer, static_cast<qsizetype>(n));
-        return QString::fromLocal8Bit(m_error);
-    }
-
-private:
-    void Reap(int flags)
-    {
-        if (m_pid <= 0 || m_finished)
-            return;
-        StandardError();  // keeps the pipe from filling up
-        if (::waitpid(m_pid, &m_status, flags) == m_pid)
-            m_finished = true;
-    }
-
-    pid_t m_pid = -1;
-    int m_stderr = -1;
-    int m_status = 0;
-    bool m_finished = false;
-    QByteArray m_error;
-};
-
-}  // namespace
+using torva::test::ChildProgram;
 
 TEST(SecondInstance, RealProgramStartedTwice)
 {

@@ -34,14 +34,16 @@ CTileStore::~CTileStore() { m_fetcher.reset(); }
 
 QImage CTileStore::DecodeTile(const std::string& bytes)
 {
-    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // Only a checked PNG of one tile reaches the decoder, stripped of every chunk its picture does
+    // not need: its decoding costs no more than a tile whatever the file holds.
+    const torva::TileImageCheck checked = torva::CheckTileImage(bytes);
+    if (!checked.ok())
+        return {};
+    QByteArray data = QByteArray::fromRawData(checked.png.data(), static_cast<qsizetype>(checked.png.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    // The size is read from the picture's header: anything but a tile is refused before it is
-    // decoded (a small file can hold a picture of many megapixels).
-    if (reader.size() != QSize(kTileSize, kTileSize))
-        return {};
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull() || image.size() != QSize(kTileSize, kTileSize))
         return {};

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "geodata/TileFetcher.h"
+#include "geodata/TileImageCheck.h"
 
 class CTileStore : public QObject {
     Q_OBJECT
 public:
     static constexpr std::size_t kDefaultCapacity = 256;  // tiles (256 KB each)
-    static constexpr int kTileSize = 256;                 // pixels across and down
+    static constexpr int kTileSize = static_cast<int>(torva::kTileSide);  // pixels across and down
 
     // The cache folder of the program and the tile server of the settings.
     explicit CTileStore(QObject* parent = nullptr);
@@ -40,8 +41,10 @@ public:
     std::size_t Capacity() const { return m_capacity; }
     torva::CTileFetcher& Fetcher() { return *m_fetcher; }
 
-    // The picture of a tile file: a picture of kTileSize x kTileSize pixels, or a null image for
-    // anything else (another size is refused before it is decoded). Safe on any thread.
+    // The picture of a tile file: a PNG of kTileSize x kTileSize pixels, or a null image for
+    // anything else. The file is checked first (torva::CheckTileImage): another size, image data
+    // that unpacks to more than a tile's pixels, broken chunks are refused before any decoding, and
+    // text and other chunks the picture does not need never reach the decoder. Safe on any thread.
     static QImage DecodeTile(const std::string& bytes);
 
 signals:

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/HostilePng.h"
 #include "support/TestTiles.h"
 #include "document/TextConversion.h"
 #include "pages/geodata/TileStore.h"
@@ -37,6 +38,36 @@ std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height)
         png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
     }
     return png.substr(0, 33);
+}
+
+std::string JpegOfTileSize()
+{
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(QColor(200, 225, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes.toStdString();
+}
+
+// A tile in Adam7 order: the seven passes of 256 x 256 pixels, each in rows of its own width.
+std::string InterlacedTilePng()
+{
+    const std::uint32_t passes[7][2] = {{32, 32}, {32, 32}, {64, 32}, {64, 64}, {128, 64}, {128, 128}, {256, 128}};
+    std::string rows;
+    for (const auto& p : passes)
+        rows += torva::test::RgbRows(p[0], p[1], 200, 225, 200);
+    using namespace torva::test;
+    return PngOf(PngHeaderChunk(256, 256, 8, 2, 1), {PngChunk("IDAT", Deflated(rows))});
+}
+
+// A tile whose image data unpacks to 1.9 GiB of zero bytes: under 2 MB in the file, so within the
+// size cap of a transfer and of a cached file.
+std::string TilePngOfGigabytes()
+{
+    using namespace torva::test;
+    return PngOf(PngHeaderChunk(256, 256), {PngChunk("IDAT", DeflatedZeros(1900))});
 }
 
 class TileStoreTest : public ::testing::Test {
@@ -93,6 +124,11 @@ TEST_F(TileStoreTest, OnlyPicturesOfOneTileAreDecoded)
         {"1 x 1", PngOfSize(1, 1), false},
         {"a header of 5500 x 5500", PngHeaderOnly(5500, 5500), false},
         {"a header of 256 x 256 without pixels", PngHeaderOnly(256, 256), false},
+        {"256 x 256 with 246 zTXt chunks of 7.9 MB", torva::test::TilePngWithTextChunks("zTXt", 246, 7'900'000), true},
+        {"256 x 256 with 246 iTXt chunks of 7.9 MB", torva::test::TilePngWithTextChunks("iTXt", 246, 7'900'000), true},
+        {"256 x 256 interlaced", InterlacedTilePng(), true},
+        {"256 x 256 whose image data unpacks to 1.9 GiB", TilePngOfGigabytes(), false},
+        {"a JPEG of 256 x 256", JpegOfTileSize(), false},
         {"no picture", "<html>404</html>", false},
         {"nothing", "", false},
     };
@@ -105,6 +141,7 @@ TEST_F(TileStoreTest, OnlyPicturesOfOneTileAreDecoded)
             EXPECT_EQ(image.pixelColor(10, 10), QColor(200, 225, 200));
         }
     }
+    EXPECT_EQ(CTileStore::DecodeTile(torva::test::NoiseTilePng()).size(), QSize(256, 256));  // 16-bit RGBA, Adam7
 }
 
 TEST_F(TileStoreTest, AServedPictureOfAnotherSizeIsNeitherKeptNorCached)
@@ -139,4 +176,23 @@ TEST_F(TileStoreTest, ACachedPictureOfAnotherSizeIsDroppedAndFetchedAgain)
     EXPECT_EQ(server.Targets().size(), 1u);
     std::ifstream in(CacheFile(t), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), served);
+}
+
+TEST_F(TileStoreTest, ATileOfGigabytesOfImageDataIsNeitherKeptNorCachedAndDroppedFromTheCache)
+{
+    const torva::TileId served{9, 452, 200}, cached{9, 453, 200};
+    ASSERT_LT(TilePngOfGigabytes().size(), torva::TileFetchLimits{}.maxBytes);
+    Serve(served, TilePngOfGigabytes());
+    fs::create_directories(CacheFile(cached).parent_path());
+    std::ofstream(CacheFile(cached), std::ios::binary) << TilePngOfGigabytes();
+    const std::string good = torva::test::MakeTilePng(cached.zoom, cached.x, cached.y);
+    Serve(cached, good);
+    auto store = MakeStore();
+    EXPECT_EQ(Fetch(*store, served), nullptr);
+    EXPECT_FALSE(fs::exists(CacheFile(served)));
+    const QImage* tile = Fetch(*store, cached);
+    ASSERT_NE(tile, nullptr);
+    std::ifstream in(CacheFile(cached), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good);
+    EXPECT_EQ(server.Targets().size(), 2u);  // the refused tile, and the dropped one fetched again
 }
