@@ -17,10 +17,11 @@ bool ImportWaveCsv(std::u16string& name, double& timeStep, std::vector<double>& 
 
 namespace {
 
-std::u16string AskCsvSavePath(QWidget* parent, bool confirmOverwrite)
+std::u16string AskCsvSavePath(QWidget* parent, bool confirmOverwrite, const std::u16string& proposed = {})
 {
     torva::FileDialogRequest request;
     request.parent = parent;
+    request.directory = torva::ToQString(proposed);
     request.filter = QStringLiteral("CSVファイル (*.csv)");
     request.defaultSuffix = QStringLiteral("csv");
     request.confirmOverwrite = confirmOverwrite;
@@ -52,8 +53,11 @@ void PromptCsvSavePathParts(std::u16string& base, std::u16string& extension, QWi
 
 bool PromptResultFilesPath(std::u16string& base, std::u16string& extension, QWidget* parent)
 {
+    std::u16string proposed;
     for (;;) {
-        const std::u16string path = AskCsvSavePath(parent, false);
+        // After "いいえ" the dialog opens on the name given before.
+        const std::u16string path = AskCsvSavePath(parent, false, proposed);
+        proposed = path;
         SplitPathExtension(path, base, extension);
         if (path.empty()) return false;
         const std::vector<std::u16string> existing = torva::ExistingResultFiles(base, extension);

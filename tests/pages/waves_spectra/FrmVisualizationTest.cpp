@@ -278,6 +278,7 @@ TEST_F(ResultPage, TheOverwriteQuestionNamesEveryExistingFileAndNoAsksForAnother
     EXPECT_TRUE(ui.AllConsumed());
     ASSERT_EQ(ui.FileDialogs().size(), 2u);
     EXPECT_FALSE(ui.FileDialogs()[0].confirmOverwrite);  // the one question above replaces the dialog's own
+    EXPECT_EQ(ui.FileDialogs()[1].directory, chosen);  // asked again on the name given
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("res_AccSpec.csv"))));
     std::ifstream in(chosen.toStdString());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
