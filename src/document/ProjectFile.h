@@ -71,6 +71,8 @@ public:
     // Removes the temporary file now.
     void Discard();
     bool IsStaged() const { return !m_temp.empty(); }
+    // The file the temporary file will replace (the target after its links).
+    const std::filesystem::path& Target() const { return m_target; }
     // The target cannot be replaced by a new file: it has further hard links, or no file can be
     // made in its folder although the target itself is writable. Only an in-place write reaches it.
     bool NeedsInPlaceWrite() const { return m_needsInPlace; }

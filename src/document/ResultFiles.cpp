@@ -66,6 +66,21 @@ void StageResultFiles(const std::array<std::u16string, 3>& paths, const std::arr
     }
 }
 
+// Two names of the set that lead to one file (a link) would leave one file holding the other's
+// contents; such a pair is refused.
+void RefuseSharedTargets(const std::array<StagedFile, 3>& staged, std::array<std::u16string, 3>& reasons)
+{
+    for (std::size_t k = 1; k < 3; ++k) {
+        for (std::size_t j = 0; j < k; ++j) {
+            if (!staged[k].IsStaged() || !staged[j].IsStaged()) continue;
+            std::error_code ec;
+            const std::filesystem::path a = std::filesystem::weakly_canonical(staged[j].Target(), ec);
+            const std::filesystem::path b = std::filesystem::weakly_canonical(staged[k].Target(), ec);
+            if (!ec && a == b) reasons[k] = u"ほかの結果ファイルと同じファイルを指しています。";
+        }
+    }
+}
+
 bool AnyReason(const std::array<std::u16string, 3>& reasons)
 {
     for (const std::u16string& reason : reasons)
@@ -186,7 +201,10 @@ ResultFilesOutcome WriteResultFiles(const std::u16string& base, const std::u16st
     std::array<std::u16string, 3> reasons = BuildResultBytes(series, bytes);
     std::array<StagedFile, 3> staged;
     // Every target is tried, so that the message names every file that cannot be written.
-    if (!AnyReason(reasons)) StageResultFiles(paths, bytes, staged, reasons);
+    if (!AnyReason(reasons)) {
+        StageResultFiles(paths, bytes, staged, reasons);
+        RefuseSharedTargets(staged, reasons);
+    }
     if (AnyReason(reasons)) {
         MarkNoneWritten(outcome, reasons);
         return outcome;  // the staged files go with `staged`

@@ -223,6 +223,20 @@ TEST_F(ResultFilesTest, AReadOnlyFileReplacesNoneAndIsNamedAsTheProjectSaveNames
     EXPECT_EQ(torva::WaveCsvWriteReason(readOnly), torva::FileWriteFailureReason(EROFS));
 }
 
+TEST_F(ResultFilesTest, TwoNamesOfTheSetLinkedToOneFileReplaceNone)
+{
+    WriteEarlierSet();
+    std::filesystem::remove(torva::ToFsPath(paths_[0]));
+    std::filesystem::create_symlink("res_FFT.csv", torva::ToFsPath(paths_[0]));
+    const torva::ResultFilesOutcome outcome = torva::WriteResultFiles(base_, u".csv", Series());
+    EXPECT_EQ(outcome.files[2], (torva::ResultFileOutcome{paths_[2], ResultFileState::Failed,
+                                                          u"ほかの結果ファイルと同じファイルを指しています。"}));
+    EXPECT_FALSE(outcome.Mixed());
+    EXPECT_EQ(ReadBytes(paths_[1]), Earlier(1));
+    EXPECT_EQ(ReadBytes(paths_[2]), Earlier(2));
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"res.csv", "res_AccSpec.csv", "res_FFT.csv"}));
+}
+
 namespace {
 
 std::filesystem::path g_blockedTarget;
