@@ -172,8 +172,70 @@ ProjectFileResult ReplaceInPlace(const std::filesystem::path& path, std::span<co
 
 }  // namespace
 
-ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::span<const std::uint8_t> bytes)
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : m_target(std::move(other.m_target)),
+      m_temp(std::exchange(other.m_temp, {})),
+      m_fd(std::exchange(other.m_fd, -1)),
+      m_needsInPlace(other.m_needsInPlace)
 {
+}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
+{
+    if (this != &other) {
+        Discard();
+        m_target = std::move(other.m_target);
+        m_temp = std::exchange(other.m_temp, {});
+        m_fd = std::exchange(other.m_fd, -1);
+        m_needsInPlace = other.m_needsInPlace;
+    }
+    return *this;
+}
+
+void StagedFile::Discard()
+{
+    if (!m_temp.empty()) ::unlink(m_temp.c_str());
+    m_temp.clear();
+    if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
+}
+
+ProjectFileResult StagedFile::PutInPlace()
+{
+    if (m_temp.empty()) return Failure(ProjectFileStatus::CannotWrite, EINVAL);
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        return Failure(ProjectFileStatus::CannotWrite, error);
+    }
+    m_temp.clear();
+    // The contents are on disk (flushed when staged); closing ends the lock.
+    ::close(std::exchange(m_fd, -1));
+    SyncFolder(m_target.parent_path());
+    return {};
+}
+
+namespace {
+
+// Creates a temporary file beside the target that no other process can have made or linked;
+// -1 with errno set when none can be made.
+int CreateTemporaryBeside(const std::filesystem::path& path, bool exists, std::filesystem::path& temp)
+{
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temp = TemporarySaveName(path, attempt);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
+ProjectFileResult StageFileContents(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                                    StagedFile& staged)
+{
+    staged.Discard();
+    staged.m_needsInPlace = false;
     // A link is followed, so that the file it names gets the new contents and the link stays.
     std::filesystem::path path;
     if (!FollowLinks(target, path)) return Failure(ProjectFileStatus::CannotWrite, ELOOP);
@@ -186,54 +248,61 @@ ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::
         if (S_ISDIR(st.st_mode)) return Failure(ProjectFileStatus::CannotWrite, EISDIR);
         // A named pipe, a device or a socket is not replaced by a regular file.
         if (!S_ISREG(st.st_mode)) return Failure(ProjectFileStatus::CannotWrite, EINVAL);
-        // A read-only file stays as it is: the rename below would otherwise replace it.
-        if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
-            return Failure(ProjectFileStatus::CannotWrite, EACCES);
+        // A read-only file stays as it is: the rename would otherwise replace it. A read-only
+        // file system is named as such.
+        if ((st.st_mode & 0222) == 0) return Failure(ProjectFileStatus::CannotWrite, EACCES);
+        if (::access(path.c_str(), W_OK) != 0) return Failure(ProjectFileStatus::CannotWrite, errno);
         mode = st.st_mode & 07777;
         exists = true;
         // A rename would split the file from its other names.
-        if (st.st_nlink > 1) return ReplaceInPlace(path, bytes);
+        if (st.st_nlink > 1) {
+            staged.m_needsInPlace = true;
+            return Failure(ProjectFileStatus::CannotWrite, EMLINK);
+        }
     }
 
     std::filesystem::path temp;
-    int fdValue = -1;
-    for (unsigned attempt = 0; attempt < 100 && fdValue < 0; ++attempt) {
-        temp = TemporarySaveName(path, attempt);
-        fdValue = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-        if (fdValue < 0 && errno != EEXIST) {
-            if (exists) return ReplaceInPlace(path, bytes);
-            return Failure(ProjectFileStatus::CannotWrite, errno);
-        }
+    const int fdValue = CreateTemporaryBeside(path, exists, temp);
+    if (fdValue < 0) {
+        const int error = errno;
+        staged.m_needsInPlace = exists && error != EEXIST;
+        return Failure(ProjectFileStatus::CannotWrite, error);
     }
-    if (fdValue < 0) return Failure(ProjectFileStatus::CannotWrite, EEXIST);
-
-    FileDescriptor fd(fdValue);
+    staged.m_target = path;
+    staged.m_temp = temp;
+    staged.m_fd = fdValue;
     // Held until the file has its place, so that the next save does not take it for one that a
     // killed save left behind (RemoveStaleSaveTemporaries).
-    ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    ::flock(fdValue, LOCK_EX | LOCK_NB);
     int error = 0;
-    bool ok = WriteAll(fd.get(), bytes);
+    bool ok = WriteAll(fdValue, bytes);
     if (!ok) error = errno;
-    if (ok && exists && ::fchmod(fd.get(), mode) != 0) {
+    if (ok && exists && ::fchmod(fdValue, mode) != 0) {
         ok = false;
         error = errno;
     }
-    if (ok && ::fsync(fd.get()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && ::fsync(fdValue) != 0) {
         ok = false;
         error = errno;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        staged.Discard();
         return Failure(ProjectFileStatus::CannotWrite, error);
     }
-    // The contents are on disk (fsync above); closing ends the lock.
-    fd.Close();
-    SyncFolder(path.parent_path());
     return {};
+}
+
+ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::span<const std::uint8_t> bytes)
+{
+    StagedFile staged;
+    const ProjectFileResult r = StageFileContents(target, bytes, staged);
+    if (!r) {
+        if (!staged.NeedsInPlaceWrite()) return r;
+        std::filesystem::path path;
+        FollowLinks(target, path);
+        return ReplaceInPlace(path, bytes);
+    }
+    return staged.PutInPlace();
 }
 
 std::vector<std::uint8_t> StoreProject(CKestruneDoc& doc)
@@ -309,12 +378,9 @@ ProjectFileResult SaveProjectFile(CKestruneDoc& doc, const std::filesystem::path
     return r;
 }
 
-namespace {
-
-// Why a save failed, from the system's error number; empty when it gave none.
-std::u16string SaveFailureReason(const ProjectFileResult& result)
+std::u16string FileWriteFailureReason(int systemError)
 {
-    switch (result.systemError) {
+    switch (systemError) {
     case 0: return {};
     case ENOSPC:
     case EDQUOT: return u"ディスクの空き容量が不足しています。";
@@ -327,22 +393,21 @@ std::u16string SaveFailureReason(const ProjectFileResult& result)
     case EINVAL: return u"同じ名前の、通常のファイルでないものがあります。";
     case ELOOP: return u"シンボリックリンクが循環しています。";
     case ENAMETOOLONG: return u"ファイル名が長すぎます。";
+    case EMLINK: return u"ほかの名前（ハードリンク）を持つファイルです。";
     case EFBIG: return u"ファイルが大きすぎます。";
     case ENOMEM: return u"メモリが不足しています。";
     case EIO: return u"ディスクの読み書きでエラーが発生しました。";
     default: break;
     }
-    const std::string number = std::to_string(result.systemError);
+    const std::string number = std::to_string(systemError);
     return u"（システムのエラー番号 " + std::u16string(number.begin(), number.end()) + u"）";
 }
-
-}  // namespace
 
 std::u16string ProjectFileErrorText(const ProjectFileResult& result, bool opening, const std::u16string& displayName)
 {
     if (result.status == ProjectFileStatus::TablesFailed) return {};
     if (!opening) {
-        const std::u16string reason = SaveFailureReason(result);
+        const std::u16string reason = FileWriteFailureReason(result.systemError);
         return u"ファイル" + Quoted(displayName) + u"を保存できませんでした。" + (reason.empty() ? u"" : u"\n" + reason);
     }
     if (result.status == ProjectFileStatus::WaveTooLong)

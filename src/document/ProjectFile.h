@@ -52,6 +52,51 @@ ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<s
 // fails. On failure the temporary file is removed and the target is as it was.
 ProjectFileResult ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// New contents of a file, written and flushed to a temporary file beside it but not yet in its
+// place: the first half of ReplaceFileContents, for a caller that puts several files in place
+// together or none of them. The temporary file is created exclusively (never through a link) and
+// stays locked until it is in place; one that is not put in place is removed when its StagedFile
+// ends.
+class StagedFile {
+public:
+    StagedFile() = default;
+    ~StagedFile() { Discard(); }
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // The temporary file takes the target's place (a rename); the folder is flushed.
+    ProjectFileResult PutInPlace();
+    // Removes the temporary file now.
+    void Discard();
+    bool IsStaged() const { return !m_temp.empty(); }
+    // The file the temporary file will replace (the target after its links).
+    const std::filesystem::path& Target() const { return m_target; }
+    // The target cannot be replaced by a new file: it has further hard links, or no file can be
+    // made in its folder although the target itself is writable. Only an in-place write reaches it.
+    bool NeedsInPlaceWrite() const { return m_needsInPlace; }
+
+private:
+    friend ProjectFileResult StageFileContents(const std::filesystem::path&, std::span<const std::uint8_t>,
+                                               StagedFile&);
+    std::filesystem::path m_target;  // after the links
+    std::filesystem::path m_temp;
+    int m_fd = -1;
+    bool m_needsInPlace = false;
+};
+
+// Checks the target as ReplaceFileContents does (a folder, a device, a read-only file, a loop of
+// links are refused) and writes the bytes to a staged temporary file. On failure nothing is left
+// on disk; a target that only an in-place write could reach is a failure with NeedsInPlaceWrite
+// set (EMLINK for further hard links).
+ProjectFileResult StageFileContents(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                                    StagedFile& staged);
+
+// The cause of a failed write in words, from the system's error number, as the project save
+// names it ("保存先は読み取り専用です。"); empty for 0.
+std::u16string FileWriteFailureReason(int systemError);
+
 // ---- documents as bytes ----
 // The project file of the document.
 std::vector<std::uint8_t> StoreProject(CKestruneDoc& doc);

@@ -19,8 +19,6 @@ namespace torva {
 
 namespace {
 
-constexpr std::size_t kMaxNameLength = 259;
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
@@ -60,7 +58,7 @@ bool ParseHeader(std::string_view line, bool utf8, std::u16string& name, double&
     bool invalid = false;
     std::u16string wide = utf8 ? Utf8ToUtf16(line.substr(0, comma)) : Cp932ToUtf16(line.substr(0, comma), &invalid);
     if (invalid) return false;
-    if (wide.empty() || wide.size() > kMaxNameLength) return false;
+    if (wide.empty() || wide.size() > kMaxWaveCsvNameLength) return false;
 
     double step = 0.0;
     std::string_view rest;
@@ -219,23 +217,41 @@ WaveCsvWriteError RefusalOf(const WaveCsvParse& check, double timeStep)
 
 }  // namespace
 
-WaveCsvWriteResult WriteWaveCsvFile(const std::u16string& path, const std::u16string& name, double timeStep,
-                                    const std::vector<double>& times, const std::vector<double>& values)
+WaveCsvWriteResult BuildCheckedWaveCsvBytes(const std::u16string& name, double timeStep,
+                                            const std::vector<double>& times, const std::vector<double>& values,
+                                            std::string& bytes)
 {
-    if (path.empty() || times.empty() || times.size() != values.size()) return WriteFailure(WaveCsvWriteError::NoData);
+    bytes.clear();
+    if (times.empty() || times.size() != values.size()) return WriteFailure(WaveCsvWriteError::NoData);
     // A comma or a line break would end the name early and still read as a valid file.
     if (name.find_first_of(u",\r\n") != std::u16string::npos) return WriteFailure(WaveCsvWriteError::BadName);
-    std::string bytes;
     try {
-        bytes = BuildWaveCsvBytes(Utf16ToCp932OrQuestionMark(name), timeStep, times, values);
+        std::string built = BuildWaveCsvBytes(Utf16ToCp932OrQuestionMark(name), timeStep, times, values);
         // Nothing is written that the reader would refuse (an empty or too long name, a time step
         // that is not finite and positive, values that are no number, too many samples).
-        const WaveCsvParse check = ParseWaveCsvBytes(bytes);
+        const WaveCsvParse check = ParseWaveCsvBytes(built);
         if (check.error != WaveCsvError::None) return WriteFailure(RefusalOf(check, timeStep));
         if (check.samples.size() != values.size()) return WriteFailure(WaveCsvWriteError::BadValues);
+        bytes = std::move(built);
     } catch (const std::bad_alloc&) {
         return WriteFailure(WaveCsvWriteError::CannotWrite, ENOMEM);
     }
+    return {};
+}
+
+bool IsWaveCsvNameWritable(const std::u16string& name)
+{
+    std::string bytes;
+    return static_cast<bool>(BuildCheckedWaveCsvBytes(name, 1.0, {0.0}, {0.0}, bytes));
+}
+
+WaveCsvWriteResult WriteWaveCsvFile(const std::u16string& path, const std::u16string& name, double timeStep,
+                                    const std::vector<double>& times, const std::vector<double>& values)
+{
+    if (path.empty()) return WriteFailure(WaveCsvWriteError::NoData);
+    std::string bytes;
+    const WaveCsvWriteResult built = BuildCheckedWaveCsvBytes(name, timeStep, times, values, bytes);
+    if (!built) return built;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const ProjectFileResult written = ReplaceFileContents(ToFsPath(path), {data, bytes.size()});
     if (!written) return WriteFailure(WaveCsvWriteError::CannotWrite, written.systemError);
@@ -248,37 +264,20 @@ std::u16string WaveCsvWriteReason(const WaveCsvWriteResult& result)
     case WaveCsvWriteError::None:
         return {};
     case WaveCsvWriteError::NoData:
-        return u"書き込むデータがありません";
+        return u"書き込むデータがありません。";
     case WaveCsvWriteError::BadName:
-        return u"波形名が空か長すぎるか、カンマまたは改行を含んでいます";
+        return u"波形名が空か長すぎるか、カンマまたは改行を含んでいます。";
     case WaveCsvWriteError::BadTimeStep:
-        return u"時間間隔が正しくありません";
+        return u"時間間隔が正しくありません。";
     case WaveCsvWriteError::BadValues:
-        return u"数値でない値を含んでいます";
+        return u"数値でない値を含んでいます。";
     case WaveCsvWriteError::TooManyRows:
-        return WaveSampleLimitReason();
+        return WaveSampleLimitReason() + u"。";
     case WaveCsvWriteError::CannotWrite:
         break;
     }
-    switch (result.systemError) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return u"書き込みの権限がありません";
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return u"ディスクの空きが足りません";
-    case ENOENT:
-    case ENOTDIR:
-        return u"保存先のフォルダがありません";
-    case EISDIR:
-        return u"同じ名前のフォルダがあります";
-    case ENOMEM:
-        return u"メモリが不足しています";
-    default:
-        return u"ファイルを書き込めませんでした";
-    }
+    const std::u16string reason = FileWriteFailureReason(result.systemError);
+    return reason.empty() ? u"ファイルを書き込めませんでした。" : reason;
 }
 
 }  // namespace torva

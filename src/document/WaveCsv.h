@@ -16,6 +16,9 @@ namespace torva {
 // The largest waveform CSV file read: 128 MiB, far more than kMaxWaveSamples lines take.
 inline constexpr std::size_t kMaxWaveCsvBytes = std::size_t{128} << 20;
 
+// The longest name line 1 carries, in characters as the reader decodes them.
+inline constexpr std::size_t kMaxWaveCsvNameLength = 259;
+
 // General notation with six significant digits, as the C format %g gives it, except that the
 // exponent carries at least three digits (1.5e-007, 2e+010).
 std::string FormatCsvNumber(double value);
@@ -80,6 +83,17 @@ struct WaveCsvWriteResult {
     explicit operator bool() const { return error == WaveCsvWriteError::None; }
 };
 
+// The bytes WriteWaveCsvFile writes, checked: on any refusal (every error but CannotWrite, or
+// CannotWrite with ENOMEM) `bytes` is left empty.
+WaveCsvWriteResult BuildCheckedWaveCsvBytes(const std::u16string& name, double timeStep,
+                                            const std::vector<double>& times, const std::vector<double>& values,
+                                            std::string& bytes);
+
+// Whether a file can carry the name in line 1 so that the reader takes it back: not empty, no
+// comma, line break or end-of-file mark, and at most kMaxWaveCsvNameLength characters as the reader
+// decodes them.
+bool IsWaveCsvNameWritable(const std::u16string& name);
+
 // Writes name and time step as line 1 and the pairs (times[i], values[i]) as the further lines,
 // through a temporary file beside the target renamed into place (ReplaceFileContents): a full disk
 // or a kill leaves the old file as it was. A name character that code page 932 cannot hold is
@@ -88,7 +102,8 @@ struct WaveCsvWriteResult {
 WaveCsvWriteResult WriteWaveCsvFile(const std::u16string& path, const std::u16string& name, double timeStep,
                                     const std::vector<double>& times, const std::vector<double>& values);
 
-// The cause of a failed write in words, for a message ("書き込みの権限がありません").
+// The cause of a failed write in words, for a message; a failed file operation is named as the
+// project save names it (FileWriteFailureReason: "保存先は読み取り専用です。").
 std::u16string WaveCsvWriteReason(const WaveCsvWriteResult& result);
 
 }  // namespace torva

@@ -1,5 +1,6 @@
 #include "shell/CsvFileDialogs.h"
 
+#include "document/ResultFiles.h"
 #include "document/WaveCsv.h"
 #include "shell/UiServices.h"
 
@@ -14,14 +15,22 @@ bool ImportWaveCsv(std::u16string& name, double& timeStep, std::vector<double>& 
     return ReadWaveCsvFile(torva::ToU16(path), name, timeStep, samples);
 }
 
-std::u16string PromptCsvSavePath(QWidget* parent)
+namespace {
+
+std::u16string AskCsvSavePath(QWidget* parent, bool confirmOverwrite, const std::u16string& proposed = {})
 {
     torva::FileDialogRequest request;
     request.parent = parent;
+    request.directory = torva::ToQString(proposed);
     request.filter = QStringLiteral("CSVファイル (*.csv)");
     request.defaultSuffix = QStringLiteral("csv");
+    request.confirmOverwrite = confirmOverwrite;
     return torva::ToU16(torva::Ui().SaveFileName(request));
 }
+
+}  // namespace
+
+std::u16string PromptCsvSavePath(QWidget* parent) { return AskCsvSavePath(parent, true); }
 
 void SplitPathExtension(const std::u16string& path, std::u16string& base, std::u16string& extension)
 {
@@ -40,4 +49,22 @@ void SplitPathExtension(const std::u16string& path, std::u16string& base, std::u
 void PromptCsvSavePathParts(std::u16string& base, std::u16string& extension, QWidget* parent)
 {
     SplitPathExtension(PromptCsvSavePath(parent), base, extension);
+}
+
+bool PromptResultFilesPath(std::u16string& base, std::u16string& extension, QWidget* parent)
+{
+    std::u16string proposed;
+    for (;;) {
+        // After "いいえ" the dialog opens on the name given before.
+        const std::u16string path = AskCsvSavePath(parent, false, proposed);
+        proposed = path;
+        SplitPathExtension(path, base, extension);
+        if (path.empty()) return false;
+        const std::vector<std::u16string> existing = torva::ExistingResultFiles(base, extension);
+        if (existing.empty()) return true;
+        const QString question = torva::ToQString(torva::ResultFilesOverwriteQuestion(existing));
+        if (torva::MessageBox(question, torva::MessageIcon::Warning, torva::MessageButtons::YesNo) ==
+            torva::MessageAnswer::Yes)
+            return true;
+    }
 }

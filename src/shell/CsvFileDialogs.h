@@ -15,5 +15,9 @@ std::u16string PromptCsvSavePath(QWidget* parent = nullptr);
 // The same, split into the path without extension and the extension with its dot, so that a
 // caller can put a suffix between them; both empty when cancelled.
 void PromptCsvSavePathParts(std::u16string& base, std::u16string& extension, QWidget* parent = nullptr);
+// The save dialog of the result files (document/ResultFiles.h), split as above: the dialog asks
+// nothing itself; when files of the set exist, one question names them all, and "いいえ" shows
+// the dialog again. False when the dialog is cancelled.
+bool PromptResultFilesPath(std::u16string& base, std::u16string& extension, QWidget* parent = nullptr);
 // The split used by PromptCsvSavePathParts.
 void SplitPathExtension(const std::u16string& path, std::u16string& base, std::u16string& extension);

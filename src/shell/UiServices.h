@@ -25,6 +25,7 @@ struct FileDialogRequest {
     QString directory;     // start folder or proposed file path
     QString filter;        // Qt filter text, e.g. "CSVファイル (*.csv);;すべてのファイル (*)"
     QString defaultSuffix; // added by the save dialog when the name has none (without the dot)
+    bool confirmOverwrite = true;  // the save dialog asks before an existing file is chosen
 };
 
 class UiServices {

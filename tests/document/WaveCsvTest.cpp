@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +12,7 @@
 
 #include "document/MessageHooks.h"
 #include "document/WaveSampleLimit.h"
+#include "support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using namespace torva;
@@ -274,15 +273,12 @@ TEST_F(WaveCsvFiles, FailedWriteLeavesTheOldFile)
 {
     Put("w.csv", "w, 0.01, 1\r\n0, 1\r\n");
     const std::vector<double> many(5000, 1.0);
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteWaveCsv(PathOf("w.csv"), u"w", 0.01, many, many);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written = true;
+    {
+        const torva::test::ScopedFileSizeLimit fullDisk(4096);
+        ASSERT_TRUE(fullDisk.Active());
+        written = WriteWaveCsv(PathOf("w.csv"), u"w", 0.01, many, many);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(Get("w.csv"), "w, 0.01, 1\r\n0, 1\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);

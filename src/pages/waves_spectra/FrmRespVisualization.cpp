@@ -335,10 +335,15 @@ void CFrmRespVisualization::OnAdjustmentsDiscarded()
     m_panel.Refresh();
 }
 
-bool CFrmRespVisualization::PromptResultPath(std::u16string& base, std::u16string& extension)
+bool CFrmRespVisualization::PromptResultPath(const std::u16string& name, std::u16string& base,
+                                             std::u16string& extension)
 {
-    PromptCsvSavePathParts(base, extension, this);
-    return !base.empty() || !extension.empty();
+    const std::u16string refusal = torva::ResultNameRefusal(name);
+    if (!refusal.empty()) {
+        Warn(refusal.c_str());
+        return false;
+    }
+    return PromptResultFilesPath(base, extension, this);
 }
 
 bool CFrmRespVisualization::ConfirmAdjustedWave()
@@ -362,15 +367,15 @@ void CFrmRespVisualization::WriteOutput(const std::u16string& base, const std::u
     series.spectrumValues = spectrumValues;
     CalcFourierSpectrum(torva::BlankSamplesAsZero(samples), series.fourierPeriods, series.fourierAmplitudes,
                         m_dTimeStep);
-    const std::vector<torva::ResultFileFailure> failures = torva::WriteResultFiles(base, extension, series);
-    if (!failures.empty())
-        torva::MessageBox(ToQString(torva::ResultFilesWarning(failures)), torva::MessageIcon::Warning);
+    const torva::ResultFilesOutcome outcome = torva::WriteResultFiles(base, extension, series);
+    if (!outcome.AllWritten())
+        torva::MessageBox(ToQString(torva::ResultFilesWarning(outcome)), torva::MessageIcon::Warning);
 }
 
 void CFrmRespVisualization::OnBnClickedOutputOrigWave()
 {
     std::u16string base, extension;
-    if (!PromptResultPath(base, extension))
+    if (!PromptResultPath(m_strOrigName, base, extension))
         return;
     // A seed whose spectrum is not stored yet gets it now, a long one behind the progress dialog;
     // a cancel there writes nothing.
@@ -386,7 +391,7 @@ void CFrmRespVisualization::OnBnClickedOutputAdjustWave()
     if (!ConfirmAdjustedWave())
         return;
     std::u16string base, extension;
-    if (!PromptResultPath(base, extension))
+    if (!PromptResultPath(m_strOrigName, base, extension))
         return;
     const CKestruneDoc& doc = GetDocument();
     WriteOutput(base, extension, m_strOrigName, doc.GetAdjustedWave(m_strOrigName),

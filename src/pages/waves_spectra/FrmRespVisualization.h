@@ -79,10 +79,12 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    // The save dialog of the result files; false when it was cancelled.
-    bool PromptResultPath(std::u16string& base, std::u16string& extension);
-    // Writes the three files of the series at the chosen path; warns about files not written, with
-    // their causes.
+    // The save dialog of the result files of the waveform `name`; false when it was cancelled, or
+    // (after a message that names the rule, before the dialog) when no result file can carry the
+    // name.
+    bool PromptResultPath(const std::u16string& name, std::u16string& base, std::u16string& extension);
+    // Writes the three files of the series at the chosen path as one set; when they were not all
+    // written, says file by file what happened.
     void WriteOutput(const std::u16string& base, const std::u16string& extension, const std::u16string& name,
                      const std::vector<double>& samples, const std::vector<double>& spectrumPeriods,
                      const std::vector<double>& spectrumValues);

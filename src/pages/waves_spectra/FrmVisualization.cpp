@@ -102,7 +102,7 @@ void CFrmVisualization::WriteSamples(const std::vector<double>& samples)
 {
     // The place first: nothing is computed before the engineer has chosen where the files go.
     std::u16string base, extension;
-    if (!PromptResultPath(base, extension))
+    if (!PromptResultPath(m_strOrigName, base, extension))
         return;
     std::vector<double> periods;
     std::vector<double> values;

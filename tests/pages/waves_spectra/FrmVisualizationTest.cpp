@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -230,12 +232,87 @@ TEST_F(ResultPage, FilesNotWrittenAreNamedInOneWarning)
     ASSERT_TRUE(Show());
     const QString base = dir.filePath(QStringLiteral("missing/out"));
     ui.ExpectSaveFile(base + QStringLiteral(".csv"));
-    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("を書き込めません。"), MessageIcon::Warning);
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("結果ファイルを書き込めませんでした。"), MessageIcon::Warning);
     page->OnBnClickedOutputOrigWave();
     ASSERT_EQ(ui.Messages().size(), 1u);
     const QString text = torva::ToQString(ui.Messages().front().text);
     EXPECT_TRUE(text.contains(QStringLiteral("out_AccSpec.csv")));
     EXPECT_TRUE(text.contains(QStringLiteral("out_FFT.csv")));
+}
+
+TEST_F(ResultPage, ANameNoResultFileCanCarryIsRefusedBeforeTheSaveDialog)
+{
+    const struct {
+        std::u16string name;
+        const char* rule;
+    } cases[] = {
+        {u"El Centro, NS 1940", "結果ファイルの波形名にカンマと改行は使えません。"},
+        {std::u16string(250, u'w'), "結果ファイルの波形名は248文字までです"},
+    };
+    std::u16string current = kElCentro;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(doc.m_listWaves.SetNameAt(doc.m_listWaves.IndexOf(current), c.name));
+        current = c.name;
+        torva::AdoptSeed(doc, current, adjust_test::kReference);
+        ASSERT_TRUE(Show());
+        ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf8(c.rule), MessageIcon::Warning);
+        QTest::mouseClick(page->m_btnOutputOrig, Qt::LeftButton);
+        EXPECT_TRUE(ui.AllConsumed()) << c.rule;
+        EXPECT_TRUE(ui.FileDialogs().empty()) << c.rule;
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+TEST_F(ResultPage, TheOverwriteQuestionNamesEveryExistingFileAndNoAsksForAnotherName)
+{
+    Adopt(false);
+    ASSERT_TRUE(Show());
+    const QString chosen = dir.filePath(QStringLiteral("res.csv"));
+    for (const char* name : {"res.csv", "res_FFT.csv"}) std::ofstream(dir.filePath(name).toStdString()) << "earlier";
+    ui.ExpectSaveFile(chosen);
+    ui.ExpectMessage(MessageAnswer::No, QStringLiteral("次のファイルは既にあります。\n") + chosen + QStringLiteral("\n") +
+                                            dir.filePath(QStringLiteral("res_FFT.csv")) + QStringLiteral("\n置き換えますか？"),
+                     MessageIcon::Warning);
+    ui.ExpectSaveFile(QString());
+    QTest::mouseClick(page->m_btnOutputOrig, Qt::LeftButton);
+    EXPECT_TRUE(ui.AllConsumed());
+    ASSERT_EQ(ui.FileDialogs().size(), 2u);
+    EXPECT_FALSE(ui.FileDialogs()[0].confirmOverwrite);  // the one question above replaces the dialog's own
+    EXPECT_EQ(ui.FileDialogs()[1].directory, chosen);  // asked again on the name given
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("res_AccSpec.csv"))));
+    std::ifstream in(chosen.toStdString());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
+
+    ui.ExpectSaveFile(chosen);
+    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("置き換えますか？"), MessageIcon::Warning);
+    QTest::mouseClick(page->m_btnOutputOrig, Qt::LeftButton);
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(ReadPairs(chosen).y.size(), doc.m_listWaves.GetSamples(kElCentro).size());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("res_AccSpec.csv"))));
+}
+
+TEST_F(ResultPage, BesideAFolderOfOneNameTheEarlierSetStaysWhole)
+{
+    Adopt(true);
+    ASSERT_TRUE(Show());
+    const QString earlierBytes[] = {QStringLiteral("earlier time history"), QStringLiteral("earlier Fourier")};
+    const QString earlier[] = {dir.filePath(QStringLiteral("res.csv")), dir.filePath(QStringLiteral("res_FFT.csv"))};
+    for (int k = 0; k < 2; ++k) std::ofstream(earlier[k].toStdString(), std::ios::binary) << earlierBytes[k].toStdString();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("res_AccSpec.csv")));
+    ui.ExpectSaveFile(earlier[0]);
+    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("置き換えますか？"), MessageIcon::Warning);
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("どのファイルも書き込んでいません"), MessageIcon::Warning);
+    QTest::mouseClick(page->m_btnOutputAdjust, Qt::LeftButton);
+    EXPECT_TRUE(ui.AllConsumed());
+    const QString warning = torva::ToQString(ui.Messages().back().text);
+    EXPECT_TRUE(warning.contains(dir.filePath(QStringLiteral("res_AccSpec.csv")) +
+                                 QStringLiteral("\n　同じ名前のフォルダがあります。")));
+    for (int k = 0; k < 2; ++k) {
+        std::ifstream in(earlier[k].toStdString(), std::ios::binary);
+        EXPECT_EQ(QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {})), earlierBytes[k]);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("res.csv"), QStringLiteral("res_AccSpec.csv"), QStringLiteral("res_FFT.csv")}));
 }
 
 TEST_F(ResultPage, GraphsPicturesAndTheCopyCommand)

@@ -242,7 +242,7 @@ TEST_F(ResponsePath, CancelledSaveWritesNothingAndAnUnwritableFolderWarns)
 
     const QString unwritable = dir.filePath(QStringLiteral("missing/folder/out.csv"));
     ui.ExpectSaveFile(unwritable);
-    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("を書き込めません。"), MessageIcon::Warning);
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("結果ファイルを書き込めませんでした。"), MessageIcon::Warning);
     result->OnBnClickedOutputOrigWave();
     ASSERT_EQ(ui.Messages().size(), 1u);
     const QString text = torva::ToQString(ui.Messages()[0].text);
