@@ -15,6 +15,7 @@
 
 #include "document/Archive.h"
 #include "document/DocumentSerialize.h"
+#include "document/ExclusiveTemp.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
 #include "document/SaveTemporaries.h"
@@ -65,16 +66,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
         done += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const std::string name = folder.empty() ? std::string(".") : folder.string();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 std::u16string Quoted(const std::u16string& name)
@@ -199,7 +190,7 @@ ProjectFileResult ReplaceFileContents(const std::filesystem::path& target, std::
     int fdValue = -1;
     for (unsigned attempt = 0; attempt < 100 && fdValue < 0; ++attempt) {
         temp = TemporarySaveName(path, attempt);
-        fdValue = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        fdValue = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0666);
         if (fdValue < 0 && errno != EEXIST) {
             if (exists) return ReplaceInPlace(path, bytes);
             return Failure(ProjectFileStatus::CannotWrite, errno);

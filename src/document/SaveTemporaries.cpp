@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "document/ExclusiveTemp.h"
+
 namespace torva {
 
 namespace {
@@ -59,11 +61,10 @@ bool RemoveIfStale(const std::filesystem::path& file, std::chrono::seconds minAg
 std::filesystem::path TemporarySaveName(const std::filesystem::path& target, unsigned attempt)
 {
     static std::atomic<unsigned> serial{0};
-    const auto stamp = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    // A random part, so that nobody can tell the name in advance.
+    const unsigned long long random = std::stoull(RandomHex(6), nullptr, 16);
     const std::string name = std::string(kPrefix) + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" +
-                             std::to_string(stamp % 1000000007ULL) + "-" + std::to_string(attempt) +
-                             std::string(kSuffix);
+                             std::to_string(random) + "-" + std::to_string(attempt) + std::string(kSuffix);
     return target.parent_path() / name;
 }
 
