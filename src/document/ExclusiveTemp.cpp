@@ -182,6 +182,29 @@ int OpenRegularFileNoFollow(const std::filesystem::path& file, int& error)
     return fd;
 }
 
+int ReadScratchFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes)
+{
+    int error = 0;
+    const int fd = OpenRegularFileNoFollow(file, error);
+    if (fd < 0) return error;
+    std::string content;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        if (static_cast<std::size_t>(n) > maxBytes - content.size()) {
+            error = EFBIG;
+            break;
+        }
+        content.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (error == 0) bytes = std::move(content);
+    return error;
+}
+
 void SyncFolder(const std::filesystem::path& folder)
 {
     const std::string name = folder.empty() ? std::string(".") : folder.string();

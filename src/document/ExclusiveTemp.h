@@ -67,6 +67,10 @@ int ReplaceFileExclusively(const std::filesystem::path& target, std::span<const 
 // a link, EINVAL for anything that is no regular file).
 int OpenRegularFileNoFollow(const std::filesystem::path& file, int& error);
 
+// Reads the whole of a scratch file that a folder others can write may hold (OpenRegularFileNoFollow):
+// gives 0, or the errno (EFBIG when it holds more than maxBytes; `bytes` is then left as it was).
+int ReadScratchFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes);
+
 // Flushes a folder's entries to disk (after a rename into it); failures are ignored.
 void SyncFolder(const std::filesystem::path& folder);
 

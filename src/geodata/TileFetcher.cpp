@@ -1,10 +1,9 @@
 #include "geodata/TileFetcher.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "document/ExclusiveTemp.h"
 #include "document/TextConversion.h"
 #include "geodata/HttpTransfer.h"
 #include "geodata/MapTileMath.h"
@@ -15,15 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The cached tile, never through a link planted in the cache folder.
 bool ReadWhole(const fs::path& file, std::size_t cap, std::string& bytes)
 {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec || size == 0 || size > cap)
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.good() || in.eof();
+    return ReadScratchFile(file, cap, bytes) == 0 && !bytes.empty();
 }
 
 // The transfer limits of one tile: no further connection attempts, and no request to bypass the
