@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ void FillRandom(std::uint8_t* data, std::size_t size)
     // Without any random source the exclusive creation still refuses every name that exists.
 }
 
+// The longest file name (bytes) of the usual file systems.
+constexpr std::size_t kNameLimit = 255;
+
 // The start of a file name, cut at a character boundary so that prefix and random part stay
 // within the file system's name limit.
 std::string NamePart(const std::string& name, std::size_t maxBytes)
@@ -69,8 +73,9 @@ ExclusiveTempFile ExclusiveTempFile::Create(const std::filesystem::path& folder,
 {
     ExclusiveTempFile file;
     const std::filesystem::path base = folder.empty() ? std::filesystem::path(".") : folder;
+    const std::string start = NamePart(std::string(prefix), kNameLimit - 16 - std::min(suffix.size(), kNameLimit - 16));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path name = base / (std::string(prefix) + RandomHex(8) + std::string(suffix));
+        std::filesystem::path name = base / (start + RandomHex(8) + std::string(suffix));
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               static_cast<mode_t>(mode));
         if (fd >= 0) {
@@ -142,6 +147,13 @@ bool ExclusiveTempFile::CommitTo(const std::filesystem::path& target, bool syncF
     return true;
 }
 
+void ExclusiveTempFile::Keep()
+{
+    if (m_fd < 0) return;
+    ::close(std::exchange(m_fd, -1));
+    m_path.clear();
+}
+
 void ExclusiveTempFile::Discard()
 {
     if (m_fd < 0) return;
@@ -152,7 +164,7 @@ void ExclusiveTempFile::Discard()
 
 int ReplaceFileExclusively(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, unsigned mode)
 {
-    const std::string prefix = "." + NamePart(target.filename().string(), 200) + ".";
+    const std::string prefix = "." + target.filename().string() + ".";
     ExclusiveTempFile temp = ExclusiveTempFile::Create(target.parent_path(), prefix, ".tmp", mode);
     if (!temp.ok()) return temp.error() ? temp.error() : EIO;
     if (!temp.WriteAll(bytes) || !temp.Sync() || !temp.CommitTo(target))

@@ -21,7 +21,8 @@ std::string RandomHex(std::size_t count);
 class ExclusiveTempFile {
 public:
     // Creates "<folder>/<prefix><16 random hex digits><suffix>" with the permission bits `mode`
-    // (less the umask), opened for reading and writing; a name that exists already is followed by
+    // (less the umask), opened for reading and writing; a prefix that would make the name longer
+    // than the file system takes is cut short; a name that exists already is followed by
     // another (at most 100 attempts). On failure ok() is false and error() the errno.
     static ExclusiveTempFile Create(const std::filesystem::path& folder, std::string_view prefix,
                                     std::string_view suffix, unsigned mode = 0600);
@@ -49,6 +50,8 @@ public:
     bool CommitTo(const std::filesystem::path& target, bool syncFolder = true);
     // Closes and removes the file now.
     void Discard();
+    // Closes the file and leaves it where it is.
+    void Keep();
 
 private:
     int m_fd = -1;
