@@ -217,6 +217,20 @@ int ReadScratchFile(const std::filesystem::path& file, std::size_t maxBytes, std
     return error;
 }
 
+int CreateFoldersNoFollow(const std::filesystem::path& root, const std::filesystem::path& below)
+{
+    std::filesystem::path folder = root;
+    for (const std::filesystem::path& part : below) {
+        if (part.empty() || part == "." || part == "..") return EINVAL;
+        folder /= part;
+        if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return errno;
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0) return errno;
+        if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    }
+    return 0;
+}
+
 void SyncFolder(const std::filesystem::path& folder)
 {
     const std::string name = folder.empty() ? std::string(".") : folder.string();

@@ -74,6 +74,11 @@ int OpenRegularFileNoFollow(const std::filesystem::path& file, int& error);
 // gives 0, or the errno (EFBIG when it holds more than maxBytes; `bytes` is then left as it was).
 int ReadScratchFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes);
 
+// Creates the folders of `below` (a relative path) under `root` one by one, each only as a real
+// folder: a link or a file planted at one of their names is neither followed nor replaced. Gives 0,
+// or the errno (ENOTDIR when something other than a folder stands at one of the names).
+int CreateFoldersNoFollow(const std::filesystem::path& root, const std::filesystem::path& below);
+
 // Flushes a folder's entries to disk (after a rename into it); failures are ignored.
 void SyncFolder(const std::filesystem::path& folder);
 

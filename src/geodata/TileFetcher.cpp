@@ -194,10 +194,13 @@ bool CTileFetcher::FromServer(const TileId& tile)
     if (m_abort.load() || !m_accept(tile, body))
         return false;
     if (!m_folder.empty()) {
+        const fs::path root = ToFsPath(m_folder);
         const fs::path file = ToFsPath(CachePath(tile));
         std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
-        ReplaceFileWith(file, body);  // a tile that cannot be stored is fetched again next time
+        fs::create_directories(root, ec);
+        // A link planted in the cache for a zoom or column folder is not followed out of it.
+        if (CreateFoldersNoFollow(root, fs::path(std::to_string(tile.zoom)) / std::to_string(tile.x)) == 0)
+            ReplaceFileWith(file, body);  // a tile that cannot be stored is fetched again next time
     }
     return true;
 }

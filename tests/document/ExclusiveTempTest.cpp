@@ -130,4 +130,23 @@ TEST(ExclusiveTemp, ReadingRefusesLinksAndWhatIsNoRegularFile)
     }
 }
 
+TEST(ExclusiveTemp, FoldersAreCreatedOnlyAsRealFolders)
+{
+    TempFolder folder;
+    TempFolder outside;
+    EXPECT_EQ(torva::CreateFoldersNoFollow(folder.path(), "15/28817"), 0);
+    EXPECT_TRUE(fs::is_directory(folder.path() / "15" / "28817"));
+    EXPECT_EQ(torva::CreateFoldersNoFollow(folder.path(), "15/28817"), 0);  // already there
+
+    fs::create_symlink(outside.path(), folder.path() / "16");
+    WriteText(folder.path() / "17", "file");
+    const struct {
+        const char* below;
+        int error;
+    } cases[] = {{"16/1", ENOTDIR}, {"17/1", ENOTDIR}, {"../escape", EINVAL}, {"15/./x", EINVAL}};
+    for (const auto& c : cases) EXPECT_EQ(torva::CreateFoldersNoFollow(folder.path(), c.below), c.error) << c.below;
+    EXPECT_TRUE(fs::is_empty(outside.path()));
+    EXPECT_EQ(ReadText(folder.path() / "17"), "file");
+}
+
 }  // namespace

@@ -138,6 +138,16 @@ TEST_F(TileFetcherTest, PlantedLinksInTheCacheAreNeitherReadNorWrittenThrough)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), planted);
     EXPECT_FALSE(fs::exists(outside / "created.png"));
     EXPECT_TRUE(NoPartFiles());
+
+    // A link planted for a column folder: the tile is shown but stored nowhere, nothing is
+    // created outside.
+    fs::create_symlink(outside, TileFile(6, 57, 1).parent_path());
+    server.Set("/xyz/std/6/57/1.png", {200, kPng, "image/png"});
+    f->Request({{6, 57, 1}});
+    ASSERT_TRUE(f->WaitIdle(5s));
+    EXPECT_TRUE(Accepted({6, 57, 1}));
+    EXPECT_FALSE(fs::exists(outside / "1.png"));
+    EXPECT_TRUE(fs::is_symlink(TileFile(6, 57, 1).parent_path()));
     fs::remove_all(outside);
 }
 
