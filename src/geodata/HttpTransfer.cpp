@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
