@@ -15,6 +15,7 @@
 
 #include "document/Archive.h"
 #include "document/DocumentSerialize.h"
+#include "document/ExclusiveTemp.h"
 #include "document/KestruneDoc.h"
 #include "document/MessageHooks.h"
 #include "document/SaveTemporaries.h"
@@ -65,16 +66,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
         done += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const std::string name = folder.empty() ? std::string(".") : folder.string();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 std::u16string Quoted(const std::u16string& name)
@@ -155,18 +146,39 @@ bool OverwriteFile(const std::filesystem::path& path, std::span<const std::uint8
     return ok;
 }
 
+// A copy of the old contents beside the file, created exclusively, written whole and on disk
+// together with its name; not ok() when the folder takes no new file or the copy cannot be
+// written whole.
+ExclusiveTempFile WriteBackupCopy(const std::filesystem::path& path, std::span<const std::uint8_t> old)
+{
+    ExclusiveTempFile backup = ExclusiveTempFile::Create(path.parent_path(), path.stem().string() + ".backup-",
+                                                         path.extension().string(), 0600);
+    if (!backup.ok()) return backup;
+    if (!backup.WriteAll(old) || !backup.Sync()) {
+        backup.Discard();
+        return backup;
+    }
+    SyncFolder(path.parent_path());
+    return backup;
+}
+
 // Replaces the contents in place, for a target that cannot be replaced by a new file (its folder
 // is not writable, or it has further hard links that must see the new contents). The old bytes
-// are kept in memory and written back when the write fails.
+// are kept in memory and written back when the write fails. Where the folder takes a new file they
+// are also kept in a backup copy beside the target until the new contents are on disk, so a save
+// killed half-way leaves the old project recoverable; in a folder that cannot be written a kill
+// can leave the file damaged.
 ProjectFileResult ReplaceInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
     std::vector<std::uint8_t> old;
     const ProjectFileResult read = ReadWholeFile(path, old, SIZE_MAX);
     if (!read) return Failure(ProjectFileStatus::CannotWrite, read.systemError);
+    ExclusiveTempFile backup = WriteBackupCopy(path, old);
     int error = 0;
-    if (OverwriteFile(path, bytes, error)) return {};
-    int ignored = 0;
-    OverwriteFile(path, old, ignored);
+    if (OverwriteFile(path, bytes, error)) return {};  // the backup goes with its destructor
+    int restoreError = 0;
+    // The backup stays when the old bytes could not be put back.
+    if (!OverwriteFile(path, old, restoreError)) backup.Keep();
     return Failure(ProjectFileStatus::CannotWrite, error);
 }
 

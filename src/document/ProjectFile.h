@@ -49,7 +49,10 @@ ProjectFileResult ReadWholeFile(const std::filesystem::path& path, std::vector<s
 // dangling one) and stays; a target that exists and is not a regular file is refused. When no
 // temporary file can be made beside an existing target, or the target has further hard links, the
 // contents are replaced in place and the old bytes, kept in memory, are written back when that
-// fails. On failure the temporary file is removed and the target is as it was.
+// fails; where the folder takes a new file they are first copied, synced, to
+// "<stem>.backup-<random><extension>" beside the target, which is removed once the new contents
+// are on disk (a save killed half-way leaves it behind). On failure the temporary file is removed
+// and the target is as it was.
 ProjectFileResult ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // New contents of a file, written and flushed to a temporary file beside it but not yet in its

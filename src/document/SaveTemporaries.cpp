@@ -8,9 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
-#include <random>
 #include <string>
 #include <system_error>
+
+#include "document/ExclusiveTemp.h"
 
 namespace torva {
 
@@ -60,14 +61,10 @@ bool RemoveIfStale(const std::filesystem::path& file, std::chrono::seconds minAg
 std::filesystem::path TemporarySaveName(const std::filesystem::path& target, unsigned attempt)
 {
     static std::atomic<unsigned> serial{0};
-    // A random part, so that nobody can foresee the name and put a file or a link there first.
-    thread_local std::random_device random;
-    const auto stamp = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    const unsigned long long unforeseen = (static_cast<unsigned long long>(random()) << 32) ^ random() ^ stamp;
+    // A random part, so that nobody can tell the name in advance.
+    const unsigned long long random = std::stoull(RandomHex(6), nullptr, 16);
     const std::string name = std::string(kPrefix) + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" +
-                             std::to_string(unforeseen) + "-" + std::to_string(attempt) +
-                             std::string(kSuffix);
+                             std::to_string(random) + "-" + std::to_string(attempt) + std::string(kSuffix);
     return target.parent_path() / name;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The temporary files of a save: ".torv-<process>-<serial>-<random>-<attempt>.tmp" beside the
-// target. The save holds an exclusive lock (flock) on its temporary file from its creation until
+// target, created exclusively (O_EXCL, never through a link). The save holds an exclusive lock (flock) on its temporary file from its creation until
 // it has been renamed into place, so a temporary file that nobody holds locked was left by a save
 // that never finished (the program was killed or the machine stopped).
 #include <chrono>

@@ -1,14 +1,16 @@
 #include "geodata/HttpTransfer.h"
 
 #include <curl/curl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+#include "document/ExclusiveTemp.h"
 
 namespace torva {
 
@@ -256,23 +258,21 @@ TransferResult DownloadToFile(const std::string& url, const std::filesystem::pat
 
 TransferError ReplaceFileWith(const std::filesystem::path& file, const std::string& bytes)
 {
-    static std::atomic<unsigned> counter{0};
-    fs::path temp = file;
-    temp += ".part" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
+    // Created new under a random name, never through a link a stranger planted in the folder; the
+    // rename replaces whatever stands at the final name (a link among them) instead of writing
+    // through it.
+    ExclusiveTempFile temp = ExclusiveTempFile::Create(file.parent_path(), file.filename().string() + ".part-", "", 0644);
+    if (!temp.ok())
         return TransferError::FileOpen;
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    const bool closed = std::fclose(out) == 0;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (temp.WriteAll({data, bytes.size()}) && temp.CommitTo(file, false))
+        return TransferError::None;
+    temp.Discard();
     std::error_code ec;
-    if (written && closed) {
-        fs::rename(temp, file, ec);
-        if (!ec)
-            return TransferError::None;
-    }
-    fs::remove(temp, ec);
-    if (!fs::is_directory(file, ec))
-        fs::remove(file, ec);  // never half an answer, nor an earlier one in its place
+    struct stat st {};
+    // Never half an answer, nor an earlier one in its place (a folder at the name stays).
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        fs::remove(file, ec);
     return TransferError::FileWrite;
 }
 

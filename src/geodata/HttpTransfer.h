@@ -67,8 +67,9 @@ TransferResult HttpGet(const std::string& url, const HttpTransferLimits& limits,
 TransferResult DownloadToFile(const std::string& url, const std::filesystem::path& file,
                               const HttpTransferLimits& limits);
 
-// Replaces the file with the bytes: written to a temporary file beside it and renamed into place,
-// so that the file never holds part of them. When the writing fails after the file was opened,
+// Replaces the file with the bytes: written to a temporary file beside it ("<file>.part-<random>",
+// created exclusively, never through a link) and renamed into place, so that the file never holds
+// part of them and a link planted at its name is replaced, not written through. When the writing fails after the file was opened,
 // the file is removed as well (it no longer stands for the latest answer). None, FileOpen or
 // FileWrite.
 TransferError ReplaceFileWith(const std::filesystem::path& file, const std::string& bytes);

@@ -2,11 +2,12 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 
+#include "document/ExclusiveTemp.h"
 #include "document/MessageHooks.h"
 #include "document/ProgramInfo.h"
 #include "document/TextConversion.h"
@@ -138,18 +139,15 @@ bool DownloadJsonFile(const std::u16string& url)
 
 bool ReadJsonFile(const std::u16string& url, std::string& text)
 {
-    std::ifstream in(torva::JshisScratchFile(), std::ios::binary);
-    if (!in) {
-        torva::ShowMessage(WithUrl(u"Jsonファイルを開くことができませんでした。", url), torva::MessageIcon::Error);
-        return false;
-    }
+    // Never through a link planted at the scratch file's name.
     const std::size_t cap = torva::GetJshisClientSettings().limits.maxAnswerBytes;
     std::string content;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (content.size() > cap)
-            return false;  // not what this client wrote: refused like an over-long answer
+    const int error = torva::ReadScratchFile(torva::JshisScratchFile(), cap, content);
+    if (error == EFBIG)
+        return false;  // not what this client wrote: refused like an over-long answer
+    if (error != 0) {
+        torva::ShowMessage(WithUrl(u"Jsonファイルを開くことができませんでした。", url), torva::MessageIcon::Error);
+        return false;
     }
     text = std::move(content);
     return true;

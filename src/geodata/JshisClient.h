@@ -63,7 +63,8 @@ bool FetchJson(const std::u16string& url, std::string& text);
 // for an address that cannot be used and "J-SHISからの断層データを書き込むファイルを開けませんでした。(url)"
 // when the file cannot be written; a failed transfer returns false without a message.
 bool DownloadJsonFile(const std::u16string& url);
-// The scratch file whole into text; "Jsonファイルを開くことができませんでした。(url)" when it cannot be
+// The scratch file whole into text, only when it is a regular file (a link planted at its name is
+// not followed); "Jsonファイルを開くことができませんでした。(url)" when it cannot be
 // opened (the address is used only in the message).
 bool ReadJsonFile(const std::u16string& url, std::string& text);
 

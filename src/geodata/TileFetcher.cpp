@@ -1,10 +1,9 @@
 #include "geodata/TileFetcher.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "document/ExclusiveTemp.h"
 #include "document/TextConversion.h"
 #include "geodata/HttpTransfer.h"
 #include "geodata/MapTileMath.h"
@@ -15,15 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The cached tile, never through a link planted in the cache folder.
 bool ReadWhole(const fs::path& file, std::size_t cap, std::string& bytes)
 {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec || size == 0 || size > cap)
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return in.good() || in.eof();
+    return ReadScratchFile(file, cap, bytes) == 0 && !bytes.empty();
 }
 
 // The transfer limits of one tile: no further connection attempts, and no request to bypass the
@@ -200,10 +194,13 @@ bool CTileFetcher::FromServer(const TileId& tile)
     if (m_abort.load() || !m_accept(tile, body))
         return false;
     if (!m_folder.empty()) {
+        const fs::path root = ToFsPath(m_folder);
         const fs::path file = ToFsPath(CachePath(tile));
         std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
-        ReplaceFileWith(file, body);  // a tile that cannot be stored is fetched again next time
+        fs::create_directories(root, ec);
+        // A link planted in the cache for a zoom or column folder is not followed out of it.
+        if (CreateFoldersNoFollow(root, fs::path(std::to_string(tile.zoom)) / std::to_string(tile.x)) == 0)
+            ReplaceFileWith(file, body);  // a tile that cannot be stored is fetched again next time
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up connectivity test: one fixed map tile from the tile server and one fixed fault search
-// from J-SHIS, each written to the scratch file "RecvTemp". Online means both answered (any HTTP
+// from J-SHIS, each written to the scratch file "RecvTemp" (through a temporary file renamed into
+// place, so a link planted at that name is replaced, never written through). Online means both answered (any HTTP
 // status counts as an answer, and so does an answer longer than the size limit, whose reading
 // stops at the limit). Each transfer is bounded as a whole in time and size, so two stalling
 // servers cannot hold the start-up for long.

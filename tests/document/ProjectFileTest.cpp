@@ -628,6 +628,8 @@ TEST(ProjectFile, SaveOfAHardLinkedFileWritesInPlaceAndPutsTheOldBytesBackOnFail
     EXPECT_EQ(failed.status, torva::ProjectFileStatus::CannotWrite);
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_EQ(fs::hard_link_count(file), 2u);
+    // The old bytes are back in place: their backup copy is gone.
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"other-name.torv", "p.torv"}));
 
     ASSERT_TRUE(torva::SaveProjectFile(f.doc, file));
     EXPECT_EQ(ReadBytes(other), bytes);
@@ -642,16 +644,32 @@ TEST(ProjectFile, SaveOfAHardLinkedFileWritesInPlaceAndPutsTheOldBytesBackOnFail
 
 TEST(ProjectFile, SaveInAFolderThatIsNotWritableWritesInPlace)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into any folder";
     TempFolder folder;
     const fs::path file = folder.path() / "p.torv";
     WriteBytes(file, Bytes{1, 2, 3});
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    // The superuser may write into any folder: the save then runs as another user.
+    const bool superuser = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(folder.path().c_str(), superuser ? 0755 : 0555), 0);
     Fixture f;
-    const auto r = torva::SaveProjectFile(f.doc, file);
+    bool saved = false;
+    if (superuser) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+            ::_exit(torva::SaveProjectFile(f.doc, file) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    } else {
+        saved = static_cast<bool>(torva::SaveProjectFile(f.doc, file));
+    }
     ::chmod(folder.path().c_str(), 0755);
-    ASSERT_TRUE(r);
+    ASSERT_TRUE(saved);
     EXPECT_EQ(ReadBytes(file), torva::StoreProject(f.doc));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"p.torv"});
 }
 
 TEST(ProjectFile, FileLargerThanTheCapIsDamagedAndNotRead)

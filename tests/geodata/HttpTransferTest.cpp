@@ -364,4 +364,33 @@ TEST_F(HttpDownload, ReplacingAFileNeverLeavesPartOfIt)
     EXPECT_EQ(names, (std::vector<std::string>{"answer", "folder"}));
 }
 
+// Links planted in a folder that others can write (the tile cache, the scratch files' folder), at
+// the names a temporary file used to take and at the final name, all pointing at a file outside:
+// the download writes none of them through, and the final name ends up a regular file.
+TEST_F(HttpDownload, PlantedLinksAreNeverWrittenThrough)
+{
+    const fs::path outside = m_dir.string() + "-outside";
+    fs::create_directories(outside);
+    const fs::path victim = outside / "victim";
+    std::ofstream(victim) << "precious";
+    for (int n = 0; n < 64; ++n)
+        fs::create_symlink(victim, m_dir / ("answer.part" + std::to_string(::getpid()) + "-" + std::to_string(n)));
+    fs::remove(m_dir / "answer");
+    fs::create_symlink(victim, m_dir / "answer");
+    fs::create_symlink(outside / "created", m_dir / "dangling");
+
+    m_server.Set("/a", Reply{200, "answer from the server"});
+    for (const char* name : {"answer", "dangling"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(torva::DownloadToFile(Url("/a"), m_dir / name, TestLimits()).ok());
+        EXPECT_FALSE(fs::is_symlink(m_dir / name));
+        EXPECT_TRUE(fs::is_regular_file(m_dir / name));
+        EXPECT_EQ(ReadAll(m_dir / name), "answer from the server");
+    }
+    EXPECT_EQ(ReadAll(victim), "precious");
+    EXPECT_FALSE(fs::exists(outside / "created"));
+    EXPECT_EQ(Names().size(), 64u + 2u);  // the planted links stay, no temporary file does
+    fs::remove_all(outside);
+}
+
 }  // namespace

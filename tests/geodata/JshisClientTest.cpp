@@ -640,6 +640,31 @@ TEST_F(JshisClient, FileAndAddressFailuresAreReported)
     EXPECT_EQ(m_messages[0].text, u"J-SHISにアクセスするためのセッションが確立できませんでした。(ftp://127.0.0.1/x)");
 }
 
+// A link planted at the scratch file's name, pointing at a file outside: the answer replaces the
+// link and the outside file stays; a link planted after the transfer is not read through.
+TEST_F(JshisClient, ScratchFileNeverGoesThroughAPlantedLink)
+{
+    const fs::path scratch = torva::GetJshisClientSettings().scratchFile;
+    const fs::path victim = m_dir / "outside.json";
+    std::ofstream(victim) << R"({"status":"Error"})";
+    fs::create_symlink(victim, scratch);
+    ServeSearch(Fixture("fltsearch_success.json"));
+    const std::u16string url = Utf8ToWide(BaseUrl() + kSearchPath);
+    std::string text;
+    ASSERT_TRUE(FetchJson(url, text));
+    EXPECT_EQ(text, Fixture("fltsearch_success.json"));
+    EXPECT_FALSE(fs::is_symlink(scratch));
+    EXPECT_EQ(ReadAll(victim), R"({"status":"Error"})");
+
+    fs::remove(scratch);
+    fs::create_symlink(victim, scratch);
+    text.clear();
+    EXPECT_FALSE(ReadJsonFile(url, text));
+    EXPECT_TRUE(text.empty());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].text, u"Jsonファイルを開くことができませんでした。(" + url + u")");
+}
+
 TEST_F(JshisClient, ScratchFileGoesToTheCacheWhenTheProgramFolderIsNotWritable)
 {
     const fs::path program = m_dir / "program";

@@ -110,6 +110,47 @@ TEST_F(TileFetcherTest, PngIsCachedAndNotFetchedAgain)
     EXPECT_EQ(server.Targets().size(), 1u);
 }
 
+// Links planted in the cache at tile names, one pointing at a picture outside (which would pass as
+// a cached tile), one dangling: neither is read nor written through; the tiles are fetched and the
+// cache then holds regular files.
+TEST_F(TileFetcherTest, PlantedLinksInTheCacheAreNeitherReadNorWrittenThrough)
+{
+    const fs::path outside = folder.string() + "-outside";
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    fs::create_directories(TileFile(6, 56, 25).parent_path());
+    const std::string planted = kPng + "planted";
+    std::ofstream(outside / "victim.png", std::ios::binary) << planted;
+    fs::create_symlink(outside / "victim.png", TileFile(6, 56, 25));
+    fs::create_symlink(outside / "created.png", TileFile(6, 56, 26));
+    server.Set("/xyz/std/6/56/25.png", {200, kPng, "image/png"});
+    server.Set("/xyz/std/6/56/26.png", {200, kPng, "image/png"});
+    auto f = Make();
+    f->Request({{6, 56, 25}, {6, 56, 26}});
+    ASSERT_TRUE(f->WaitIdle(5s));
+    EXPECT_EQ(f->TransfersStarted(), 2u);
+    for (int y : {25, 26}) {
+        EXPECT_TRUE(Accepted({6, 56, y})) << y;
+        EXPECT_FALSE(fs::is_symlink(TileFile(6, 56, y))) << y;
+        EXPECT_EQ(fs::file_size(TileFile(6, 56, y)), kPng.size()) << y;
+    }
+    std::ifstream in(outside / "victim.png", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), planted);
+    EXPECT_FALSE(fs::exists(outside / "created.png"));
+    EXPECT_TRUE(NoPartFiles());
+
+    // A link planted for a column folder: the tile is shown but stored nowhere, nothing is
+    // created outside.
+    fs::create_symlink(outside, TileFile(6, 57, 1).parent_path());
+    server.Set("/xyz/std/6/57/1.png", {200, kPng, "image/png"});
+    f->Request({{6, 57, 1}});
+    ASSERT_TRUE(f->WaitIdle(5s));
+    EXPECT_TRUE(Accepted({6, 57, 1}));
+    EXPECT_FALSE(fs::exists(outside / "1.png"));
+    EXPECT_TRUE(fs::is_symlink(TileFile(6, 57, 1).parent_path()));
+    fs::remove_all(outside);
+}
+
 TEST_F(TileFetcherTest, ErrorPagesAndCutOffBodiesAreNotStored)
 {
     server.Set("/xyz/std/6/1/1.png", {404, "<html>not found</html>", "text/html"});

@@ -1,5 +1,7 @@
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -166,4 +168,27 @@ TEST_F(ConnectivityTest, EachTransferIsBoundedAsAWhole)
     EXPECT_LT(elapsed, 15000 + 3000);
     EXPECT_TRUE(ui.AllConsumed());
     EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+// A link planted at "RecvTemp", pointing at a file outside the folder: the answers replace the link,
+// the file it pointed at stays as it was.
+TEST_F(ConnectivityTest, PlantedLinkAtTheScratchFileIsReplacedNotWrittenThrough)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim"));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("precious");
+    file.close();
+    ASSERT_TRUE(QFile::link(victim, dir.filePath(QStringLiteral("RecvTemp"))));
+    LocalHttpServer server;
+    server.Set(torva::kTestTilePath, Reply{200, "PNG", "image/png"});
+    server.Set("/map/api/fltsearch", Reply{200, "{}"});
+    EXPECT_TRUE(torva::CheckOnline(Targets(Address(server), Address(server))));
+    EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("RecvTemp"))).isSymLink());
+    EXPECT_EQ(Scratch(), QByteArray("{}"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("precious"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("RecvTemp")});
 }
