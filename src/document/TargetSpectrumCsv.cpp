@@ -70,6 +70,19 @@ TargetCsvParse Refusal(TargetCsvError error, int line)
     return bad;
 }
 
+// A blank period (+infinity) lies 1e-7 s beyond its predecessor in the direction of the list, a
+// blank first period at 0.0.
+void PlaceBlankPeriods(std::vector<double>& periods)
+{
+    const std::size_t n = periods.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!IsBlankSample(periods[i])) continue;
+        // The comparison takes the periods as they stand now: a blank last one still counts as +infinity.
+        const bool ascending = periods[n - 1] > periods[0];
+        periods[i] = i == 0 ? 0.0 : periods[i - 1] + (ascending ? kBlankPeriodStep : -kBlankPeriodStep);
+    }
+}
+
 // The reason shown for a refused file.
 std::u16string RefusalReason(const TargetCsvParse& parsed)
 {
@@ -79,6 +92,9 @@ std::u16string RefusalReason(const TargetCsvParse& parsed)
     case TargetCsvError::PeriodNotPositive: return CsvLineText(parsed.line) + u"の周期が0以下です";
     case TargetCsvError::NegativeValue: return CsvLineText(parsed.line) + u"の加速度応答が負の値です";
     case TargetCsvError::TooManyPoints: return CsvCountLimitReason(kMaxTargetPoints);
+    case TargetCsvError::NoNameLine:
+        return u"1行目にスペクトル名がありません。1行目にはスペクトル名を、2行目からは周期,加速度応答を書いて下さい";
+    case TargetCsvError::PeriodOutOfOrder: return CsvLineText(parsed.line) + u"の周期が昇順・降順のどちらにも並んでいません";
     case TargetCsvError::None: break;
     }
     return {};
@@ -92,11 +108,13 @@ TargetCsvParse ParseTargetSpectrumCsvBytes(std::string_view bytes)
     CsvLineReader lines(bytes);
     std::string_view line;
     TargetCsvParse result;
-    if (!lines.Next(line) || !ParseName(line, utf8, result.name)) return Refusal(TargetCsvError::BadLine, 1);
+    if (!lines.Next(line)) return Refusal(TargetCsvError::BadLine, 1);
+    double period = 0.0, value = 0.0;
+    if (ParsePoint(line, period, value)) return Refusal(TargetCsvError::NoNameLine, 1);
+    if (!ParseName(line, utf8, result.name)) return Refusal(TargetCsvError::BadLine, 1);
     for (CsvLineReader::Step step; (step = lines.NextData(line)) != CsvLineReader::Step::End;) {
         const int lineNumber = lines.Number();
         if (step == CsvLineReader::Step::BlankInside) return Refusal(TargetCsvError::BadLine, lineNumber);
-        double period = 0.0, value = 0.0;
         if (!ParsePoint(line, period, value)) return Refusal(TargetCsvError::BadLine, lineNumber);
         if (!(period > 0.0)) return Refusal(TargetCsvError::PeriodNotPositive, lineNumber);
         if (value < 0.0) return Refusal(TargetCsvError::NegativeValue, lineNumber);
@@ -105,6 +123,8 @@ TargetCsvParse ParseTargetSpectrumCsvBytes(std::string_view bytes)
         result.values.push_back(value);
     }
     if (result.periods.empty()) return Refusal(TargetCsvError::NoData, 0);
+    if (const std::optional<std::size_t> bad = FirstTargetPeriodOutOfOrder(result.periods))
+        return Refusal(TargetCsvError::PeriodOutOfOrder, static_cast<int>(*bad) + 2);  // after the name line
     return result;
 }
 
@@ -130,20 +150,28 @@ bool ReadTargetSpectrumCsvFile(const std::u16string& path, std::u16string& name,
     return true;
 }
 
+std::optional<std::size_t> FirstTargetPeriodOutOfOrder(const std::vector<double>& periods)
+{
+    std::vector<double> placed = periods;
+    PlaceBlankPeriods(placed);
+    if (placed.size() < 2) return std::nullopt;
+    const bool ascending = placed[1] > placed[0];
+    for (std::size_t i = 1; i < placed.size(); ++i) {
+        const bool inOrder = ascending ? placed[i] > placed[i - 1] : placed[i] < placed[i - 1];
+        if (!inOrder) return i;
+    }
+    return std::nullopt;
+}
+
 void TargetCopies(const std::vector<double>& periods, const std::vector<double>& values,
                   std::vector<double>& drawnPeriods, std::vector<double>& drawnValues)
 {
     const std::size_t n = std::min(periods.size(), values.size());
     drawnPeriods.assign(periods.begin(), periods.begin() + static_cast<std::ptrdiff_t>(n));
     drawnValues.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
-    for (std::size_t i = 0; i < n; ++i) {
-        if (IsBlankSample(drawnPeriods[i])) {
-            // The comparison takes the periods as they stand now: a blank last one still counts as +infinity.
-            const bool ascending = drawnPeriods[n - 1] > drawnPeriods[0];
-            drawnPeriods[i] = i == 0 ? 0.0 : drawnPeriods[i - 1] + (ascending ? kBlankPeriodStep : -kBlankPeriodStep);
-        }
-        if (IsBlankSample(drawnValues[i])) drawnValues[i] = 0.0;
-    }
+    PlaceBlankPeriods(drawnPeriods);
+    for (double& v : drawnValues)
+        if (IsBlankSample(v)) v = 0.0;
     if (n > 0 && drawnPeriods[n - 1] > drawnPeriods[0]) {
         std::reverse(drawnPeriods.begin(), drawnPeriods.end());
         std::reverse(drawnValues.begin(), drawnValues.end());

@@ -5,8 +5,10 @@
 // Target spectrum CSV file: code page 932 text (UTF-8 after a byte-order mark).
 //   line 1:  the spectrum name up to the first comma (1 to 259 characters); the rest is not used
 //   line 2+: period (s) "," acceleration response (gal) ["," anything, not used]
-// The periods may ascend or descend; the file's order is kept.
+// The periods strictly ascend or strictly descend; the file's order is kept. A first line that
+// reads as a point is no name line and refuses the file.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,8 @@ enum class TargetCsvError {
     PeriodNotPositive,  // the period on the line `line` is 0 or less
     NegativeValue,   // the acceleration response on the line `line` is below 0
     TooManyPoints,   // more data lines than kMaxTargetPoints
+    NoNameLine,      // line 1 reads as a point, not as the spectrum name
+    PeriodOutOfOrder,  // the period on the line `line` breaks the order of the periods before it
 };
 
 struct TargetCsvParse {
@@ -49,6 +53,12 @@ TargetCsvParse ParseTargetSpectrumCsvBytes(std::string_view bytes);
 // then unchanged.
 bool ReadTargetSpectrumCsvFile(const std::u16string& path, std::u16string& name, std::vector<double>& periods,
                                std::vector<double>& values);
+
+// The index of the first period that breaks the strict order (ascending or descending, as the
+// first two periods set it) of the target as it is fitted: blank periods placed as TargetCopies
+// places them. Equal neighbours break it too, and so does a period that is no number. Nothing
+// when the periods strictly ascend or strictly descend (also for fewer than two).
+std::optional<std::size_t> FirstTargetPeriodOutOfOrder(const std::vector<double>& periods);
 
 // The copies of a target that are drawn and fitted: a blank period (+infinity) lies 1e-7 s beyond
 // its predecessor in the direction of the list (a blank first period at 0.0), a blank value is

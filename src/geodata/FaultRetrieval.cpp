@@ -287,7 +287,9 @@ void RetrieveRange(const FaultRetrievalInput& in, int zone, PlanePoint site, Fau
     if (!GroupRowsInRange(in, zone, site, groups))
         return KeepDocumentFaults(r);
     if (groups.empty()) {
+        // Nothing within the range is an answer: the fault list becomes empty.
         ShowMessage(kNoRowsInRange, MessageIcon::Information);
+        r.success = true;
         return;
     }
     CJshisQuery q = MakeQuery(in);

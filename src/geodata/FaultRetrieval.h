@@ -36,8 +36,9 @@ FaultRetrievalInput MakeFaultRetrievalInput(const CKestruneDoc& doc);
 inline constexpr int kMaxRetrievalSegments = 5000;
 
 struct FaultRetrievalResult {
-    // The retrieval ended as a success: its faults are to replace the document's. Any other end has
-    // told the user what failed, and the document is to stay as it is.
+    // The retrieval ended as a success: its faults are to replace the document's (none when no
+    // table row lies within the search range). Any other end has told the user what failed, and the
+    // document is to stay as it is.
     bool success = false;
     std::vector<CFaultRecord> faults;
 };

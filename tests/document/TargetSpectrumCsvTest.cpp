@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,16 @@ TEST(TargetSpectrumCsv, RefusesWhatTheFileCannotHold)
         {"t\n-0.5,5\n", TargetCsvError::PeriodNotPositive, 2},
         {"t\n0.1,100\n0.2,50\n0.3,-1e-3\n", TargetCsvError::NegativeValue, 4},
         {"\xEF\xBB\xBF\n0.1,100\n", TargetCsvError::BadLine, 1},  // a mark and no name
+        // Periods neither strictly ascending nor strictly descending: the first line out of order.
+        {"t\n0.1,500\n1.0,300\n0.5,800\n", TargetCsvError::PeriodOutOfOrder, 4},
+        {"t\n5,60\n0.5,800\n1.0,300\n0.1,20\n", TargetCsvError::PeriodOutOfOrder, 4},
+        {"t\n0.1,500\n0.1,300\n", TargetCsvError::PeriodOutOfOrder, 3},
+        {"t\n0.1,500\n0.2,1\n0.3,2\n0.3,3\n", TargetCsvError::PeriodOutOfOrder, 5},
+        // A first line that reads as a point: the name line is missing.
+        {"0.1,500\n1.0,300\n", TargetCsvError::NoNameLine, 1},
+        {" 0.1, 500 ,note\r\n1.0,300\r\n", TargetCsvError::NoNameLine, 1},
+        {"\xEF\xBB\xBF" "0.1,500\n", TargetCsvError::NoNameLine, 1},
+        {"0.1,500\n", TargetCsvError::NoNameLine, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -58,6 +69,9 @@ TEST(TargetSpectrumCsv, RefusesWhatTheFileCannotHold)
         EXPECT_EQ(p.line, c.line);
         EXPECT_TRUE(p.periods.empty());
     }
+    // A name that is one number, or a number and text, is a name.
+    EXPECT_EQ(torva::ParseTargetSpectrumCsvBytes("2024\n0.1,100\n").name, u"2024");
+    EXPECT_EQ(torva::ParseTargetSpectrumCsvBytes("1.0 s,500\n0.1,100\n").name, u"1.0 s");
     // Padding commas of a spreadsheet are allowed.
     EXPECT_EQ(torva::ParseTargetSpectrumCsvBytes("t,,\n0.1,100,,\n").error, TargetCsvError::None);
     // A value of 0 is an acceleration response like any other.
@@ -87,11 +101,12 @@ TEST(TargetSpectrumCsv, CommentColumnAndByteOrderMarkAreRead)
 TEST(TargetSpectrumCsv, MorePointsThanTheLimitAreRefused)
 {
     std::string bytes = "t\n";
-    for (std::size_t i = 0; i < torva::kMaxTargetPoints; ++i) bytes += "1,2\n";
+    std::size_t i = 1;
+    for (; i <= torva::kMaxTargetPoints; ++i) bytes += std::to_string(i) + ",2\n";
     const torva::TargetCsvParse fits = torva::ParseTargetSpectrumCsvBytes(bytes);
     ASSERT_EQ(fits.error, TargetCsvError::None);
     EXPECT_EQ(fits.periods.size(), torva::kMaxTargetPoints);
-    bytes += "1,2\n";
+    bytes += std::to_string(i) + ",2\n";
     const torva::TargetCsvParse over = torva::ParseTargetSpectrumCsvBytes(bytes);
     EXPECT_EQ(over.error, TargetCsvError::TooManyPoints);
     EXPECT_TRUE(over.periods.empty());
@@ -167,6 +182,9 @@ TEST(TargetSpectrumCsv, RefusalsNameTheLine)
         {"target_zero_period.csv", "t\n0.1,100\n0.0,50\n", u"3行目の周期が0以下です"},
         {"target_negative.csv", "t\n0.1,-100\n", u"2行目の加速度応答が負の値です"},
         {"target_long.csv", nullptr, u"データ数が上限の100000個を超えています"},
+        {"target_unordered.csv", "t\n0.1,500\n1.0,300\n0.5,800\n", u"4行目の周期が昇順・降順のどちらにも並んでいません"},
+        {"target_no_name.csv", "0.1,500\n1.0,300\n",
+         u"1行目にスペクトル名がありません。1行目にはスペクトル名を、2行目からは周期,加速度応答を書いて下さい"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -228,4 +246,32 @@ TEST(TargetSpectrumCsv, CopiesFillBlanksAndDescend)
     EXPECT_EQ(p, (std::vector<double>{2.0, 1.0}));
     torva::TargetCopies({}, {}, p, v);
     EXPECT_TRUE(p.empty());
+}
+
+// The order the fit needs, over the target as it is fitted: blank periods placed as the copies
+// place them.
+TEST(TargetSpectrumCsv, PeriodOrderIsCheckedOnTheFittedTarget)
+{
+    const double blank = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        std::vector<double> periods;
+        std::optional<std::size_t> outOfOrder;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{0.5}, std::nullopt},
+        {{0.1, 0.5, 1.0}, std::nullopt},
+        {{5.0, 1.0, 0.02}, std::nullopt},
+        {{0.1, 1.0, 0.5}, 2},
+        {{1.0, 0.1, 0.5}, 2},
+        {{0.1, 0.1}, 1},
+        {{0.1, blank, 1.0}, std::nullopt},  // placed 1e-7 beyond 0.1
+        {{blank, 0.5, 1.0}, std::nullopt},  // a blank first period is 0.0
+        {{2.0, 1.0, blank}, 2},             // a blank last one counts as ascending: placed above 1.0
+        {{0.1, 0.2, nan}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.periods));
+        EXPECT_EQ(torva::FirstTargetPeriodOutOfOrder(c.periods), c.outOfOrder);
+    }
 }

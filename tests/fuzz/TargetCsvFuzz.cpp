@@ -1,6 +1,6 @@
 // Fuzzes the target spectrum reader: no input may crash it; what it takes in is a named, non-empty
-// target of at most kMaxTargetPoints points (periods above 0, values of 0 or more) whose drawn and
-// fitted copies keep every point and descend; everything else is refused with no point, and with
+// target of at most kMaxTargetPoints points (periods above 0 and strictly ordered, values of 0 or
+// more) whose drawn and fitted copies keep every point and strictly descend; everything else is refused with no point, and with
 // the number of a line of the file where a line is to blame.
 #include <cmath>
 #include <cstddef>
@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<double> periods, values;
     torva::TargetCopies(target.periods, target.values, periods, values);
     Check(periods.size() == target.periods.size() && values.size() == target.values.size());
-    Check(periods.front() >= periods.back());
+    Check(!torva::FirstTargetPeriodOutOfOrder(target.periods));
+    for (std::size_t i = 1; i < periods.size(); ++i) Check(periods[i] < periods[i - 1]);
     return 0;
 }

@@ -294,7 +294,7 @@ TEST_F(FaultRetrieval, RangeGroupsOnlyConsecutiveTakenRowsOfOneCode)
     EXPECT_EQ(r.faults[0].m_nSegmentCount, 2);  // rows naming 0 and 1 form one fault
 }
 
-TEST_F(FaultRetrieval, RangeZeroTakesARowAtTheSiteAndNoRangeTakesNone)
+TEST_F(FaultRetrieval, RangeZeroTakesARowAtTheSiteAndARangeWithoutRowsGivesNoFault)
 {
     ServeGeometry("A", GeometryAnswer(kOneSegment));
     torva::FaultRetrievalInput in = Input(1);
@@ -304,12 +304,21 @@ TEST_F(FaultRetrieval, RangeZeroTakesARowAtTheSiteAndNoRangeTakesNone)
     EXPECT_TRUE(r.success);
     EXPECT_EQ(r.faults.size(), 1u);
 
-    in.searchRange = kNoValue;
-    r = torva::RetrieveFaults(in);
-    EXPECT_FALSE(r.success);  // the document keeps its faults
-    EXPECT_TRUE(r.faults.empty());
-    EXPECT_EQ(Texts(), std::vector<std::u16string>{u"指定された現場位置の主要断層データはありません。"});
-    EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Information);
+    // No row within the range is an answer: an empty fault list, after the information box, and
+    // without a request.
+    const std::size_t requests = m_server.Targets().size();
+    for (const double range : {kNoValue, 0.0}) {
+        in.searchRange = range;
+        in.faultTable = {Row(u"A", 0, LatitudeKmNorth(range == 0.0 ? 1.0 : 0.0), kSiteLon)};
+        m_messages.clear();
+        r = torva::RetrieveFaults(in);
+        EXPECT_TRUE(r.success) << range;
+        EXPECT_TRUE(r.faults.empty()) << range;
+        EXPECT_EQ(Texts(), std::vector<std::u16string>{u"指定された現場位置の主要断層データはありません。"});
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Information);
+    }
+    EXPECT_EQ(m_server.Targets().size(), requests);
 }
 
 TEST_F(FaultRetrieval, UnsafeCodesNeverReachARequestAndAKeptFaultFollowsItsOwnGroup)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/BlankSamples.h"
 #include "document/KestruneDoc.h"
@@ -38,6 +39,22 @@ constexpr int kMaxPasteRows = 100000;
 QString CellText(double value)
 {
     return torva::IsBlankSample(value) ? QString() : torva::FixedText(value, 6);
+}
+
+// The widest texts of a column of numbers: those of its least and its greatest number.
+QStringList WidestTexts(const std::vector<double>& numbers)
+{
+    QStringList texts;
+    bool any = false;
+    double least = 0.0, greatest = 0.0;
+    for (const double x : numbers) {
+        if (!std::isfinite(x)) continue;
+        least = any ? std::min(least, x) : x;
+        greatest = any ? std::max(greatest, x) : x;
+        any = true;
+    }
+    if (any) texts << CellText(least) << CellText(greatest);
+    return texts;
 }
 
 double CellValue(CSpread7& grid, int column, int row)
@@ -154,7 +171,19 @@ void CFrmRespAdjustSpectrum::FillGridRows(const std::vector<double>& periods, co
         m_grid->SetCellText(1, row, CellText(periods[i]));
         m_grid->SetCellText(2, row, i < values.size() ? CellText(values[i]) : QString());
     }
+    FitColumns(periods, values);
     m_grid->SetReDraw(redraw);
+}
+
+void CFrmRespAdjustSpectrum::FitColumns(const std::vector<double>& periods, const std::vector<double>& values)
+{
+    CSpread7& grid = *m_grid;
+    const QString lastRow = QString::number(std::max(1, grid.GetMaxRows()));
+    grid.SetColWidth(CSpread7::kHeader, torva::RowCaptionWidthFor(grid, {lastRow}));
+    const int period = torva::ColumnWidthFor(grid, grid.CellText(1, CSpread7::kHeader), WidestTexts(periods));
+    const int value = torva::ColumnWidthFor(grid, grid.CellText(2, CSpread7::kHeader), WidestTexts(values));
+    grid.SetColWidth(1, period);
+    grid.SetColWidth(2, std::max(value, torva::ColumnRoom(grid, true) - period));
 }
 
 void CFrmRespAdjustSpectrum::StoreSpectrum(const std::vector<double>& periods, const std::vector<double>& values)
@@ -195,6 +224,7 @@ void CFrmRespAdjustSpectrum::OnGridChange(int column, int row)
     });
     // The typed cell shows six decimals like every other.
     m_grid->SetCellText(column, row, CellText(column == 1 ? period : value));
+    FitColumns(doc.GetRespSpectrumPeriods(name), doc.GetRespSpectrumValues(name));
     ResetSeed();
     UpdateDrawnCopies();
     m_panel.Refresh();

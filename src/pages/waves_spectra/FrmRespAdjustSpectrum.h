@@ -71,6 +71,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The row numbers as wide as the last one needs, the period column as wide as its caption and
+    // its widest number, the value column the same or the rest of the grid's width when that is more.
+    void FitColumns(const std::vector<double>& periods, const std::vector<double>& values);
     // Discards the seed's fitting result.
     void ResetSeed();
     // The drawn copies of the target, made whenever it changes.

@@ -138,7 +138,7 @@ bool CFrmRespVisualization::UpdateForm()
     }
     // The fitted copy descends; the document keeps the target's own order.
     torva::TargetCopies(periods, values, m_vecSpectrumPeriods, m_vecSpectrumValues);
-    if (!doc.IsWaveAdjusted(m_strOrigName) && !FitSeed()) return false;
+    if (!doc.IsWaveAdjusted(m_strOrigName) && !(TargetInOrder(periods) && FitSeed())) return false;
     // A seed adjusted before (an opened project) may lack its own spectrum; a long one is computed
     // behind the progress dialog (after a cancel the graph shows it without its spectrum).
     torva::EnsureWaveSpectrumShown(this, doc, m_strOrigName);
@@ -150,6 +150,18 @@ bool CFrmRespVisualization::UpdateForm()
     ShowLegendColors();
     m_panel.Refresh();
     return true;
+}
+
+bool CFrmRespVisualization::TargetInOrder(const std::vector<double>& periods)
+{
+    const std::optional<std::size_t> bad = torva::FirstTargetPeriodOutOfOrder(periods);
+    if (!bad)
+        return true;
+    torva::MessageBox(QStringLiteral("調整用スペクトルの%1行目の周期が昇順・降順のどちらにも並んでいません。"
+                                     "周期は昇順か降順に、同じ値を重ねずに並べて下さい。")
+                          .arg(*bad + 1),
+                      torva::MessageIcon::Warning);
+    return false;
 }
 
 bool CFrmRespVisualization::FitSeed()

@@ -97,6 +97,9 @@ protected:
     void ShowLegendColors();
 
 private:
+    // True when the target's periods strictly ascend or descend; otherwise names the first row out
+    // of order and gives false.
+    bool TargetInOrder(const std::vector<double>& periods);
     // Fits on the worker and stores the result; false after the failure message.
     bool FitSeed();
 };

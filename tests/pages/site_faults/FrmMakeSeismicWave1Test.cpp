@@ -23,6 +23,8 @@
 #include "pages/geodata/TileStore.h"
 #include "geodata/PlaneRect.h"
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
+#include "pages/site_faults/FrmMakeSeismicWave2.h"
+#include "document/ProjectFile.h"
 #include "shell/AppSettings.h"
 #include "shell/ExpEdit.h"
 #include "shell/OnlineState.h"
@@ -461,6 +463,16 @@ protected:
         m_server.Set("/map/api/pshm/Y2021/AVR/F001/fltinfo.geojson", Reply{200, GeometryAnswer(3)});
         m_server.Set("/map/api/pshm/Y2021/AVR/F002/fltinfo.geojson", Reply{200, GeometryAnswer(1)});
     }
+    // A fault-table row of code A about 11 km north of the site.
+    static CFaultTableRow RowNorthOfSite(const std::u16string& name)
+    {
+        CFaultTableRow row;
+        row.m_strCode = u"A";
+        row.m_strName = name;
+        row.m_dRefLatitude = 38.0 + 15.0 / 60 + 20.66 / 3600 + 0.1;
+        row.m_dRefLongitude = 137.0 + 46.0 / 60 + 37.0 / 3600;
+        return row;
+    }
     // Clicks the fetch button; the progress dialog must be gone afterwards.
     long Fetch()
     {
@@ -643,12 +655,7 @@ TEST_F(FaultPageRetrieval, PageFollowsTheOnlineFlagAtOnceAndSendsNothingOffline)
 TEST_F(FaultPageRetrieval, RangeRetrievalTakesTheStoredSearchRange)
 {
     m_server.Set("/map/api/pshm/Y2021/AVR/A/fltinfo.geojson", Reply{200, GeometryAnswer(1)});
-    CFaultTableRow row;
-    row.m_strCode = u"A";
-    row.m_strName = u"A";
-    row.m_dRefLatitude = 38.0 + 15.0 / 60 + 20.66 / 3600 + 0.1;  // about 11 km north
-    row.m_dRefLongitude = 137.0 + 46.0 / 60 + 37.0 / 3600;
-    doc.m_vecFaultTable = {row};
+    doc.m_vecFaultTable = {RowNorthOfSite(u"A")};
     doc.m_dSearchRange = 5.0;
     Show(1, {Fault(u"古い断層", 1)});
     page.SearchRangeEdit()->setText("50.000");  // typed, not stored
@@ -656,11 +663,65 @@ TEST_F(FaultPageRetrieval, RangeRetrievalTakesTheStoredSearchRange)
                      MessageIcon::Information);
     Fetch();
     EXPECT_TRUE(m_server.Targets().empty());
-    EXPECT_EQ(doc.m_vecFaults[0].m_strName, u"古い断層");
+    EXPECT_EQ(doc.GetFaultCount(), 0);  // nothing within 5 km
     doc.m_dSearchRange = 20.0;
     Fetch();
     ASSERT_EQ(doc.GetFaultCount(), 1);
     EXPECT_EQ(doc.m_vecFaults[0].m_strName, u"A");
+}
+
+// A search range with no table row in it, after faults were retrieved before (ranking, and a wider
+// range): after the reference question the list is empty in the document, in both grids, on the map
+// and on the attenuation page, and the saved project reads back without faults.
+TEST_F(FaultPageRetrieval, RangeWithoutRowsEmptiesTheFaultsRetrievedBefore)
+{
+    ServeRanking();
+    m_server.Set("/map/api/pshm/Y2021/AVR/A/fltinfo.geojson", Reply{200, GeometryAnswer(2)});
+    doc.m_vecFaultTable = {RowNorthOfSite(u"範囲内断層")};
+    doc.m_nMapZoom = 10;
+    doc.m_dMapScale = 1.0;
+    page.resize(CFormPage::kPageWidth, CFormPage::kPageHeight);
+    CFrmMakeSeismicWave2 attenuation(doc);
+    attenuation.InitForm();
+
+    struct Before {
+        const char* what;
+        int mode;
+        double range;
+    };
+    for (const Before& before : {Before{"ranking", 0, 5.0}, Before{"wider range", 1, 20.0}}) {
+        SCOPED_TRACE(before.what);
+        Show(before.mode, {});
+        doc.m_dSearchRange = before.range;
+        Fetch();
+        ASSERT_GT(doc.GetFaultCount(), 0);
+        doc.m_vecFaults[0].m_vecShortestSelected[0] = true;  // the reference spectrum is one of them
+        doc.m_strBaseSpectrumName = u"(最短距離)" + doc.m_vecFaults[0].m_strName;
+
+        doc.m_nFaultMode = 1;
+        doc.m_dSearchRange = 5.0;
+        page.UpdateForm();
+        ui.ExpectMessage(MessageAnswer::Yes, {}, MessageIcon::Warning);
+        ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf8("指定された現場位置の主要断層データはありません。"),
+                         MessageIcon::Information);
+        Fetch();
+        EXPECT_EQ(doc.GetFaultCount(), 0);
+        EXPECT_TRUE(doc.m_strBaseSpectrumName.empty());
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(page.RangeGrid()->GetMaxRows(), 0);
+        EXPECT_EQ(page.RankingGrid()->GetMaxRows(), 0);
+        page.show();
+        const QImage image = torva::test::GrabAndSave(page, "fault_page_range_without_rows.png");
+        page.hide();
+        EXPECT_EQ(OutlinePixels(image, page.MapFrame()->geometry()), 0);
+        ASSERT_TRUE(attenuation.UpdateForm());
+        EXPECT_EQ(attenuation.m_gridSegments->GetMaxRows(), 0);
+
+        CKestruneDoc reread;
+        ASSERT_EQ(torva::LoadProject(torva::StoreProject(doc), reread).status, torva::ProjectFileStatus::Ok);
+        EXPECT_EQ(reread.GetFaultCount(), 0);
+        EXPECT_EQ(reread.m_dSearchRange, 5.0);
+    }
 }
 
 TEST_F(FaultPageRetrieval, ReferenceWarningAnsweredNoFetchesNothing)

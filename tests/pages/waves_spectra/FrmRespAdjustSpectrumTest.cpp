@@ -9,6 +9,7 @@
 
 #include "WavePageTestSupport.h"
 #include "document/KestruneDoc.h"
+#include "document/TargetSpectrumCsv.h"
 #include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
 #include "shell/ExpEdit.h"
 #include "shell/ScriptedUiServices.h"
@@ -66,28 +67,42 @@ TEST_F(TargetPage, FirstVisitCreatesTheDefaultTarget)
 }
 
 // Periods and values stand right as in every number grid, also in rows added later; with more
-// points than the grid shows, the captions and the widest numbers fit beside the scroll bar.
+// points than the grid shows, up to the most a file may hold, the captions, the row numbers and
+// the widest numbers fit beside the scroll bar.
 TEST_F(TargetPage, NumbersStandRightAndFitBesideTheScrollBar)
 {
-    std::vector<double> periods, values;
-    for (int i = 1; i <= 60; ++i) {
-        periods.push_back(i * 0.1);
-        values.push_back(12345.678901 / i);
-    }
-    GiveTarget(periods, values);
-    const CSpread7& grid = *page->m_grid;
-    ASSERT_EQ(grid.GetMaxRows(), 60);
-    page->m_grid->SetMaxRows(61);
-    for (int r : {1, 60, 61})
-        for (int c = 1; c <= 2; ++c)
-            EXPECT_EQ(grid.model()->index(r - 1, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
-                          Qt::AlignHorizontal_Mask,
-                      Qt::AlignRight)
-                << c << " " << r;
-    EXPECT_TRUE(gridfit::ColumnsFitWidth(grid, true));
-    for (int c = 1; c <= 2; ++c) {
-        EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
-        EXPECT_TRUE(gridfit::CellFits(grid, c, 1)) << c;
+    for (const int count : {60, static_cast<int>(torva::kMaxTargetPoints)}) {
+        SCOPED_TRACE(count);
+        std::vector<double> periods, values;
+        for (int i = 1; i <= count; ++i) {
+            periods.push_back(i * 10.0 / count);  // up to 10 s
+            values.push_back(12345.678901 / i);
+        }
+        doc.m_listRespSpectrum.Clear();
+        GiveTarget(periods, values);
+        CSpread7& grid = *page->m_grid;
+        ASSERT_EQ(grid.GetMaxRows(), count);
+        grid.SetMaxRows(count + 1);
+        for (int r : {1, count, count + 1})
+            for (int c = 1; c <= 2; ++c)
+                EXPECT_EQ(grid.model()->index(r - 1, c - 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                              Qt::AlignHorizontal_Mask,
+                          Qt::AlignRight)
+                    << c << " " << r;
+        grid.SetMaxRows(count);
+        page->resize(1100, 800);
+        page->show();
+        grid.scrollToBottom();
+        QApplication::processEvents();
+        wavepage_test::SavePicture(*page, QStringLiteral("resp_target_grid_%1.png").arg(count));
+        page->hide();
+        EXPECT_TRUE(gridfit::ColumnsFitWidth(grid, true));
+        EXPECT_TRUE(gridfit::RowCaptionFits(grid, QString::number(count)));
+        for (int c = 1; c <= 2; ++c) {
+            EXPECT_TRUE(gridfit::CaptionFits(grid, c)) << c;
+            for (int r : {1, count})
+                EXPECT_TRUE(gridfit::CellFits(grid, c, r)) << c << " " << r;
+        }
     }
 }
 

@@ -37,6 +37,8 @@ TEST(TargetPageFiles, PipesDevicesAndHugeFilesAreRefusedAndTheTargetStays)
     const QString huge = wavepage_test::WriteFile(dir, QStringLiteral("huge.csv"), "t\n1,2\n");
     std::filesystem::resize_file(huge.toStdString(), torva::kMaxTargetCsvBytes + 1);
     const QString negative = wavepage_test::WriteFile(dir, QStringLiteral("neg.csv"), "t\n1,2\n0.5,-3\n");
+    const QString unordered = wavepage_test::WriteFile(dir, QStringLiteral("unordered.csv"), "t\n0.1,500\n1.0,300\n0.5,800\n");
+    const QString nameless = wavepage_test::WriteFile(dir, QStringLiteral("nameless.csv"), "0.1,500\n0.5,800\n1.0,300\n");
     const struct {
         QString path;
         QString message;
@@ -45,6 +47,9 @@ TEST(TargetPageFiles, PipesDevicesAndHugeFilesAreRefusedAndTheTargetStays)
         {QStringLiteral("/dev/zero"), QStringLiteral(u"/dev/zeroを開けません。（読み取りオープン）")},
         {huge, huge + QStringLiteral(u"を読み込めません。（ファイルが大きすぎます）")},
         {negative, negative + QStringLiteral(u"を読み込めません。（3行目の加速度応答が負の値です）")},
+        {unordered, unordered + QStringLiteral(u"を読み込めません。（4行目の周期が昇順・降順のどちらにも並んでいません）")},
+        {nameless, nameless + QStringLiteral(u"を読み込めません。（1行目にスペクトル名がありません。1行目にはスペクトル名を、"
+                                             u"2行目からは周期,加速度応答を書いて下さい）")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
