@@ -43,6 +43,14 @@ public:
         doc.m_listWaves.SetAdjusted(name, true);
         doc.m_listWaves.SetSpectrumComputed(name, true);
     }
+    // A new page over a fresh seed with its adjustment result, row 2's sample the current cell.
+    void OpenAdjusted()
+    {
+        doc.m_listWaves.Clear();
+        Open();
+        Adjust();
+        page->m_gridData->SetActiveCell(2, 2);
+    }
 };
 
 }  // namespace
@@ -103,10 +111,7 @@ TEST_F(RespOrigPage, EditsThatDiscardTheAdjustment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        doc.m_listWaves.Clear();
-        Open();
-        Adjust();
-        page->m_gridData->SetActiveCell(2, 2);
+        OpenAdjusted();
         c.edit(*this);
         const std::u16string name = doc.GetWaveName(0);
         EXPECT_EQ(doc.m_listWaves.IsAdjusted(name), !c.clears);
@@ -152,10 +157,7 @@ TEST_F(RespOrigPage, RefusedEditsKeepTheAdjustment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        doc.m_listWaves.Clear();
-        Open();
-        Adjust();
-        page->m_gridData->SetActiveCell(2, 2);
+        OpenAdjusted();
         const torva::ProjectState before = doc;
         ui.Reset();
         if (c.refusal) ui.ExpectMessage(MessageAnswer::Ok, QString::fromStdU16String(c.refusal), MessageIcon::Warning);
