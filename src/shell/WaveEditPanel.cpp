@@ -323,10 +323,14 @@ CWaveEditPanel::PastePlan CWaveEditPanel::PlanPaste() const
 
 void CWaveEditPanel::PasteRows(std::vector<double>& samples)
 {
+    PasteRows(samples, PlanPaste());
+}
+
+void CWaveEditPanel::PasteRows(std::vector<double>& samples, const PastePlan& plan)
+{
     if (!m_pDataGrid) return;
     m_bBusy = true;
     m_gridSamples.resize(static_cast<std::size_t>(m_pDataGrid->GetMaxRows()), kBlankCell);
-    const PastePlan plan = PlanPaste();
     if (!plan.refusal.isEmpty()) torva::MessageBox(plan.refusal, torva::MessageIcon::Warning);
     else if (plan.fitting > 0) PasteSamples(plan);
     samples = GetGridValues();

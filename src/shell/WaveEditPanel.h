@@ -107,6 +107,9 @@ public:
     // A refused paste shows its refusal and changes nothing; a message says what was left out (lines
     // beyond the row limit, columns beyond the grid).
     void PasteRows(std::vector<double>& samples);
+    // The same with a plan made just before (the clipboard and the grid unchanged since), so that
+    // the block is read once.
+    void PasteRows(std::vector<double>& samples, const PastePlan& plan);
     // Shows the sample in row r of column 2 again (a typed value that was not taken).
     void ShowSample(int row, double sample);
     // Called with the new samples after a paste that the user started in the data grid itself

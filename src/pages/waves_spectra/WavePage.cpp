@@ -285,7 +285,7 @@ void CWavePage::OnValuePaste()
     if (!torva::CheckThenConfirm(ToU16(plan.refusal), [this] { return ConfirmEdit(); })) return;
     const std::u16string name = EditedWaveName();
     std::vector<double> samples;
-    m_panel.PasteRows(samples);
+    m_panel.PasteRows(samples, plan);
     AfterWaveEdited(name);
     StoreWaveData(name, samples);
 }
