@@ -217,9 +217,9 @@ void CWavePage::StoreTypedSample(int row, double sample)
     if (row < 1 || !HasWave()) return;
     const std::u16string name = EditedWaveName();
     CKestruneDoc& doc = GetDocument();
-    const std::vector<double>& stored = doc.GetWaveSamples(name);
+    const CWaveRecord* record = doc.m_listWaves.GetRecordAt(doc.m_listWaves.IndexOf(name));
     const std::size_t index = static_cast<std::size_t>(row - 1);
-    const double before = index < stored.size() ? stored[index] : kBlankCell;
+    const double before = record && index < record->m_vecSamples.size() ? record->m_vecSamples[index] : kBlankCell;
     // The grid has refused a text that is no number before this: the value typed is taken, so
     // this is where the questions come. The same value again is no edit.
     if (sample == before) return;
