@@ -18,6 +18,7 @@
 #include "core/ResponseSpectrum.h"
 #include "document/KestruneDoc.h"
 #include "document/WaveEdits.h"
+#include "document/WaveSampleLimit.h"
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
 #include "shell/DlgSeismicWaveAdd.h"
 #include "shell/ExpButton.h"
@@ -471,6 +472,28 @@ TEST_F(OrigPage, PastedBlockSaysWhatItLeftOut)
         }
         EXPECT_EQ(doc.GetWaveSamples(u"A"), c.samples);
     }
+}
+
+// A paste that would take an adjusted waveform beyond the sample limit is refused before the
+// question: the adjustment and the samples stay.
+TEST_F(OrigPage, PasteBeyondTheSampleLimitAsksNothing)
+{
+    const std::size_t rows = torva::kMaxWaveSamples - 1;
+    doc.m_listWaves.Add(u"A");
+    doc.m_listWaves.SetTimeStep(u"A", 0.01);
+    doc.m_listWaves.SetSamples(u"A", std::vector<double>(rows, 1.0));
+    doc.m_listWaves.SetCurrent(u"A");
+    Open(false);
+    MakeAdjusted();
+    const torva::ProjectState before = doc;
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"貼り付けを中止しました"), MessageIcon::Warning);
+    QApplication::clipboard()->setText(QStringLiteral("1\r\n2\r\n3\r\n"));
+    page->m_gridData->SetActiveCell(2, static_cast<int>(rows));
+    page->OnValuePaste();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(static_cast<const torva::ProjectState&>(doc) == before);
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), static_cast<int>(rows));
 }
 
 TEST_F(OrigPage, PasteOfTenThousandRows)
