@@ -13,6 +13,15 @@ struct ProjectState;
 // Latitude degrees, minutes, seconds, then longitude degrees, minutes, seconds.
 using SixPosition = std::array<double, 6>;
 
+// What a position cell takes: latitude degrees 0 to 90, longitude degrees 0 to 180, minutes 0 to 59,
+// seconds 0 to below 60 (the grid shows seconds with four decimals, so 59.9999 is the largest).
+// A stored project may hold other values; they are shown as they are.
+inline constexpr double kMaxLatitudeDegrees = 90.0;
+inline constexpr double kMaxLongitudeDegrees = 180.0;
+inline constexpr double kMaxPositionMinutes = 59.0;
+inline constexpr double kMaxPositionSeconds = 59.9999;
+inline constexpr int kPositionSecondsDecimals = 4;
+
 // degrees + minutes / 60 + seconds / 3600.
 double DmsToDegrees(double degrees, double minutes, double seconds);
 double SiteLatitude(const ProjectState& state);

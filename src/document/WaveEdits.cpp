@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "document/KestruneDoc.h"
+#include "document/MessageHooks.h"
 
 namespace torva {
 
@@ -40,6 +41,20 @@ bool ConfirmWaveEdit(CKestruneDoc& doc, const std::u16string& name, const YesNoQ
         doc.SetModifiedFlag(true);
     }
     return true;
+}
+
+bool CheckThenConfirm(const std::u16string& refusal, const std::function<bool()>& confirm)
+{
+    if (!refusal.empty()) {
+        ShowMessage(refusal, MessageIcon::Warning);
+        return false;
+    }
+    return confirm();
+}
+
+std::u16string TimeStepRefusal(double timeStep)
+{
+    return IsUsableTimeStep(timeStep) ? std::u16string() : std::u16string(kTimeStepError);
 }
 
 std::u16string FreeWaveName(const std::vector<std::u16string>& taken, const std::u16string& name)

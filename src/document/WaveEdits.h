@@ -2,6 +2,7 @@
 // Decisions about editing the registered waveforms, shared by the two waveform pages: which
 // questions an edit asks and what a Yes clears, renaming, deleting and naming imported waveforms,
 // and the seed waveform of the response-spectrum path.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,17 @@ inline constexpr double kNewWaveTimeStep = 0.01;
 // Yes clears every adjustment. Other waveforms ask nothing. False: the edit is refused and nothing
 // has changed.
 bool ConfirmWaveEdit(CKestruneDoc& doc, const std::u16string& name, const YesNoQuestion& ask);
+
+// The order of every guarded edit: the value is checked before anything is asked. A value that will
+// be refused (`refusal` is its reason, empty for a value that will be taken) is told as a warning
+// and goes no further: no question is asked and nothing is cleared or changed for it. Only a value
+// that will be taken reaches the questions (`confirm`, which clears what its Yes clears). True: the
+// edit goes ahead.
+bool CheckThenConfirm(const std::u16string& refusal, const std::function<bool()>& confirm);
+
+// Why a time step will be refused (kTimeStepError), empty when it will be taken. An empty field
+// reads as kNoValue and is refused like every step that is not finite and above 0.
+std::u16string TimeStepRefusal(double timeStep);
 
 // The name itself when no registered waveform bears it, else the first of name_1, name_2, ...
 // that none bears.

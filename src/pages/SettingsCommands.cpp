@@ -23,53 +23,81 @@ void ClearFaultsAndRefresh(CKestruneDoc& doc)
         host->ResetFaultPages();
 }
 
+bool SameJshisParameters(const JshisParameters& a, const JshisParameters& b)
+{
+    return a.m_nThreshold == b.m_nThreshold && a.m_dParam == b.m_dParam && a.m_nScenario == b.m_nScenario &&
+           a.m_nDamageVersion == b.m_nDamageVersion && a.m_nModelVersion == b.m_nModelVersion &&
+           a.m_nCase == b.m_nCase && a.m_nPeriod == b.m_nPeriod;
+}
+
 }  // namespace
 
-void RunFaultExplorationDialog(QWidget* parent, CKestruneDoc& doc)
+bool RunFaultExplorationDialog(QWidget* parent, CKestruneDoc& doc, const std::function<void()>& beforeStore)
 {
     CDlgFaultExploration dlg(parent);
     dlg.SetValuesFrom(doc);
-    if (dlg.exec() == QDialog::Accepted)
-        dlg.StoreValuesTo(doc);
+    JshisParameters before;
+    before.LoadJshisParameters(doc);
+    if (dlg.exec() != QDialog::Accepted || SameJshisParameters(dlg, before))
+        return false;
+    if (beforeStore)
+        beforeStore();
+    dlg.StoreValuesTo(doc);
+    return true;
 }
 
-void RunAdjustSettingDialog(QWidget* parent, CKestruneDoc& doc)
+bool RunAdjustSettingDialog(QWidget* parent, CKestruneDoc& doc, const std::function<void()>& beforeStore)
 {
     CDlgAdjustSetting dlg(parent);
     dlg.m_nIterations = doc.m_nMaxIterations;
     dlg.m_dConvergence = doc.m_dConvergenceLimit;
     if (dlg.exec() != QDialog::Accepted)
-        return;
+        return false;
+    if (dlg.m_nIterations == doc.m_nMaxIterations && dlg.m_dConvergence == doc.m_dConvergenceLimit)
+        return false;
+    if (beforeStore)
+        beforeStore();
     doc.Edit([&] {
         doc.m_nMaxIterations = dlg.m_nIterations;
         doc.m_dConvergenceLimit = dlg.m_dConvergence;
     });
+    return true;
 }
 
 void RunSettingFaultApi(QWidget* parent, CKestruneDoc& doc)
 {
-    if (doc.GetFaultCount() > 0) {
+    ReferenceConsent consent = ReferenceConsent::Untouched;
+    const bool faults = doc.GetFaultCount() > 0;
+    if (faults) {
         if (!AskWarningYesNo(FaultApiQuestion(doc)))
             return;
-        const ReferenceConsent consent = AskReferenceChange(doc, AnyFaultSegmentIsReference(doc), AskWarningYesNo);
+        consent = AskReferenceChange(doc, AnyFaultSegmentIsReference(doc), AskWarningYesNo);
         if (consent == ReferenceConsent::Refused)
+            return;
+    }
+    // The faults go only when the parameters do change.
+    RunFaultExplorationDialog(parent, doc, [&] {
+        if (!faults)
             return;
         ClearFaultsAndRefresh(doc);
         ApplyReferenceConsent(doc, consent);
-    }
-    RunFaultExplorationDialog(parent, doc);
+    });
 }
 
 void RunSettingWaveAdjust(QWidget* parent, CKestruneDoc& doc)
 {
-    if (HasAdjustedSeed(doc)) {
-        if (!AskWarningYesNo(u"振幅調整をしていますがよろしいですか？\n\n振幅調整の設定を変更した場合、振幅調整が再度必要になります。"))
+    const bool adjusted = HasAdjustedSeed(doc);
+    if (adjusted &&
+        !AskWarningYesNo(u"振幅調整をしていますがよろしいですか？\n\n振幅調整の設定を変更した場合、振幅調整が再度必要になります。"))
+        return;
+    // The adjustments go only when a setting does change.
+    RunAdjustSettingDialog(parent, doc, [&] {
+        if (!adjusted)
             return;
         doc.ResetAllAdjustments();
         if (IPageHost* host = PageHost())
             ShowDiscardedAdjustments(*host);
-    }
-    RunAdjustSettingDialog(parent, doc);
+    });
 }
 
 void ConnectSettingsCommands(CKestruneApp& app)

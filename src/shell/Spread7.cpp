@@ -364,13 +364,9 @@ void CSpread7::PasteText(const QString& text, int column, int row)
     }
     for (auto [c, r] : result.changed)
         emit CellChanged(c + 1, r + 1);
-    QStringList leftOut;
-    if (result.linesLeftOut > 0)
-        leftOut << QStringLiteral("表に入りきらない %1 行は貼り付けませんでした。").arg(result.linesLeftOut);
-    if (result.columnsLeftOut > 0)
-        leftOut << QStringLiteral("表に入りきらない %1 列は貼り付けませんでした。").arg(result.columnsLeftOut);
+    const QString leftOut = torva::PasteLeftOutText(result.linesLeftOut, result.columnsLeftOut);
     if (!leftOut.isEmpty())
-        torva::MessageBox(leftOut.join(u'\n'), torva::MessageIcon::Warning);
+        torva::MessageBox(leftOut, torva::MessageIcon::Warning);
 }
 
 void CSpread7::RequestPaste()
@@ -680,3 +676,16 @@ void CSpread7::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+namespace torva {
+
+QString PasteLeftOutText(int linesLeftOut, int columnsLeftOut)
+{
+    QStringList leftOut;
+    if (linesLeftOut > 0)
+        leftOut << QStringLiteral("表に入りきらない %1 行は貼り付けませんでした。").arg(linesLeftOut);
+    if (columnsLeftOut > 0)
+        leftOut << QStringLiteral("表に入りきらない %1 列は貼り付けませんでした。").arg(columnsLeftOut);
+    return leftOut.join(u'\n');
+}
+
+}  // namespace torva

@@ -195,3 +195,12 @@ private:
     bool m_enterHeldAfterRefusal = false;
     QModelIndex m_editIndex;
 };
+
+namespace torva {
+
+// What a paste left out because the grid could not hold it: "表に入りきらない n 行は貼り付けませんでした。"
+// and "表に入りきらない n 列は貼り付けませんでした。" on their own lines, each only when its count is above 0;
+// empty when nothing was left out.
+QString PasteLeftOutText(int linesLeftOut, int columnsLeftOut);
+
+}  // namespace torva

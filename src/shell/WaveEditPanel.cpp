@@ -271,6 +271,12 @@ SampleBlock ReadSampleBlock(const QString& text, int startColumn)
     if (startColumn < 1 || startColumn > 2) return block;
     const bool oneColumn = std::none_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u'\t'); });
     const qsizetype sampleCell = oneColumn ? 0 : 2 - startColumn;
+    if (!oneColumn) {
+        // Placed from the start column, the block has room for the columns up to the sample column.
+        qsizetype widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, line.count(u'\t') + 1);
+        block.columnsLeftOut = static_cast<int>(std::max<qsizetype>(0, widest - (sampleCell + 1)));
+    }
     block.samples.reserve(static_cast<std::size_t>(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList cells = lines[i].split(u'\t');
@@ -289,24 +295,56 @@ SampleBlock ReadSampleBlock(const QString& text, int startColumn)
     return block;
 }
 
+CWaveEditPanel::PastePlan CWaveEditPanel::PlanPaste() const
+{
+    PastePlan plan;
+    if (!m_pDataGrid) return plan;
+    const QPoint start = PasteStart();
+    plan.firstRow = start.y();
+    plan.block = ReadSampleBlock(QApplication::clipboard()->text(), start.x());
+    const int rows = m_pDataGrid->GetMaxRows();
+    plan.newRows = rows;
+    if (plan.block.badLine) {
+        plan.refusal = QStringLiteral("%1 行目の加速度が数値ではありません。\n貼り付けを中止しました。")
+                           .arg(plan.firstRow + plan.block.badLine - 1);
+        return plan;
+    }
+    const int lines = static_cast<int>(plan.block.samples.size());
+    const int fitting = std::clamp(rows + kMaxPasteRows - plan.firstRow + 1, 0, lines);
+    const int newRows = std::max(rows, plan.firstRow + fitting - 1);
+    if (!torva::IsWaveSampleCountAllowed(static_cast<std::size_t>(newRows))) {
+        plan.refusal = torva::ToQString(torva::WaveSampleLimitReason()) + QStringLiteral("。\n貼り付けを中止しました。");
+        return plan;
+    }
+    plan.fitting = fitting;
+    plan.newRows = newRows;
+    return plan;
+}
+
 void CWaveEditPanel::PasteRows(std::vector<double>& samples)
+{
+    PasteRows(samples, PlanPaste());
+}
+
+void CWaveEditPanel::PasteRows(std::vector<double>& samples, const PastePlan& plan)
 {
     if (!m_pDataGrid) return;
     m_bBusy = true;
-    const int rows = m_pDataGrid->GetMaxRows();
-    m_gridSamples.resize(static_cast<std::size_t>(rows), kBlankCell);
-    const QPoint start = PasteStart();
-    const int r1 = start.y();
-    const SampleBlock block = ReadSampleBlock(QApplication::clipboard()->text(), start.x());
-    if (block.badLine) {
-        torva::MessageBox(QStringLiteral("%1 行目の加速度が数値ではありません。\n貼り付けを中止しました。")
-                              .arg(r1 + block.badLine - 1),
-                          torva::MessageIcon::Warning);
-    } else if (!block.samples.empty()) {
-        PasteSamples(block, r1);
-    }
+    m_gridSamples.resize(static_cast<std::size_t>(m_pDataGrid->GetMaxRows()), kBlankCell);
+    if (!plan.refusal.isEmpty()) torva::MessageBox(plan.refusal, torva::MessageIcon::Warning);
+    else if (plan.fitting > 0) PasteSamples(plan);
     samples = GetGridValues();
     FillTimeColumn();
+    m_bBusy = false;
+}
+
+void CWaveEditPanel::ShowSample(int row, double sample)
+{
+    if (!m_pDataGrid || row < 1 || row > m_pDataGrid->GetMaxRows()) return;
+    m_bBusy = true;
+    if (m_gridSamples.size() < static_cast<std::size_t>(row)) m_gridSamples.resize(static_cast<std::size_t>(row), kBlankCell);
+    m_gridSamples[static_cast<std::size_t>(row - 1)] = sample;
+    m_pDataGrid->SetCellText(2, row, SampleText(sample));
     m_bBusy = false;
 }
 
@@ -321,48 +359,35 @@ QPoint CWaveEditPanel::PasteStart() const
     return {1, 1};
 }
 
-bool CWaveEditPanel::CanPasteClipboard() const
+void CWaveEditPanel::PasteSamples(const PastePlan& plan)
 {
-    if (!m_pDataGrid) return false;
-    return ReadSampleBlock(QApplication::clipboard()->text(), PasteStart().x()).badLine == 0;
-}
-
-void CWaveEditPanel::PasteSamples(const SampleBlock& block, int firstRow)
-{
-    const int rows = m_pDataGrid->GetMaxRows();
-    const int lines = static_cast<int>(block.samples.size());
-    const int fitting = std::clamp(rows + kMaxPasteRows - firstRow + 1, 0, lines);
-    const int newRows = std::max(rows, firstRow + fitting - 1);
-    if (!torva::IsWaveSampleCountAllowed(static_cast<std::size_t>(newRows))) {
-        torva::MessageBox(torva::ToQString(torva::WaveSampleLimitReason()) +
-                              QStringLiteral("。\n貼り付けを中止しました。"),
-                          torva::MessageIcon::Warning);
-        return;
-    }
-    m_pDataGrid->SetMaxRows(newRows);
-    m_gridSamples.resize(static_cast<std::size_t>(newRows), kBlankCell);
+    const int firstRow = plan.firstRow, fitting = plan.fitting;
+    const int lines = static_cast<int>(plan.block.samples.size());
+    m_pDataGrid->SetMaxRows(plan.newRows);
+    m_gridSamples.resize(static_cast<std::size_t>(plan.newRows), kBlankCell);
     // The sample cells as one column: a line that does not reach the column keeps its cell's text.
     QString column;
     for (int i = 0; i < fitting; ++i) {
         const int row = firstRow + i;
-        const std::optional<double>& sample = block.samples[static_cast<std::size_t>(i)];
+        const std::optional<double>& sample = plan.block.samples[static_cast<std::size_t>(i)];
         column += sample ? SampleText(*sample) : m_pDataGrid->CellText(2, row);
         column += u'\n';
     }
     m_pDataGrid->PasteText(column, 2, firstRow);
     // The grid shows six decimals; the samples keep the pasted doubles.
     for (int i = 0; i < fitting; ++i) {
-        const std::optional<double>& sample = block.samples[static_cast<std::size_t>(i)];
+        const std::optional<double>& sample = plan.block.samples[static_cast<std::size_t>(i)];
         if (sample) m_gridSamples[static_cast<std::size_t>(firstRow + i - 1)] = *sample;
     }
-    if (fitting < lines) {
-        torva::MessageBox(QStringLiteral("一度の貼り付けで増やせる行は %1 行までです。\n"
-                                         "%2 行を貼り付け、残りの %3 行は貼り付けませんでした。")
-                              .arg(kMaxPasteRows)
-                              .arg(fitting)
-                              .arg(lines - fitting),
-                          torva::MessageIcon::Warning);
-    }
+    QStringList leftOut;
+    if (fitting < lines)
+        leftOut << QStringLiteral("一度の貼り付けで増やせる行は %1 行までです。\n"
+                                  "%2 行を貼り付け、残りの %3 行は貼り付けませんでした。")
+                       .arg(kMaxPasteRows)
+                       .arg(fitting)
+                       .arg(lines - fitting);
+    if (plan.block.columnsLeftOut > 0) leftOut << torva::PasteLeftOutText(0, plan.block.columnsLeftOut);
+    if (!leftOut.isEmpty()) torva::MessageBox(leftOut.join(u'\n'), torva::MessageIcon::Warning);
 }
 
 void CWaveEditPanel::ShowRanges(double maximum, double timeOfMaximum, double minimum, double timeOfMinimum)

@@ -38,6 +38,7 @@ struct SampleBlock {
     // that does not reach the sample column.
     std::vector<std::optional<double>> samples;
     int badLine = 0;  // the first line (1-based) whose sample cell is not a number; 0 when none
+    int columnsLeftOut = 0;  // cells of the widest line beyond the grid's last column
 };
 // Lines end with CR LF, LF or a bare CR (the ending of the last line starts no further one);
 // cells are separated by tabs. A one-column block is the sample column; a wider one is placed
@@ -86,16 +87,31 @@ public:
     void InsertRows(std::vector<double>& samples);  // empty rows before the selection, as many as it covers
     void AppendRow(std::vector<double>& samples);   // one empty row at the end, made the active cell
     void DeleteRows(std::vector<double>& samples);  // the selected rows; the last one becomes 0.0
-    // The clipboard at the current cell, into the sample column (the grid grows by at most
-    // kMaxPasteRows rows; a message says how many lines were pasted and how many left out; a waveform that would grow beyond
-    // torva::kMaxWaveSamples refuses the paste). A one-column block goes into the sample column
-    // wherever it starts. Every sample cell is read as a number after NormalizeNumberText; an empty
-    // cell or line is a blank sample; a cell that is still not a number refuses the whole paste
-    // with a message naming its row, and nothing changes.
+    // What a paste of the clipboard at the current cell will do: the block read, its first row,
+    // how many of its lines fit (the grid grows by at most kMaxPasteRows rows) and the grid's rows
+    // after it. `refusal` is why the whole paste will be refused, empty when it will be pasted: a
+    // sample cell that is still no number after NormalizeNumberText (its row named), or a waveform
+    // that would grow beyond torva::kMaxWaveSamples. An owner that asks before a paste plans it first,
+    // so that no question comes for a paste that will be refused.
+    struct PastePlan {
+        SampleBlock block;
+        int firstRow = 1;
+        int fitting = 0;
+        int newRows = 0;
+        QString refusal;
+    };
+    PastePlan PlanPaste() const;
+    // The clipboard at the current cell, into the sample column, as planned. A one-column block goes
+    // into the sample column wherever it starts; a wider one is placed from the current column and
+    // what lies beyond the grid's last column is left out. An empty cell or line is a blank sample.
+    // A refused paste shows its refusal and changes nothing; a message says what was left out (lines
+    // beyond the row limit, columns beyond the grid).
     void PasteRows(std::vector<double>& samples);
-    // False when PasteRows would refuse the clipboard for a cell that is no number (the owner then
-    // asks no question before it: PasteRows only says why).
-    bool CanPasteClipboard() const;
+    // The same with a plan made just before (the clipboard and the grid unchanged since), so that
+    // the block is read once.
+    void PasteRows(std::vector<double>& samples, const PastePlan& plan);
+    // Shows the sample in row r of column 2 again (a typed value that was not taken).
+    void ShowSample(int row, double sample);
     // Called with the new samples after a paste that the user started in the data grid itself
     // (Ctrl+V, also inside an open cell editor); that paste runs PasteRows.
     std::function<void(const std::vector<double>&)> m_onGridPaste;
@@ -127,8 +143,8 @@ private:
     void FitDataGridColumns();
     // The range grid's columns share its width; each shows its caption and values whole, aligned right.
     void FitRangeGridColumns();
-    // Writes the read block's samples from the row on, growing the grid as far as the paste may.
-    void PasteSamples(const SampleBlock& block, int firstRow);
+    // Writes the planned block's samples, growing the grid as far as the paste may.
+    void PasteSamples(const PastePlan& plan);
     // Follows the user's changes of the data grid, so that a changed cell is read as typed.
     void WatchDataGrid();
 

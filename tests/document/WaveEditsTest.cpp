@@ -2,12 +2,14 @@
 // renaming, deleting, naming imported waveforms, the response path's seed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "document/KestruneDoc.h"
+#include "document/MessageHooks.h"
 #include "document/WaveEdits.h"
 #include "support/FaultBuilder.h"
 
@@ -42,7 +44,7 @@ struct Fixture {
 
 // Answers the questions from a script and records them.
 struct Asker {
-    explicit Asker(std::vector<bool> scripted) : answers(std::move(scripted)) {}
+    explicit Asker(std::vector<bool> script) : answers(std::move(script)) {}
     std::vector<bool> answers;
     std::vector<std::u16string> asked;
     torva::YesNoQuestion Fn()
@@ -78,9 +80,15 @@ TEST(WaveEdits, ConfirmationRuleTable)
         Asker ask{{c.yes, c.yes}};
         EXPECT_EQ(torva::ConfirmWaveEdit(f.doc, u"A", ask.Fn()), c.allowed);
         ASSERT_EQ(static_cast<int>(ask.asked.size()), c.questions);
-        if (c.reference) { EXPECT_NE(ask.asked[0].find(u"基準スペクトル"), std::u16string::npos); }
-        if (c.questions == 2) { EXPECT_EQ(ask.asked[1], torva::kAdjustedReferenceWarning); }
-        if (!c.reference && c.adjusted) { EXPECT_EQ(ask.asked[0], torva::kAdjustedWaveWarning); }
+        if (c.reference) {
+            EXPECT_NE(ask.asked[0].find(u"基準スペクトル"), std::u16string::npos);
+        }
+        if (c.questions == 2) {
+            EXPECT_EQ(ask.asked[1], torva::kAdjustedReferenceWarning);
+        }
+        if (!c.reference && c.adjusted) {
+            EXPECT_EQ(ask.asked[0], torva::kAdjustedWaveWarning);
+        }
         EXPECT_EQ(f.doc.GetBaseSpectrumName().empty(), c.referenceCleared);
         if (c.referenceCleared) {
             EXPECT_FALSE(f.doc.m_bSeedAdopted);
@@ -88,7 +96,9 @@ TEST(WaveEdits, ConfirmationRuleTable)
         }
         const bool adjustmentGone = c.adjusted && !f.doc.m_listWaves.IsAdjusted(u"B");
         EXPECT_EQ(adjustmentGone, c.adjusted && (c.referenceCleared || c.adjustmentsCleared));
-        if (!c.allowed) { EXPECT_FALSE(f.doc.IsModified()); }
+        if (!c.allowed) {
+            EXPECT_FALSE(f.doc.IsModified());
+        }
     }
 }
 
@@ -175,7 +185,9 @@ TEST(WaveEdits, RenameCarriesOnlyTheWaveformsOwnReference)
         EXPECT_EQ(f.doc.GetSeedWaveNames(), (std::vector<std::u16string>{u"A2", u"B"})) << c.what;
         EXPECT_EQ(f.doc.GetBaseSpectrumName(), c.reference) << c.what;
         EXPECT_EQ(f.doc.GetAdoptionBaseSpectrumName(), c.adoption) << c.what;
-        if (c.lowerLimitMarked) { EXPECT_TRUE(f.doc.IsLowerSpectrumSelected()) << c.what; }
+        if (c.lowerLimitMarked) {
+            EXPECT_TRUE(f.doc.IsLowerSpectrumSelected()) << c.what;
+        }
     }
 }
 
@@ -266,4 +278,45 @@ TEST(WaveEdits, AddedWaveIsCompleteAndCurrent)
         EXPECT_EQ(f.doc.m_listWaves.GetCurrentName(), c.name);
         EXPECT_FALSE(f.doc.m_listWaves.IsCurrent(u"A"));
     }
+}
+
+// A value that will be refused is told and goes no further: no question, nothing cleared. A value
+// that will be taken reaches the questions.
+TEST(WaveEdits, CheckThenConfirmRefusesBeforeItAsks)
+{
+    std::vector<std::u16string> told;
+    torva::SetMessageSink([&](const torva::MessageRequest& r) {
+        told.push_back(r.text);
+        EXPECT_EQ(r.icon, torva::MessageIcon::Warning);
+        return torva::MessageAnswer::Ok;
+    });
+    struct Case {
+        double timeStep;
+        bool refused;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {{0.0, true},   {-0.01, true}, {kNoValue, true}, {inf, true},
+                          {std::nan(""), true}, {0.00001, false}, {0.02, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeStep);
+        told.clear();
+        Fixture f(true, true);
+        const torva::ProjectState before = f.doc;
+        Asker ask{{true, true}};
+        const torva::YesNoQuestion question = ask.Fn();
+        const bool go = torva::CheckThenConfirm(torva::TimeStepRefusal(c.timeStep),
+                                                [&] { return torva::ConfirmWaveEdit(f.doc, u"A", question); });
+        EXPECT_EQ(go, !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(told, std::vector<std::u16string>{torva::kTimeStepError});
+            EXPECT_TRUE(ask.asked.empty());
+            EXPECT_TRUE(static_cast<const torva::ProjectState&>(f.doc) == before);
+            EXPECT_FALSE(f.doc.IsModified());
+        } else {
+            EXPECT_TRUE(told.empty());
+            EXPECT_EQ(ask.asked.size(), 2u);
+            EXPECT_FALSE(f.doc.m_listWaves.IsAdjusted(u"B"));
+        }
+    }
+    torva::SetMessageSink({});
 }

@@ -171,9 +171,14 @@ void CFrmField::SetUpGrids()
     for (int c = 1; c <= 3; ++c) {
         pos.SetColWidth(c, 110);
         pos.SetColumnsCellType({c, c, 1, 2}, CSpread7::TypeNumber);
-        pos.SetColumnsNumberDecPlaces({c, c, 1, 2}, c == 3 ? 4 : 0);
+        pos.SetColumnsNumberDecPlaces({c, c, 1, 2}, c == 3 ? torva::kPositionSecondsDecimals : 0);
         pos.SetColumnsHAlign({c, c, 1, 2}, CSpread7::AlignRight);
     }
+    // A value outside its cell's range is refused with the grid's range message.
+    pos.SetColumnsNumberLimits({1, 1, 1, 1}, 0.0, torva::kMaxLatitudeDegrees);
+    pos.SetColumnsNumberLimits({1, 1, 2, 2}, 0.0, torva::kMaxLongitudeDegrees);
+    pos.SetColumnsNumberLimits({2, 2, 1, 2}, 0.0, torva::kMaxPositionMinutes);
+    pos.SetColumnsNumberLimits({3, 3, 1, 2}, 0.0, torva::kMaxPositionSeconds);
     // Without scroll bars, each grid is as high as all its rows at the interface font.
     for (CSpread7* g : {m_gridBusiness, m_gridSite, m_gridComment, m_gridPosition})
         g->setFixedHeight(torva::HeightForRows(*g));
@@ -251,7 +256,8 @@ void CFrmField::FillPositionGrid(const SixPosition& p)
 {
     for (int i = 0; i < 6; ++i) {
         const int col = i % 3 + 1, row = i / 3 + 1;
-        SpreadSetDouble(*m_gridPosition, col, row, col == 3 ? 4 : 0, kEmpty, p[static_cast<std::size_t>(i)]);
+        SpreadSetDouble(*m_gridPosition, col, row, col == 3 ? torva::kPositionSecondsDecimals : 0, kEmpty,
+                        p[static_cast<std::size_t>(i)]);
     }
 }
 

@@ -213,10 +213,11 @@ void CFrmOrigSeismicWave::OnCbnKillfocusWaveList()
     m_strWaveName = text;
 }
 
-void CFrmOrigSeismicWave::OnGridEditMode(int, int, short mode, bool)
+void CFrmOrigSeismicWave::OnGridEditMode(int, int, short, bool)
 {
+    // The questions come when the typed sample is committed (StoreTypedSample), once the grid has
+    // taken it as a number: a text it refuses, or an edit left with Escape, clears nothing.
     GetDocument().SetModifiedFlag(true);
-    if (mode == 1 && !ConfirmEdit()) m_gridData->SetEditMode(false);
 }
 
 bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)

@@ -22,11 +22,13 @@
 #include "shell/ExpEdit.h"
 #include "shell/GraphSettingsDialog.h"
 #include "shell/Spread7.h"
+#include "shell/ShellText.h"
 #include "shell/SpreadHelpers.h"
 #include "shell/UiServices.h"
 
 using torva::DluRect;
 using torva::ToQString;
+using torva::ToU16;
 
 namespace {
 
@@ -186,19 +188,16 @@ void CWavePage::RestoreTimeStep()
 void CWavePage::OnEnKillfocusTimeStep()
 {
     if (!HasWave()) return;
-    if (!ConfirmEdit()) {
-        m_editTimeStep->setText(m_editTimeStep->GetSavedText());
+    const std::u16string name = EditedWaveName();
+    CKestruneDoc& doc = GetDocument();
+    // Leaving the field as the page wrote it is no edit: nothing is asked or cleared.
+    if (m_editTimeStep->text() == torva::FixedText(doc.m_listWaves.GetTimeStep(name), m_editTimeStep->m_nDecimals))
         return;
-    }
-    if (!m_panel.CheckTimeStep()) return;
     const double timeStep = m_editTimeStep->GetValue();
-    if (!torva::IsUsableTimeStep(timeStep)) {
-        torva::MessageBox(ToQString(torva::kTimeStepError), torva::MessageIcon::Warning);
+    if (!torva::CheckThenConfirm(torva::TimeStepRefusal(timeStep), [this] { return ConfirmEdit(); })) {
         RestoreTimeStep();
         return;
     }
-    const std::u16string name = EditedWaveName();
-    CKestruneDoc& doc = GetDocument();
     doc.Edit([&] { doc.m_listWaves.SetTimeStep(name, timeStep); });
     m_panel.FillTimeColumn();
     UpdateAxisRange(name);
@@ -218,6 +217,16 @@ void CWavePage::StoreTypedSample(int row, double sample)
     if (row < 1 || !HasWave()) return;
     const std::u16string name = EditedWaveName();
     CKestruneDoc& doc = GetDocument();
+    const CWaveRecord* record = doc.m_listWaves.GetRecordAt(doc.m_listWaves.IndexOf(name));
+    const std::size_t index = static_cast<std::size_t>(row - 1);
+    const double before = record && index < record->m_vecSamples.size() ? record->m_vecSamples[index] : kBlankCell;
+    // The grid has refused a text that is no number before this: the value typed is taken, so
+    // this is where the questions come. The same value again is no edit.
+    if (sample == before) return;
+    if (!ConfirmEdit()) {
+        m_panel.ShowSample(row, before);
+        return;
+    }
     doc.Edit([&] { doc.m_listWaves.SetSample(name, row - 1, sample); });
     UpdateAxisRange(name);
     AfterWaveEdited(name);
@@ -269,13 +278,16 @@ void CWavePage::OnValueCopy()
 
 void CWavePage::OnValuePaste()
 {
-    if (HasWave() && !m_panel.m_bBusy && !m_panel.CanPasteClipboard()) {
-        // Refused whatever the answers: the panel says why, and no question clears anything first.
-        std::vector<double> unchanged;
-        m_panel.PasteRows(unchanged);
-        return;
-    }
-    RunRowCommand([this](std::vector<double>& s) { m_panel.PasteRows(s); });
+    if (!HasWave() || m_panel.m_bBusy) return;
+    const CWaveEditPanel::PastePlan plan = m_panel.PlanPaste();
+    // Nothing to paste is no edit; a block that will be refused is refused before the questions.
+    if (plan.fitting == 0 && plan.refusal.isEmpty()) return;
+    if (!torva::CheckThenConfirm(ToU16(plan.refusal), [this] { return ConfirmEdit(); })) return;
+    const std::u16string name = EditedWaveName();
+    std::vector<double> samples;
+    m_panel.PasteRows(samples, plan);
+    AfterWaveEdited(name);
+    StoreWaveData(name, samples);
 }
 
 bool CWavePage::DataGridHasFocus() const

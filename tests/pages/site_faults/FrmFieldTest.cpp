@@ -515,10 +515,11 @@ TEST_F(FrmFieldTest, EveryRowAndCaptionOfTheGridsShowsWhole)
         SCOPED_TRACE(g->objectName().toStdString() + " " + std::to_string(g->GetMaxRows()));
         EXPECT_TRUE(gridfit::RowsFitHeight(*g));
         EXPECT_TRUE(gridfit::ColumnsFitWidth(*g, false));
-        for (int r = 1; r <= g->GetMaxRows(); ++r)
+        for (int r = 1; r <= g->GetMaxRows(); ++r) {
             if (!g->verticalHeader()->isHidden()) {
                 EXPECT_TRUE(gridfit::RowCaptionFits(*g, g->CellText(CSpread7::kHeader, r))) << r;
             }
+        }
     }
     const CSpread7& pos = *page->m_gridPosition;
     EXPECT_TRUE(gridfit::RowCaptionFits(pos, pos.CellText(CSpread7::kHeader, CSpread7::kHeader)));
@@ -665,4 +666,84 @@ TEST_F(FrmFieldTest, RefusedPositionPasteKeepsTheFaults)
     EXPECT_EQ(doc.GetFaultCount(), 1);
     EXPECT_EQ(torva::SitePosition(doc), kDefaultPosition);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// Impossible positions typed with real keys are refused with the grid's range message before the
+// fault question: the faults and the document stay as they were. The bounds themselves are taken.
+TEST_F(FrmFieldTest, PositionCellsTakeOnlyPossibleValues)
+{
+    struct Case {
+        int col, row;
+        const char* typed;
+        const char16_t* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {2, 1, "75", u"75 は入力できる範囲の外です。\n0 から 59 までの数値を入力してください。"},
+        {1, 1, "-95", u"-95 は入力できる範囲の外です。\n0 から 90 までの数値を入力してください。"},
+        {1, 1, "90.5", u"90.5 は入力できる範囲の外です。"},
+        {1, 2, "400", u"400 は入力できる範囲の外です。\n0 から 180 までの数値を入力してください。"},
+        {3, 2, "-30.12", u"-30.12 は入力できる範囲の外です。\n0.0000 から 59.9999 までの数値を入力してください。"},
+        {3, 1, "60", u"60 は入力できる範囲の外です。"},
+        {3, 1, "59.99996", u"59.99996 は入力できる範囲の外です。"},  // would show as 60.0000
+        {2, 2, "-1", u"-1 は入力できる範囲の外です。"},
+        {1, 1, "90", nullptr},
+        {1, 2, "180", nullptr},
+        {1, 2, "0", nullptr},
+        {2, 1, "59", nullptr},
+        {3, 2, "59.9999", nullptr},
+    };
+    page->resize(1000, 700);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    CSpread7& pos = *page->m_gridPosition;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        torva::StoreSitePosition(doc, kDefaultPosition);
+        page->UpdateForm();
+        AddFaults();
+        const torva::ProjectState before = doc;
+        if (c.refusal)
+            ui.ExpectMessage(MessageAnswer::Ok, QString::fromStdU16String(c.refusal), MessageIcon::Warning);
+        else
+            ui.ExpectMessage(MessageAnswer::No, QStringLiteral("断層データ"), MessageIcon::Warning);
+        pos.setFocus();
+        pos.SetActiveCell(c.col, c.row);
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClicks(&pos, typed.left(1));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_EQ(ui.Messages().size(), 1u);
+        EXPECT_TRUE(static_cast<const torva::ProjectState&>(doc) == before);
+        // A taken value reached the fault question (answered No here); without faults it is stored.
+        if (!c.refusal) {
+            doc.m_vecFaults.clear();
+            ui.Reset();
+            pos.SetActiveCell(c.col, c.row);
+            QTest::keyClicks(&pos, typed.left(1));
+            QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_TRUE(ui.Messages().empty());
+            EXPECT_DOUBLE_EQ(torva::SitePosition(doc)[static_cast<std::size_t>((c.row - 1) * 3 + c.col - 1)],
+                             typed.toDouble());
+        }
+        ui.Reset();
+        doc.m_vecFaults.clear();
+    }
+}
+
+// A stored project may hold positions the cells would refuse: the page shows them as they are.
+TEST_F(FrmFieldTest, StoredImpossiblePositionIsShownAsItIs)
+{
+    torva::StoreSitePosition(doc, {-95, 75, -30.12, 400, 0, 0});
+    page->UpdateForm();
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("-95"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("75"));
+    EXPECT_EQ(Cell(3, 1), QStringLiteral("-30.1200"));
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("400"));
+    EXPECT_TRUE(ui.Messages().empty());
 }

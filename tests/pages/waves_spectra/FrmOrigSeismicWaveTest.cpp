@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "AdjustPathTestSupport.h"
@@ -17,6 +18,7 @@
 #include "core/ResponseSpectrum.h"
 #include "document/KestruneDoc.h"
 #include "document/WaveEdits.h"
+#include "document/WaveSampleLimit.h"
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
 #include "shell/DlgSeismicWaveAdd.h"
 #include "shell/ExpButton.h"
@@ -69,6 +71,43 @@ protected:
         page->m_editTimeStep->m_strSaved = QStringLiteral("0.01000");
         page->m_editTimeStep->setText(text);
         page->OnEnKillfocusTimeStep();
+    }
+    void Show()
+    {
+        page->resize(1100, 800);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+    }
+    // Types the text over the time step with real keys and leaves the field with Tab.
+    void TypeTimeStep(const QString& text)
+    {
+        page->m_editTimeStep->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(page->m_editTimeStep, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) QTest::keyClick(page->m_editTimeStep, Qt::Key_Delete);
+        else QTest::keyClicks(page->m_editTimeStep, text);
+        QTest::keyClick(page->m_editTimeStep, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // Types the text into the sample cell of the row with real keys and commits it with Tab.
+    void TypeSample(int row, const QString& text)
+    {
+        page->m_gridData->setFocus();
+        page->m_gridData->SetActiveCell(2, row);
+        QTest::keyClicks(page->m_gridData, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, page->m_gridData);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // Puts the text on the clipboard and presses Ctrl+V on the sample cell of row 1.
+    void PasteKeys(const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        page->m_gridData->setFocus();
+        page->m_gridData->SetActiveCell(2, 1);
+        QTest::keyClick(page->m_gridData, Qt::Key_V, Qt::ControlModifier);
     }
     QStringList ComboItems() const
     {
@@ -136,15 +175,101 @@ TEST_F(OrigPage, ConfirmationRuleOnTheTimeStep)
     }
 }
 
-TEST_F(OrigPage, RefusedCellEditLeavesEditMode)
+// Guarded edits x values that will be refused, typed and pasted with real keys into the shown page
+// of a waveform that is the reference and adjusted: the refusal comes first and alone, no question
+// is asked, and the document is what it was. An edit that changes nothing asks nothing either.
+TEST_F(OrigPage, RefusedValuesAreRefusedBeforeAnyQuestion)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char16_t* refusal;  // nullptr: no message at all
+    };
+    const Case cases[] = {
+        {"time step 0", [this] { TypeTimeStep(QStringLiteral("0")); }, u"時間間隔の入力エラーです。"},
+        {"time step emptied", [this] { TypeTimeStep(QString()); }, u"時間間隔の入力エラーです。"},
+        {"time step -0.01 (the field's own range)", [this] { TypeTimeStep(QStringLiteral("-0.01")); },
+         u"数値が範囲外です。"},
+        {"time step left as it is", [this] { TypeTimeStep(QStringLiteral("0.01")); }, nullptr},
+        {"letters typed into a sample", [this] { TypeSample(2, QStringLiteral("abc")); },
+         u"「abc」は数値ではありません。"},
+        {"the same sample typed again", [this] { TypeSample(2, QStringLiteral("-2")); }, nullptr},
+        {"a sample edit left with Escape",
+         [this] {
+             page->m_gridData->setFocus();
+             page->m_gridData->SetActiveCell(2, 2);
+             QTest::keyClick(page->m_gridData, Qt::Key_7);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         },
+         nullptr},
+        {"a pasted block with a line that is no number",
+         [this] { PasteKeys(QStringLiteral("5\r\nabc\r\n")); }, u"2 行目の加速度が数値ではありません。"},
+        {"an empty clipboard pasted", [this] { PasteKeys(QString()); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.m_listWaves.Clear();
+        Open();
+        MakeReference();
+        MakeAdjusted();
+        Show();
+        const torva::ProjectState before = doc;
+        ui.Reset();
+        if (c.refusal) ui.ExpectMessage(MessageAnswer::Ok, QString::fromStdU16String(c.refusal));
+        c.act();
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_EQ(ui.Messages().size(), c.refusal ? 1u : 0u);
+        EXPECT_TRUE(static_cast<const torva::ProjectState&>(doc) == before);
+        EXPECT_EQ(page->m_editTimeStep->text(), QStringLiteral("0.01000"));
+        EXPECT_EQ(page->m_gridData->CellText(2, 2), QStringLiteral("-2.000000"));
+        page->hide();
+    }
+}
+
+// A typed sample asks when it is committed: No puts the stored sample back, Yes clears and stores.
+TEST_F(OrigPage, TypedSampleOfAnAdjustedWaveformAsksOnCommit)
+{
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        const bool yes = answer == MessageAnswer::Yes;
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        doc.m_listWaves.Clear();
+        Open();
+        MakeAdjusted();
+        Show();
+        const torva::ProjectState before = doc;
+        ui.Reset();
+        ui.ExpectMessage(answer, QStringLiteral(u"振幅調整がされていますがよろしいですか？"), MessageIcon::Warning);
+        TypeSample(2, QStringLiteral("7.5"));
+        QApplication::processEvents();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(page->m_gridData->CellText(2, 2), yes ? QStringLiteral("7.500000") : QStringLiteral("-2.000000"));
+        if (yes) {
+            EXPECT_EQ(doc.GetWaveSamples(u"A"), (std::vector<double>{1.0, 7.5, 3.0}));
+            EXPECT_FALSE(doc.m_listWaves.IsAdjusted(u"A"));
+        } else {
+            EXPECT_TRUE(static_cast<const torva::ProjectState&>(doc) == before);
+        }
+        page->hide();
+    }
+}
+
+// The step 0 on an adjusted record: refused first, the adjustment stays; a usable step then asks.
+TEST_F(OrigPage, ZeroTimeStepOfAnAdjustedWaveformKeepsTheAdjustment)
 {
     Open();
     MakeAdjusted();
-    ui.ExpectMessage(MessageAnswer::No, QStringLiteral(u"振幅調整"), MessageIcon::Warning);
-    page->m_gridData->SetEditMode(true);
-    page->OnGridEditMode(2, 1, 1, false);
-    EXPECT_FALSE(page->m_gridData->GetEditMode());
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"時間間隔の入力エラーです。"), MessageIcon::Warning);
+    EditTimeStep(QStringLiteral("0.00000"));
+    EXPECT_TRUE(ui.AllConsumed());
     EXPECT_TRUE(doc.m_listWaves.IsAdjusted(u"A"));
+    EXPECT_EQ(doc.m_listWaves.GetAdjustedSamples(u"A"), std::vector<double>{5.0});
+    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral(u"振幅調整がされていますがよろしいですか？"), MessageIcon::Warning);
+    EditTimeStep(QStringLiteral("0.02000"));
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep(u"A"), 0.02);
+    EXPECT_FALSE(doc.m_listWaves.IsAdjusted(u"A"));
 }
 
 TEST_F(OrigPage, RowCommandOfTheReferenceAsksAndNoChangesNothing)
@@ -313,6 +438,62 @@ TEST_F(OrigPage, RenamingTheReferenceKeepsTheGuard)
     EditTimeStep(QStringLiteral("0.02000"));
     EXPECT_DOUBLE_EQ(doc.GetWaveTimeStep(u"A2"), 0.01);
     EXPECT_TRUE(ui.AllConsumed());
+}
+
+// A block of time and acceleration pasted from either column: from the time column both fit; from
+// the acceleration column its first cell goes there and the message says that a column was left out.
+TEST_F(OrigPage, PastedBlockSaysWhatItLeftOut)
+{
+    struct Case {
+        int column;
+        const char* text;
+        std::vector<double> samples;
+        const char16_t* message;  // nullptr: none
+    };
+    const Case cases[] = {
+        {1, "0\t10\n0.01\t20\n0.02\t30\n", {10.0, 20.0, 30.0}, nullptr},
+        {2, "0\t10\n0.01\t20\n0.02\t30\n", {0.0, 0.01, 0.02}, u"表に入りきらない 1 列は貼り付けませんでした。"},
+        {1, "0\t10\t99\t98\n", {10.0, -2.0, 3.0}, u"表に入りきらない 2 列は貼り付けませんでした。"},
+        {2, "7\n8\n", {7.0, 8.0, 3.0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        doc.m_listWaves.Clear();
+        Open();
+        ui.Reset();
+        if (c.message) ui.ExpectMessage(MessageAnswer::Ok, QString::fromStdU16String(c.message), MessageIcon::Warning);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+        page->m_gridData->SetActiveCell(c.column, 1);
+        page->OnValuePaste();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_EQ(ui.Messages().size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(torva::ToQString(ui.Messages().front().text), QString::fromStdU16String(c.message));
+        }
+        EXPECT_EQ(doc.GetWaveSamples(u"A"), c.samples);
+    }
+}
+
+// A paste that would take an adjusted waveform beyond the sample limit is refused before the
+// question: the adjustment and the samples stay.
+TEST_F(OrigPage, PasteBeyondTheSampleLimitAsksNothing)
+{
+    const std::size_t rows = torva::kMaxWaveSamples - 1;
+    doc.m_listWaves.Add(u"A");
+    doc.m_listWaves.SetTimeStep(u"A", 0.01);
+    doc.m_listWaves.SetSamples(u"A", std::vector<double>(rows, 1.0));
+    doc.m_listWaves.SetCurrent(u"A");
+    Open(false);
+    MakeAdjusted();
+    const torva::ProjectState before = doc;
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"貼り付けを中止しました"), MessageIcon::Warning);
+    QApplication::clipboard()->setText(QStringLiteral("1\r\n2\r\n3\r\n"));
+    page->m_gridData->SetActiveCell(2, static_cast<int>(rows));
+    page->OnValuePaste();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(static_cast<const torva::ProjectState&>(doc) == before);
+    EXPECT_EQ(page->m_gridData->GetMaxRows(), static_cast<int>(rows));
 }
 
 TEST_F(OrigPage, PasteOfTenThousandRows)

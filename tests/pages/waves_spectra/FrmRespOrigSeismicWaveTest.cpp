@@ -43,6 +43,14 @@ public:
         doc.m_listWaves.SetAdjusted(name, true);
         doc.m_listWaves.SetSpectrumComputed(name, true);
     }
+    // A new page over a fresh seed with its adjustment result, row 2's sample the current cell.
+    void OpenAdjusted()
+    {
+        doc.m_listWaves.Clear();
+        Open();
+        Adjust();
+        page->m_gridData->SetActiveCell(2, 2);
+    }
 };
 
 }  // namespace
@@ -103,18 +111,60 @@ TEST_F(RespOrigPage, EditsThatDiscardTheAdjustment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        doc.m_listWaves.Clear();
-        Open();
-        Adjust();
-        page->m_gridData->SetActiveCell(2, 2);
+        OpenAdjusted();
         c.edit(*this);
         const std::u16string name = doc.GetWaveName(0);
         EXPECT_EQ(doc.m_listWaves.IsAdjusted(name), !c.clears);
         EXPECT_EQ(doc.m_listWaves.GetAdjustedSamples(name).empty(), c.clears);
         EXPECT_EQ(doc.m_listWaves.GetAdjustedValues(name).empty(), c.clears);
-        if (c.clears) { EXPECT_FALSE(doc.m_listWaves.IsSpectrumComputed(name)); }
+        if (c.clears) {
+            EXPECT_FALSE(doc.m_listWaves.IsSpectrumComputed(name));
+        }
         EXPECT_TRUE(ui.AllConsumed());
         EXPECT_TRUE(ui.Messages().empty());
+    }
+}
+
+// Edits that will be refused, and edits that change nothing, keep the fitting result: the refusal
+// alone is shown and the document is what it was.
+TEST_F(RespOrigPage, RefusedEditsKeepTheAdjustment)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        const char16_t* refusal;  // nullptr: no message
+    };
+    const Case cases[] = {
+        {"time step 0",
+         [this] {
+             page->m_editTimeStep->setText(QStringLiteral("0.00000"));
+             page->OnEnKillfocusTimeStep();
+         },
+         u"時間間隔の入力エラーです。"},
+        {"time step left as it is", [this] { page->OnEnKillfocusTimeStep(); }, nullptr},
+        {"paste with a line that is no number",
+         [this] {
+             QApplication::clipboard()->setText(QStringLiteral("5\r\nx\r\n"));
+             page->OnValuePaste();
+         },
+         u"3 行目の加速度が数値ではありません。"},
+        {"empty clipboard pasted",
+         [this] {
+             QApplication::clipboard()->setText(QString());
+             page->OnValuePaste();
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenAdjusted();
+        const torva::ProjectState before = doc;
+        ui.Reset();
+        if (c.refusal) ui.ExpectMessage(MessageAnswer::Ok, QString::fromStdU16String(c.refusal), MessageIcon::Warning);
+        c.edit();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_EQ(ui.Messages().size(), c.refusal ? 1u : 0u);
+        EXPECT_TRUE(static_cast<const torva::ProjectState&>(doc) == before);
     }
 }
 

@@ -33,6 +33,7 @@
 #include "pages/SettingsCommands.h"
 #include "pages/waves_spectra/DlgAdjustSetting.h"
 #include "pages/waves_spectra/FrmVisualization.h"
+#include "shell/ExpEdit.h"
 #include "shell/PageIds.h"
 #include "shell/Pictures.h"
 #include "shell/ProgressDialogs.h"
@@ -359,9 +360,10 @@ protected:
 
 }  // namespace
 
-// 波形調整設定 → はい discards the result while the page is shown: before the settings dialog even
-// opens, the adjusted curve has left the graph (the page is repainted), its check and output are
-// disabled, and the output says that there is nothing instead of opening the save dialog.
+// 波形調整設定 → はい, then OK with a changed setting, discards the result while the page is shown: as
+// soon as the dialog has closed, the adjusted curve has left the graph (the page is repainted), its
+// check and output are disabled, and the output says that there is nothing instead of opening the
+// save dialog. A cancelled dialog keeps the result on the page.
 TEST_F(ResultPage, ADiscardedAdjustmentLeavesThePageAtOnce)
 {
     Adopt(true);
@@ -371,33 +373,41 @@ TEST_F(ResultPage, ADiscardedAdjustmentLeavesThePageAtOnce)
     ASSERT_TRUE(page->m_btnOutputAdjust->isEnabled());
     PaintCounter counter(page);
 
-    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("振幅調整をしていますがよろしいですか？"), MessageIcon::Warning);
-    bool seen = false, buttonOff = true, checkOff = true, noAdjustedCurve = true;
-    int paintsBeforeDialog = 0;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dlg = qobject_cast<CDlgAdjustSetting*>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible() || seen)
-            return;
-        seen = true;
-        paintsBeforeDialog = counter.paints;
-        buttonOff = !page->m_btnOutputAdjust->isEnabled();
-        checkOff = !page->m_chkShowAdjust->isEnabled() && !page->m_chkShowAdjust->isChecked();
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK with 250 iterations" : "cancelled");
+        ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("振幅調整をしていますがよろしいですか？"), MessageIcon::Warning);
+        bool seen = false;
+        int paintsInDialog = 0;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<CDlgAdjustSetting*>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible() || seen)
+                return;
+            seen = true;
+            paintsInDialog = counter.paints;
+            dlg->m_editIterations->setText(QStringLiteral("250"));
+            dlg->m_editIterations->m_bChanged = true;
+            (ok ? dlg->m_btnOk : dlg->m_btnCancel)->click();
+        });
+        timer.start();
+        torva::RunSettingWaveAdjust(page, doc);
+        timer.stop();
+        QApplication::processEvents();
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(ui.AllConsumed());
+        bool noAdjustedCurve = true;
         for (const CurveData& c : page->BuildCurves())
             noAdjustedCurve = noAdjustedCurve && c.m_nTag != 1;
-        dlg->m_btnCancel->click();
-    });
-    timer.start();
-    torva::RunSettingWaveAdjust(page, doc);
-    timer.stop();
-    ASSERT_TRUE(seen);
-    EXPECT_TRUE(ui.AllConsumed());
-    EXPECT_GT(paintsBeforeDialog, 0);
-    EXPECT_TRUE(buttonOff);
-    EXPECT_TRUE(checkOff);
-    EXPECT_TRUE(noAdjustedCurve);
-    EXPECT_EQ(doc.m_bShowAdjusted, 0);
+        EXPECT_EQ(page->m_btnOutputAdjust->isEnabled(), !ok);
+        EXPECT_EQ(!page->m_chkShowAdjust->isEnabled() && !page->m_chkShowAdjust->isChecked(), ok);
+        EXPECT_EQ(noAdjustedCurve, ok);
+        if (ok) {
+            EXPECT_GT(counter.paints, paintsInDialog);
+            EXPECT_EQ(doc.m_bShowAdjusted, 0);
+        }
+        ui.Reset();
+    }
 
     // A click on the disabled button does nothing; the handler itself says that there is nothing.
     const std::size_t shownBefore = ui.Messages().size();

@@ -73,17 +73,30 @@ TEST_F(MainWindowAdjust, OpenAdoptFitWriteAndChangeTheSettings)
     result->OnBnClickedOutputAdjustWave();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out_AccSpec.csv"))));
 
-    // 波形調整設定 from the menu: the question, the results cleared, the dialog cancelled.
-    ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("振幅調整をしていますがよろしいですか？"), MessageIcon::Warning);
-    QTimer::singleShot(50, [] {
-        if (auto* dlg = qobject_cast<CDlgAdjustSetting*>(QApplication::activeModalWidget()))
-            dlg->OnCancel();
-    });
-    app->OnSettingWaveAdjust();
-    EXPECT_TRUE(ui.AllConsumed());
-    EXPECT_FALSE(app->Document().IsWaveAdjusted(kElCentro));
-    EXPECT_TRUE(app->Document().m_listWaves.IsAdopted(kElCentro));
-    EXPECT_EQ(app->Document().m_nMaxIterations, 100);
+    // 波形調整設定 from the menu: the question, then the dialog; cancelled it keeps the results, OK
+    // with a changed setting clears them.
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK with 250 iterations" : "cancelled");
+        ui.ExpectMessage(MessageAnswer::Yes, QStringLiteral("振幅調整をしていますがよろしいですか？"), MessageIcon::Warning);
+        QTimer::singleShot(50, [ok] {
+            auto* dlg = qobject_cast<CDlgAdjustSetting*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            if (!ok) {
+                dlg->OnCancel();
+                return;
+            }
+            dlg->m_editIterations->setText(QStringLiteral("250"));
+            dlg->m_editIterations->m_bChanged = true;
+            dlg->OnOK();
+        });
+        app->OnSettingWaveAdjust();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_EQ(app->Document().IsWaveAdjusted(kElCentro), !ok);
+        EXPECT_TRUE(app->Document().m_listWaves.IsAdopted(kElCentro));
+        EXPECT_EQ(app->Document().m_nMaxIterations, ok ? 250 : 100);
+        ui.Reset();
+    }
 }
 
 // The 設定 menu of the running program: each command asks nothing on a fresh project and opens

@@ -85,6 +85,7 @@ TEST_F(SettingsCommands, FaultApiWithoutFaultsOpensTheDialogDirectly)
     EXPECT_TRUE(host.calls.empty());
 }
 
+// The questions come first; the faults (and the reference) go only when OK changes a parameter.
 TEST_F(SettingsCommands, FaultApiAnswerTable)
 {
     struct Case {
@@ -92,15 +93,21 @@ TEST_F(SettingsCommands, FaultApiAnswerTable)
         bool referenceMarked;
         MessageAnswer first, second;  // the second only with a marked reference
         bool dialogOk;
+        int chosenThreshold;  // the document holds 3
         bool faultsCleared, referenceCleared, dialogShown;
     };
     const Case cases[] = {
-        {"No at the first question", false, MessageAnswer::No, MessageAnswer::No, false, false, false, false},
-        {"Yes, then Cancel", false, MessageAnswer::Yes, MessageAnswer::No, false, true, false, true},
-        {"reference: No at the second question", true, MessageAnswer::Yes, MessageAnswer::No, false, false, false,
+        {"No at the first question", false, MessageAnswer::No, MessageAnswer::No, false, 0, false, false, false},
+        {"Yes, then Cancel keeps the faults", false, MessageAnswer::Yes, MessageAnswer::No, false, 0, false, false,
+         true},
+        {"Yes, then OK with nothing changed keeps the faults", false, MessageAnswer::Yes, MessageAnswer::No, true, 3,
+         false, false, true},
+        {"Yes, then OK with a change", false, MessageAnswer::Yes, MessageAnswer::No, true, 0, true, false, true},
+        {"reference: No at the second question", true, MessageAnswer::Yes, MessageAnswer::No, false, 0, false, false,
          false},
-        {"reference: Yes, Yes, Cancel", true, MessageAnswer::Yes, MessageAnswer::Yes, false, true, true, true},
-        {"reference: Yes, Yes, OK", true, MessageAnswer::Yes, MessageAnswer::Yes, true, true, true, true},
+        {"reference: Yes, Yes, Cancel keeps both", true, MessageAnswer::Yes, MessageAnswer::Yes, false, 0, false, false,
+         true},
+        {"reference: Yes, Yes, OK", true, MessageAnswer::Yes, MessageAnswer::Yes, true, 0, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,14 +115,17 @@ TEST_F(SettingsCommands, FaultApiAnswerTable)
         torva::FakePageHost h;
         AddFaults(d, c.referenceMarked);
         d.m_nJshisThreshold = 3;
+        d.SetModifiedFlag(false);
+        const torva::ProjectState before = d;
         ui.ExpectMessage(c.first, QStringLiteral("既に断層データを取得済みですがよろしいですか？"), MessageIcon::Warning);
-        if (c.referenceMarked && c.first == MessageAnswer::Yes)
+        if (c.referenceMarked && c.first == MessageAnswer::Yes) {
             ui.ExpectMessage(c.second,
                              QStringLiteral("既に基準スペクトルとして「(等価震源距離)(2)中央断層帯」を選択済みですがよろしいですか？"
                                             "\n\n変更した場合、原種波形の選択、振幅調整が再度必要になります。"),
                              MessageIcon::Warning);
+        }
         OnDialog<CDlgFaultExploration> dialog([&](CDlgFaultExploration& dlg) {
-            dlg.m_radioThreshold[0]->click();
+            dlg.m_radioThreshold[static_cast<std::size_t>(c.chosenThreshold)]->click();
             (c.dialogOk ? dlg.m_btnOk : dlg.m_btnCancel)->click();
         });
         torva::RunSettingFaultApi(nullptr, d);
@@ -127,7 +137,10 @@ TEST_F(SettingsCommands, FaultApiAnswerTable)
         if (c.referenceMarked) {
             EXPECT_EQ(d.m_strBaseSpectrumName.empty(), c.referenceCleared);
         }
-        EXPECT_EQ(d.m_nJshisThreshold, c.dialogOk ? 0 : 3);
+        EXPECT_EQ(d.m_nJshisThreshold, c.faultsCleared ? 0 : 3);
+        // Whatever did not change the parameters leaves the document as it was.
+        EXPECT_EQ(static_cast<const torva::ProjectState&>(d) == before, !c.faultsCleared);
+        EXPECT_EQ(d.IsModified(), c.faultsCleared);
         ui.Reset();
     }
 }
@@ -143,21 +156,24 @@ TEST_F(SettingsCommands, TheFaultQuestionNamesTheParametersInForce)
         EXPECT_TRUE(text.contains(QString::fromUtf8(label))) << label;
 }
 
+// The question comes first; the adjustments go only when OK changes a setting.
 TEST_F(SettingsCommands, WaveAdjustAnswerTable)
 {
     struct Case {
         const char* what;
         bool adjusted;
         MessageAnswer answer;
+        const char* typedIterations;  // the document holds 100
         bool dialogOk;
         bool resultsCleared, dialogShown;
         int iterations;
     };
     const Case cases[] = {
-        {"no adjusted waveform: no question", false, MessageAnswer::Ok, true, false, true, 250},
-        {"No keeps everything and opens nothing", true, MessageAnswer::No, true, false, false, 100},
-        {"Yes then Cancel: the results are gone", true, MessageAnswer::Yes, false, true, true, 100},
-        {"Yes then OK", true, MessageAnswer::Yes, true, true, true, 250},
+        {"no adjusted waveform: no question", false, MessageAnswer::Ok, "250", true, false, true, 250},
+        {"No keeps everything and opens nothing", true, MessageAnswer::No, "250", true, false, false, 100},
+        {"Yes then Cancel keeps the results", true, MessageAnswer::Yes, "250", false, false, true, 100},
+        {"Yes then OK with nothing changed keeps the results", true, MessageAnswer::Yes, "100", true, false, true, 100},
+        {"Yes then OK with a change", true, MessageAnswer::Yes, "250", true, true, true, 250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,10 +185,11 @@ TEST_F(SettingsCommands, WaveAdjustAnswerTable)
             d.SetWaveAdjusted(kElCentro, true);
         }
         d.SetModifiedFlag(false);
+        const torva::ProjectState before = d;
         if (c.adjusted)
             ui.ExpectMessage(c.answer, QStringLiteral("振幅調整をしていますがよろしいですか？"), MessageIcon::Warning);
         OnDialog<CDlgAdjustSetting> dialog([&](CDlgAdjustSetting& dlg) {
-            dlg.m_editIterations->setText(QStringLiteral("250"));
+            dlg.m_editIterations->setText(QString::fromLatin1(c.typedIterations));
             dlg.m_editIterations->m_bChanged = true;
             (c.dialogOk ? dlg.m_btnOk : dlg.m_btnCancel)->click();
         });
@@ -183,6 +200,9 @@ TEST_F(SettingsCommands, WaveAdjustAnswerTable)
         EXPECT_TRUE(d.m_listWaves.IsAdopted(kElCentro));  // the adoption stays
         EXPECT_EQ(d.m_nMaxIterations, c.iterations);
         EXPECT_DOUBLE_EQ(d.m_dConvergenceLimit, 0.05);
+        // Whatever did not change a setting leaves the document as it was.
+        EXPECT_EQ(static_cast<const torva::ProjectState&>(d) == before, c.iterations == 100);
+        EXPECT_EQ(d.IsModified(), c.iterations != 100);
         ui.Reset();
     }
 }
@@ -231,21 +251,27 @@ TEST_F(AdjustSettingDialog, IterationsFromOneToTenThousand)
 {
     struct Case {
         const char* text;
-        bool accepted;
+        const char16_t* refusal;  // nullptr: accepted
         int stored;
     };
-    const Case cases[] = {{"1", true, 1}, {"10000", true, 10000}, {"250", true, 250}, {"0", false, 100},
-                          {"10001", false, 100}, {"", false, 100}};
+    const char16_t* const outOfRange = u"数値が範囲外です。\n\n（1 ～ 10000 までの範囲で入力してください。）";
+    const Case cases[] = {{"1", nullptr, 1},         {"10000", nullptr, 10000},      {"250", nullptr, 250},
+                          {"0", outOfRange, 100},    {"10001", outOfRange, 100},    {"", u"入力エラーです。", 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        const bool accepted = c.refusal == nullptr;
         dlg.m_nIterations = 100;
         dlg.m_editIterations->setText(QStringLiteral("100"));
-        if (!c.accepted)
-            ui.ExpectMessage(MessageAnswer::Ok, QString(), MessageIcon::Warning);
+        if (!accepted)
+            ui.ExpectMessage(MessageAnswer::Ok, QString::fromStdU16String(c.refusal), MessageIcon::Warning);
         Leave(dlg.m_editIterations, QString::fromLatin1(c.text));
         EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_EQ(ui.Messages().size(), accepted ? 0u : 1u);
+        if (!accepted) {
+            EXPECT_EQ(torva::ToQString(ui.Messages().front().text), QString::fromStdU16String(c.refusal));
+        }
         EXPECT_EQ(dlg.m_nIterations, c.stored);
-        EXPECT_EQ(dlg.m_editIterations->text(), c.accepted ? QString::fromLatin1(c.text) : QStringLiteral("100"));
+        EXPECT_EQ(dlg.m_editIterations->text(), accepted ? QString::fromLatin1(c.text) : QStringLiteral("100"));
         ui.Reset();
     }
 }
@@ -254,27 +280,33 @@ TEST_F(AdjustSettingDialog, ConvergenceRefusesEmptyAndZeroAndKeepsTheOldValue)
 {
     struct Case {
         const char* text;
-        bool accepted;
+        const char16_t* refusal;  // nullptr: accepted
         double stored;
     };
-    const Case cases[] = {{"2.5", true, 0.025}, {"99.99", true, 0.9999}, {"0", false, 0.05}, {"0.00", false, 0.05},
-                          {"", false, 0.05}, {"100", false, 0.05}};
+    const char16_t* const empty = u"入力エラーです。";
+    const Case cases[] = {{"2.5", nullptr, 0.025},
+                          {"99.99", nullptr, 0.9999},
+                          {"0", empty, 0.05},
+                          {"0.00", empty, 0.05},
+                          {"", empty, 0.05},
+                          {"100", u"数値が範囲外です。\n\n（0.00 ～ 99.99 までの範囲で入力してください。）", 0.05}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        const bool accepted = c.refusal == nullptr;
         dlg.m_dConvergence = 0.05;
         dlg.m_editConvergence->setText(QStringLiteral("5.00"));
-        if (!c.accepted)
-            ui.ExpectMessage(MessageAnswer::Ok, QString(), MessageIcon::Warning);
+        if (!accepted)
+            ui.ExpectMessage(MessageAnswer::Ok, QString::fromStdU16String(c.refusal), MessageIcon::Warning);
         Leave(dlg.m_editConvergence, QString::fromLatin1(c.text));
         EXPECT_TRUE(ui.AllConsumed());
-        EXPECT_DOUBLE_EQ(dlg.m_dConvergence, c.stored);
-        if (!c.accepted) {
+        EXPECT_EQ(ui.Messages().size(), accepted ? 0u : 1u);
+        if (!accepted) {
+            EXPECT_EQ(torva::ToQString(ui.Messages().front().text), QString::fromStdU16String(c.refusal));
             EXPECT_EQ(dlg.m_editConvergence->text(), QStringLiteral("5.00"));
         }
+        EXPECT_DOUBLE_EQ(dlg.m_dConvergence, c.stored);
         ui.Reset();
     }
-    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("入力エラーです。"), MessageIcon::Warning);
-    Leave(dlg.m_editConvergence, QString());
 }
 
 TEST_F(AdjustSettingDialog, OkWithAnEmptyFieldStaysOpen)
