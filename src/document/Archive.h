@@ -14,10 +14,11 @@
 // A loading archive also keeps the memory that the values read so far take (Charge): each reader
 // charges what it is about to allocate, and reading fails (genericException) once the charge
 // passes kLoadMemoryFactor times the bytes plus kLoadMemorySlack. Nothing this program writes
-// costs more than the factor: its dearest element is the empty text, four bytes in the file and
-// 32 in memory; the fault records are dearer still (about 1.7 KB for 228 bytes), but their number
-// is bounded (document/FaultLimits.h), so all of them fit in the slack. A file of one-byte texts
-// or other cheap-to-write, costly-to-hold items is refused after it has cost at most the budget.
+// costs more than the factor: its dearest item is the empty text, 4 bytes in the file and 32 in
+// memory, then the fault record, 1.6 KB in memory for at least 228 bytes; and the faults and their
+// per-segment lists, whose numbers are bounded (document/FaultLimits.h), fit in the slack
+// altogether. A file of one-byte texts or other items cheap to write and costly to hold is
+// refused before it has cost more than the budget.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
