@@ -25,13 +25,49 @@ const char* CauseText(int cause)
 constexpr std::uint8_t kByteMark = 0xFF;
 constexpr std::uint16_t kUnicodeMark = 0xFFFE;
 
+// The allocator puts a header of one word before each block and hands out multiples of 16 bytes,
+// at least 32.
+constexpr std::size_t kAllocationHeader = sizeof(void*);
+constexpr std::size_t kAllocationGranule = 16;
+constexpr std::size_t kSmallestAllocation = 32;
+
+std::size_t LoadBudget(std::size_t bytes)
+{
+    constexpr std::size_t most = std::numeric_limits<std::size_t>::max();
+    if (bytes > (most - kLoadMemorySlack) / kLoadMemoryFactor) return most;
+    return bytes * kLoadMemoryFactor + kLoadMemorySlack;
+}
+
 }  // namespace
 
 CArchiveException::CArchiveException(int cause) : std::runtime_error(CauseText(cause)), m_cause(cause) {}
 
+std::size_t AllocationCost(std::size_t bytes)
+{
+    if (bytes == 0) return 0;
+    if (bytes > std::numeric_limits<std::size_t>::max() / 2) return std::numeric_limits<std::size_t>::max();
+    const std::size_t block = (bytes + kAllocationHeader + kAllocationGranule - 1) / kAllocationGranule * kAllocationGranule;
+    return block < kSmallestAllocation ? kSmallestAllocation : block;
+}
+
+std::size_t TextCost(std::size_t n)
+{
+    static const std::size_t inPlace = std::u16string().capacity();
+    if (n <= inPlace) return 0;
+    if (n > std::numeric_limits<std::size_t>::max() / 4) return std::numeric_limits<std::size_t>::max();
+    return AllocationCost(2 * (n + 1));  // with the terminator
+}
+
 CArchive::CArchive() : m_mode(store) {}
 
-CArchive::CArchive(std::span<const std::uint8_t> data) : m_mode(load), m_in(data) {}
+CArchive::CArchive(std::span<const std::uint8_t> data) : m_mode(load), m_in(data), m_budget(LoadBudget(data.size())) {}
+
+void CArchive::Charge(std::size_t bytes)
+{
+    RequireLoading();
+    if (bytes > m_budget - m_charged) throw CArchiveException(CArchiveException::genericException);
+    m_charged += bytes;
+}
 
 void CArchive::RequireStoring() const
 {
@@ -186,11 +222,12 @@ std::int32_t CArchive::ReadInt32()
     return static_cast<std::int32_t>(ReadUInt32());
 }
 
-std::size_t CArchive::ReadCount(std::size_t minBytesPerElement)
+std::size_t CArchive::ReadCount(std::size_t minBytesPerElement, std::size_t maxCount)
 {
     const std::size_t count = ReadUInt32();
     if (minBytesPerElement != 0 && count > GetRemaining() / minBytesPerElement)
         throw CArchiveException(CArchiveException::endOfFile);
+    if (count > maxCount) throw CArchiveException(CArchiveException::badSchema);
     return count;
 }
 
@@ -236,6 +273,7 @@ std::u16string CArchive::ReadString()
     const std::size_t unitBytes = unicode ? 2 : 1;
     if (length > GetRemaining() / unitBytes) throw CArchiveException(CArchiveException::endOfFile);
     const auto n = static_cast<std::size_t>(length);
+    Charge(TextCost(n));  // single-byte text becomes at most n units
     if (unicode) {
         std::u16string text(n, u'\0');
         for (std::size_t i = 0; i < n; ++i)
@@ -256,9 +294,10 @@ void WriteDoubleVector(CArchive& ar, const std::vector<double>& values)
     for (double v : values) ar.WriteDouble(v);
 }
 
-void ReadDoubleVector(CArchive& ar, std::vector<double>& values)
+void ReadDoubleVector(CArchive& ar, std::vector<double>& values, std::size_t maxCount)
 {
-    const std::size_t n = ar.ReadCount(8);
+    const std::size_t n = ar.ReadCount(8, maxCount);
+    ar.Charge(ArrayCost<double>(n));
     std::vector<double> out(n);
     for (auto& v : out) v = ar.ReadDouble();
     values = std::move(out);
@@ -270,9 +309,10 @@ void WriteIntVector(CArchive& ar, const std::vector<std::int32_t>& values)
     for (std::int32_t v : values) ar.WriteInt32(v);
 }
 
-void ReadIntVector(CArchive& ar, std::vector<std::int32_t>& values)
+void ReadIntVector(CArchive& ar, std::vector<std::int32_t>& values, std::size_t maxCount)
 {
-    const std::size_t n = ar.ReadCount(4);
+    const std::size_t n = ar.ReadCount(4, maxCount);
+    ar.Charge(ArrayCost<std::int32_t>(n));
     std::vector<std::int32_t> out(n);
     for (auto& v : out) v = ar.ReadInt32();
     values = std::move(out);
@@ -284,9 +324,10 @@ void WriteIntVector(CArchive& ar, const std::vector<std::uint32_t>& values)
     for (std::uint32_t v : values) ar.WriteUInt32(v);
 }
 
-void ReadIntVector(CArchive& ar, std::vector<std::uint32_t>& values)
+void ReadIntVector(CArchive& ar, std::vector<std::uint32_t>& values, std::size_t maxCount)
 {
-    const std::size_t n = ar.ReadCount(4);
+    const std::size_t n = ar.ReadCount(4, maxCount);
+    ar.Charge(ArrayCost<std::uint32_t>(n));
     std::vector<std::uint32_t> out(n);
     for (auto& v : out) v = ar.ReadUInt32();
     values = std::move(out);
@@ -298,9 +339,10 @@ void WriteBoolVector(CArchive& ar, const std::vector<bool>& values)
     for (bool v : values) ar.WriteBool(v);
 }
 
-void ReadBoolVector(CArchive& ar, std::vector<bool>& values)
+void ReadBoolVector(CArchive& ar, std::vector<bool>& values, std::size_t maxCount)
 {
-    const std::size_t n = ar.ReadCount(1);
+    const std::size_t n = ar.ReadCount(1, maxCount);
+    ar.Charge(ArrayCost<std::uint64_t>((n + 63) / 64));  // one bit per flag, in words
     std::vector<bool> out(n);
     for (std::size_t i = 0; i < n; ++i) out[i] = ar.ReadBool();
     values = std::move(out);
@@ -312,9 +354,10 @@ void WriteStringVector(CArchive& ar, const std::vector<std::u16string>& values)
     for (const auto& v : values) ar.WriteString(v);
 }
 
-void ReadStringVector(CArchive& ar, std::vector<std::u16string>& values)
+void ReadStringVector(CArchive& ar, std::vector<std::u16string>& values, std::size_t maxCount)
 {
-    const std::size_t n = ar.ReadCount(1);  // the shortest string is one length byte
+    const std::size_t n = ar.ReadCount(1, maxCount);  // the shortest string is one length byte
+    ar.Charge(ArrayCost<std::u16string>(n));
     std::vector<std::u16string> out(n);
     for (auto& v : out) v = ar.ReadString();
     values = std::move(out);
@@ -326,9 +369,10 @@ void WriteDoubleVectors(CArchive& ar, const std::vector<std::vector<double>>& va
     for (const auto& v : values) WriteDoubleVector(ar, v);
 }
 
-void ReadDoubleVectors(CArchive& ar, std::vector<std::vector<double>>& values)
+void ReadDoubleVectors(CArchive& ar, std::vector<std::vector<double>>& values, std::size_t maxCount)
 {
-    const std::size_t n = ar.ReadCount(4);  // each inner array has its own count
+    const std::size_t n = ar.ReadCount(4, maxCount);  // each inner array has its own count
+    ar.Charge(ArrayCost<std::vector<double>>(n));
     std::vector<std::vector<double>> out(n);
     for (auto& v : out) ReadDoubleVector(ar, v);
     values = std::move(out);

@@ -10,8 +10,18 @@
 //
 // Every read that runs past the end of the buffer throws CArchiveException(endOfFile). Counts and
 // string lengths are checked against the bytes that remain before anything is allocated.
+//
+// A loading archive also keeps the memory that the values read so far take (Charge): each reader
+// charges what it is about to allocate, and reading fails (genericException) once the charge
+// passes kLoadMemoryFactor times the bytes plus kLoadMemorySlack. Nothing this program writes
+// costs more than the factor: its dearest item is the empty text, 4 bytes in the file and 32 in
+// memory, then the fault record, 1.6 KB in memory for at least 228 bytes; and the faults and their
+// per-segment lists, whose numbers are bounded (document/FaultLimits.h), fit in the slack
+// altogether. A file of one-byte texts or other items cheap to write and costly to hold is
+// refused before it has cost more than the budget.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -39,6 +49,23 @@ public:
 
     int m_cause;
 };
+
+// The memory a loading archive lets its readers take: factor x its bytes + slack.
+inline constexpr std::size_t kLoadMemoryFactor = 8;
+inline constexpr std::size_t kLoadMemorySlack = std::size_t{16} << 20;
+
+// The heap memory one allocation of `bytes` takes, the allocator's header and rounding included;
+// 0 for no allocation.
+std::size_t AllocationCost(std::size_t bytes);
+// The heap memory of an array of n elements of T.
+template <class T>
+std::size_t ArrayCost(std::size_t n)
+{
+    return AllocationCost(n * sizeof(T));
+}
+// The heap memory of the text of a string of n UTF-16 units (none while it fits in the string
+// object itself).
+std::size_t TextCost(std::size_t n);
 
 class CArchive {
 public:
@@ -72,12 +99,21 @@ public:
     bool ReadBool();
     std::int32_t ReadInt32();
     std::uint32_t ReadUInt32();
-    // Reads a count and checks that count x minBytesPerElement bytes remain (endOfFile otherwise).
-    std::size_t ReadCount(std::size_t minBytesPerElement);
+    // Reads a count and checks that count x minBytesPerElement bytes remain (endOfFile otherwise)
+    // and that it is at most maxCount (badSchema otherwise).
+    std::size_t ReadCount(std::size_t minBytesPerElement,
+                          std::size_t maxCount = std::numeric_limits<std::size_t>::max());
     double ReadDouble();
     // Accepts marked UTF-16 text with 8-, 16-, 32- or 64-bit lengths, and unmarked single-byte
     // text (code page 932), which is converted to UTF-16.
     std::u16string ReadString();
+
+    // Loading: adds the memory that the value about to be read takes; throws genericException,
+    // before the caller allocates, once the charge passes the budget.
+    void Charge(std::size_t bytes);
+    std::size_t GetCharged() const { return m_charged; }
+    // kLoadMemoryFactor x the bytes + kLoadMemorySlack (loading); 0 when storing.
+    std::size_t GetMemoryBudget() const { return m_budget; }
 
     // Bytes read so far (loading) or written so far (storing).
     std::size_t GetPosition() const;
@@ -105,26 +141,33 @@ private:
     std::vector<std::uint8_t> m_out;
     std::span<const std::uint8_t> m_in;
     std::size_t m_pos = 0;
+    std::size_t m_budget = 0;
+    std::size_t m_charged = 0;
 };
 
 // ---- arrays and the graph-settings block ----
+// The readers charge the heap memory of what they read (CArchive::Charge); the objects that hold
+// it (a vector, a string) are their caller's. A reader given maxCount refuses a longer array with
+// badSchema before it reads an element.
+inline constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();
 // array of double: count n, then n doubles
 void WriteDoubleVector(CArchive& ar, const std::vector<double>& values);
-void ReadDoubleVector(CArchive& ar, std::vector<double>& values);
+void ReadDoubleVector(CArchive& ar, std::vector<double>& values, std::size_t maxCount = kAnyCount);
 // array of int32: count n, then n int32 (colours are stored as their 32 bits)
 void WriteIntVector(CArchive& ar, const std::vector<std::int32_t>& values);
-void ReadIntVector(CArchive& ar, std::vector<std::int32_t>& values);
+void ReadIntVector(CArchive& ar, std::vector<std::int32_t>& values, std::size_t maxCount = kAnyCount);
 void WriteIntVector(CArchive& ar, const std::vector<std::uint32_t>& values);
-void ReadIntVector(CArchive& ar, std::vector<std::uint32_t>& values);
+void ReadIntVector(CArchive& ar, std::vector<std::uint32_t>& values, std::size_t maxCount = kAnyCount);
 // array of bool: count n, then one byte per flag
 void WriteBoolVector(CArchive& ar, const std::vector<bool>& values);
-void ReadBoolVector(CArchive& ar, std::vector<bool>& values);
+void ReadBoolVector(CArchive& ar, std::vector<bool>& values, std::size_t maxCount = kAnyCount);
 // array of string: count n, then n strings
 void WriteStringVector(CArchive& ar, const std::vector<std::u16string>& values);
-void ReadStringVector(CArchive& ar, std::vector<std::u16string>& values);
-// array of arrays of double: count n, then n arrays of double
+void ReadStringVector(CArchive& ar, std::vector<std::u16string>& values, std::size_t maxCount = kAnyCount);
+// array of arrays of double: count n, then n arrays of double (maxCount bounds n, not the inner
+// arrays)
 void WriteDoubleVectors(CArchive& ar, const std::vector<std::vector<double>>& values);
-void ReadDoubleVectors(CArchive& ar, std::vector<std::vector<double>>& values);
+void ReadDoubleVectors(CArchive& ar, std::vector<std::vector<double>>& values, std::size_t maxCount = kAnyCount);
 
 // Block G: the 34 fields of GraphSettings in declaration order, always 224 bytes.
 inline constexpr std::size_t kGraphSettingsBytes = 224;
@@ -146,6 +189,7 @@ void WriteWaveRecordList(CArchive& ar, const CWaveList& list);
 void ReadWaveRecordList(CArchive& ar, CWaveList& list);
 
 // Block F: one fault record, every member but the reserved flags. Reading fills a new record and
-// stores it into the target only when the whole block was read.
+// stores it into the target only when the whole block was read. A segment count outside
+// 0 .. kMaxFaultSegments, or a per-segment list longer than the count, is refused (badSchema).
 void WriteFaultRecord(CArchive& ar, const CFaultRecord& fault);
 void ReadFaultRecord(CArchive& ar, CFaultRecord& fault);

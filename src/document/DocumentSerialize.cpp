@@ -8,6 +8,7 @@
 #include "document/Archive.h"
 #include "document/DocumentHost.h"
 #include "document/DocumentSerialize.h"
+#include "document/FaultLimits.h"
 #include "document/FaultRecord.h"
 #include "document/KestruneDoc.h"
 #include "document/WaveList.h"
@@ -23,6 +24,16 @@ constexpr std::size_t kMinFaultBytes = 14 * 1 + 4 + 42 * 4;
 // The fewest bytes a block W can take: 12 flags, 2 doubles, 6 array counts, 2 blocks G and
 // 3 colours.
 constexpr std::size_t kMinWaveRecordBytes = 12 * 1 + 2 * 8 + 6 * 4 + 2 * kGraphSettingsBytes + 3 * 4;
+
+[[noreturn]] void RefuseSchema() { throw CArchiveException(CArchiveException::badSchema); }
+
+// The segment count of a fault: 0 .. kMaxFaultSegments, as a retrieval produces.
+std::size_t ReadSegmentCount(CArchive& ar)
+{
+    const std::int32_t count = ar.ReadInt32();
+    if (count < 0 || static_cast<std::size_t>(count) > torva::kMaxFaultSegments) RefuseSchema();
+    return static_cast<std::size_t>(count);
+}
 
 }  // namespace
 
@@ -106,6 +117,8 @@ void WriteWaveRecordList(CArchive& ar, const CWaveList& list)
 void ReadWaveRecordList(CArchive& ar, CWaveList& list)
 {
     const std::size_t n = ar.ReadCount(1 + kMinWaveRecordBytes);
+    // The records read here, and the list they go to, which may grow to twice their number.
+    ar.Charge(3 * ArrayCost<CWaveRecord>(n));
     std::vector<CWaveRecord> records(n);
     for (auto& r : records) r.m_strName = ar.ReadString();
     for (auto& r : records) ReadWaveRecord(ar, r);
@@ -168,57 +181,61 @@ void WriteFaultRecord(CArchive& ar, const CFaultRecord& f)
     WriteBoolVector(ar, f.m_vecEquivalentShownOnAdjust);
 }
 
+// Every list after the segment count holds at most one element per segment; the earthquake types
+// come before the count and are held to it once it is read.
 void ReadFaultRecord(CArchive& ar, CFaultRecord& target)
 {
     CFaultRecord f;
     f.m_strNumber = ar.ReadString();
     f.m_strCode = ar.ReadString();
     f.m_strName = ar.ReadString();
-    ReadStringVector(ar, f.m_vecEarthquakeTypes);
+    ReadStringVector(ar, f.m_vecEarthquakeTypes, torva::kMaxFaultSegments);
     f.m_strMagnitude = ar.ReadString();
     f.m_strIntensity = ar.ReadString();
     f.m_strExceedance5Minus = ar.ReadString();
     f.m_strExceedance5Plus = ar.ReadString();
     f.m_strExceedance6Minus = ar.ReadString();
     f.m_strExceedance6Plus = ar.ReadString();
-    f.m_nSegmentCount = ar.ReadInt32();
+    const std::size_t segments = ReadSegmentCount(ar);
+    f.m_nSegmentCount = static_cast<std::int32_t>(segments);
+    if (f.m_vecEarthquakeTypes.size() > segments) RefuseSchema();
     f.m_strRecurrenceInterval = ar.ReadString();
     f.m_strLatestActivity = ar.ReadString();
     f.m_strProbability30Years = ar.ReadString();
     f.m_strProbability50Years = ar.ReadString();
     f.m_strSourceMagnitude = ar.ReadString();
-    ReadStringVector(ar, f.m_vecOriginLongitudes);
-    ReadStringVector(ar, f.m_vecOriginLatitudes);
-    ReadStringVector(ar, f.m_vecTopDepths);
-    ReadStringVector(ar, f.m_vecLengths);
-    ReadStringVector(ar, f.m_vecWidths);
-    ReadStringVector(ar, f.m_vecStrikes);
-    ReadStringVector(ar, f.m_vecDips);
-    for (auto& v : f.m_vecCornerLon) ReadDoubleVector(ar, v);
-    for (auto& v : f.m_vecCornerLat) ReadDoubleVector(ar, v);
-    for (auto& v : f.m_vecCornerDepth) ReadDoubleVector(ar, v);
-    ReadDoubleVector(ar, f.m_vecCenterDepths);
-    ReadDoubleVector(ar, f.m_vecSpare1);
-    ReadDoubleVector(ar, f.m_vecSpare2);
-    ReadDoubleVector(ar, f.m_vecShortestDistances);
-    ReadDoubleVector(ar, f.m_vecEquivalentDistances);
-    ReadDoubleVectors(ar, f.m_vecShortestPeriods);
-    ReadDoubleVectors(ar, f.m_vecShortestValues);
-    ReadDoubleVectors(ar, f.m_vecEquivalentPeriods);
-    ReadDoubleVectors(ar, f.m_vecEquivalentValues);
-    ReadIntVector(ar, f.m_vecAttenuationColors);
-    ReadBoolVector(ar, f.m_vecAttenuationShown);
-    ReadBoolVector(ar, f.m_vecAttenuationUsed);
-    ReadIntVector(ar, f.m_vecShortestColors);
-    ReadBoolVector(ar, f.m_vecShortestShown);
-    ReadBoolVector(ar, f.m_vecShortestSelected);
-    ReadDoubleVector(ar, f.m_vecShortestAreas);
-    ReadIntVector(ar, f.m_vecEquivalentColors);
-    ReadBoolVector(ar, f.m_vecEquivalentShown);
-    ReadBoolVector(ar, f.m_vecEquivalentSelected);
-    ReadDoubleVector(ar, f.m_vecEquivalentAreas);
-    ReadBoolVector(ar, f.m_vecShortestShownOnAdjust);
-    ReadBoolVector(ar, f.m_vecEquivalentShownOnAdjust);
+    ReadStringVector(ar, f.m_vecOriginLongitudes, segments);
+    ReadStringVector(ar, f.m_vecOriginLatitudes, segments);
+    ReadStringVector(ar, f.m_vecTopDepths, segments);
+    ReadStringVector(ar, f.m_vecLengths, segments);
+    ReadStringVector(ar, f.m_vecWidths, segments);
+    ReadStringVector(ar, f.m_vecStrikes, segments);
+    ReadStringVector(ar, f.m_vecDips, segments);
+    for (auto& v : f.m_vecCornerLon) ReadDoubleVector(ar, v, segments);
+    for (auto& v : f.m_vecCornerLat) ReadDoubleVector(ar, v, segments);
+    for (auto& v : f.m_vecCornerDepth) ReadDoubleVector(ar, v, segments);
+    ReadDoubleVector(ar, f.m_vecCenterDepths, segments);
+    ReadDoubleVector(ar, f.m_vecSpare1, segments);
+    ReadDoubleVector(ar, f.m_vecSpare2, segments);
+    ReadDoubleVector(ar, f.m_vecShortestDistances, segments);
+    ReadDoubleVector(ar, f.m_vecEquivalentDistances, segments);
+    ReadDoubleVectors(ar, f.m_vecShortestPeriods, segments);
+    ReadDoubleVectors(ar, f.m_vecShortestValues, segments);
+    ReadDoubleVectors(ar, f.m_vecEquivalentPeriods, segments);
+    ReadDoubleVectors(ar, f.m_vecEquivalentValues, segments);
+    ReadIntVector(ar, f.m_vecAttenuationColors, segments);
+    ReadBoolVector(ar, f.m_vecAttenuationShown, segments);
+    ReadBoolVector(ar, f.m_vecAttenuationUsed, segments);
+    ReadIntVector(ar, f.m_vecShortestColors, segments);
+    ReadBoolVector(ar, f.m_vecShortestShown, segments);
+    ReadBoolVector(ar, f.m_vecShortestSelected, segments);
+    ReadDoubleVector(ar, f.m_vecShortestAreas, segments);
+    ReadIntVector(ar, f.m_vecEquivalentColors, segments);
+    ReadBoolVector(ar, f.m_vecEquivalentShown, segments);
+    ReadBoolVector(ar, f.m_vecEquivalentSelected, segments);
+    ReadDoubleVector(ar, f.m_vecEquivalentAreas, segments);
+    ReadBoolVector(ar, f.m_vecShortestShownOnAdjust, segments);
+    ReadBoolVector(ar, f.m_vecEquivalentShownOnAdjust, segments);
     target = std::move(f);
 }
 
@@ -288,6 +305,22 @@ void StoreDocument(CArchive& ar, const CKestruneDoc& d)
     WriteWaveRecordList(ar, d.m_listRespSpectrum);
 }
 
+// The faults of a retrieval: at most kMaxSearchFaults, with at most kMaxRetrievalSegments
+// segments in all.
+void ReadFaultList(CArchive& ar, std::vector<CFaultRecord>& target)
+{
+    const std::size_t n = ar.ReadCount(kMinFaultBytes, torva::kMaxSearchFaults);
+    ar.Charge(ArrayCost<CFaultRecord>(n));
+    std::vector<CFaultRecord> faults(n);
+    std::size_t segments = 0;
+    for (auto& f : faults) {
+        ReadFaultRecord(ar, f);
+        segments += static_cast<std::size_t>(f.m_nSegmentCount);
+        if (segments > static_cast<std::size_t>(torva::kMaxRetrievalSegments)) RefuseSchema();
+    }
+    target = std::move(faults);
+}
+
 void LoadDocumentFields(CArchive& ar, CKestruneDoc& d)
 {
     d.m_bDesignMode = ar.ReadBool();
@@ -318,12 +351,7 @@ void LoadDocumentFields(CArchive& ar, CKestruneDoc& d)
     d.m_bPathConfirmed = ar.ReadBool();
     ReadWaveRecordList(ar, d.m_listWaves);
     ReadWaveRecord(ar, d.m_recDamsiteSettings);
-    {
-        const std::size_t n = ar.ReadCount(kMinFaultBytes);
-        std::vector<CFaultRecord> faults(n);
-        for (auto& f : faults) ReadFaultRecord(ar, f);
-        d.m_vecFaults = std::move(faults);
-    }
+    ReadFaultList(ar, d.m_vecFaults);
     d.m_nFaultMode = ar.ReadInt32();
     d.m_dSearchRange = ar.ReadDouble();
     d.m_strAttenuationEquation = ar.ReadString();

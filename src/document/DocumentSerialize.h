@@ -9,8 +9,10 @@ namespace torva {
 // ---- the steps of CKestruneDoc::Serialize when it loads ----
 // Resets the document (the shipped tables through its host and loader) and reads every field of
 // the project file. Returns false when the reset failed (the program's end has been requested);
-// throws CArchiveException when the bytes end early or a count or length cannot be right. On any
-// failure the document holds a partial read: read into a fresh document and drop it.
+// throws CArchiveException when the bytes end early, a count or length cannot be right, a count
+// passes the program's limits (faults and segments: FaultLimits.h; samples: WaveSampleLimit.h) or
+// the values would take more memory than the archive's budget. On any failure the document holds a
+// partial read: read into a fresh document and drop it.
 bool ReadProjectInto(CArchive& ar, CKestruneDoc& doc);
 // The refresh of pages and step buttons after an open, through the document's host; skipped
 // without a host and while the application is starting up.

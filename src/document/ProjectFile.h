@@ -18,8 +18,9 @@ namespace torva {
 enum class ProjectFileStatus {
     Ok,
     CannotOpen,    // the file could not be opened or read from disk, or it is not a regular file
-    Damaged,       // the bytes are not a complete project (the archive cause tells why), or the
-                   // file is larger than the reader takes
+    Damaged,       // the bytes are not a complete project (the archive cause tells why: also
+                   // counts beyond the program's limits and values dearer than the memory budget
+                   // of Archive.h), or the file is larger than the reader takes
     CannotWrite,   // the temporary file could not be created, written or renamed
     Failed,        // anything else (out of memory, a failed reset)
     WaveTooLong,   // a waveform of the file holds more than kMaxWaveSamples samples

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/FaultLimits.h"
 #include "document/FaultRecord.h"
 #include "document/FaultTableRow.h"
 #include "geodata/JshisQuery.h"
@@ -32,8 +33,8 @@ struct FaultRetrievalInput {
 // the fault table.
 FaultRetrievalInput MakeFaultRetrievalInput(const CKestruneDoc& doc);
 
-// The most segments one retrieval may gather over all its faults; beyond it the retrieval stops.
-inline constexpr int kMaxRetrievalSegments = 5000;
+// A retrieval stops once its faults hold more than kMaxRetrievalSegments segments in all
+// (document/FaultLimits.h).
 
 struct FaultRetrievalResult {
     // The retrieval ended as a success: its faults are to replace the document's (none when no

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "document/FaultLimits.h"
+
 class CKestruneDoc;
 class CFaultRecord;
 
@@ -126,10 +128,9 @@ std::u16string ActivityMapVersionCode(int index);  // 0..15
 // not only dots.
 bool IsSafeFaultCode(const std::u16string& code);
 
-// The most faults a search answer and the most segments a geometry answer may hold; a longer
-// answer is refused with a message (a real answer holds far fewer).
-inline constexpr std::size_t kMaxSearchFaults = 1000;
-inline constexpr std::size_t kMaxFaultSegments = 500;
+// A search answer of more than kMaxSearchFaults faults and a geometry answer of more than
+// kMaxFaultSegments segments (document/FaultLimits.h) are refused with a message (a real answer
+// holds far fewer).
 
 // The readers of the two answers, from the text the transfer left (the requests use them; the fuzz
 // target feeds them directly). Results and messages as SearchFaults and LoadFaultGeometry; the

@@ -5,13 +5,16 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <vector>
 
+#include "document/FaultLimits.h"
 #include "document/FaultRecord.h"
 #include "document/WaveList.h"
 #include "document/WaveRecord.h"
 #include "support/GoldenProject.h"
+#include "support/LimitProjects.h"
 
 namespace {
 
@@ -210,4 +213,58 @@ TEST(ArchiveRecords, CutFaultBlockLeavesTheTargetAsItWas)
         EXPECT_EQ(target.m_strName, u"before");
         EXPECT_EQ(target.m_nSegmentCount, 0);
     }
+}
+
+// A segment count outside what a retrieval gives, or a list with more entries than the count, is
+// refused before the rest of the block is read; the target keeps what it held. Lists shorter than
+// the count (a fault whose geometry never came) and the largest fault read.
+TEST(ArchiveRecords, FaultBlocksWhoseCountsDisagreeAreRefused)
+{
+    constexpr int most = static_cast<int>(torva::kMaxFaultSegments);
+    const struct {
+        const char* what;
+        std::function<void(CFaultRecord&)> damage;
+        bool reads;
+    } cases[] = {
+        {"as retrieved", [](CFaultRecord&) {}, true},
+        {"count above the lists", [](CFaultRecord& f) { f.m_nSegmentCount = 7; }, true},
+        {"count 2^31-1", [](CFaultRecord& f) { f.m_nSegmentCount = INT32_MAX; }, false},
+        {"count above the limit", [](CFaultRecord& f) { f.m_nSegmentCount = most + 1; }, false},
+        {"negative count", [](CFaultRecord& f) { f.m_nSegmentCount = -1; }, false},
+        {"one earthquake type too many", [](CFaultRecord& f) { f.m_vecEarthquakeTypes.push_back(u"B"); }, false},
+        {"one origin too many", [](CFaultRecord& f) { f.m_vecOriginLatitudes.push_back(u"38.0"); }, false},
+        {"one corner too many", [](CFaultRecord& f) { f.m_vecCornerDepth[3].push_back(1.0); }, false},
+        {"one spare too many", [](CFaultRecord& f) { f.m_vecSpare2.assign(4, 0.0); }, false},
+        {"one spectrum too many", [](CFaultRecord& f) { f.m_vecEquivalentValues.emplace_back(); }, false},
+        {"one colour too many", [](CFaultRecord& f) { f.m_vecShortestColors.push_back(0); }, false},
+        {"one flag too many", [](CFaultRecord& f) { f.m_vecEquivalentShownOnAdjust.push_back(true); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFaultRecord fault = limitprojects::FullFault(3);
+        c.damage(fault);
+        const Bytes bytes = FaultBytes(fault);
+        CFaultRecord target;
+        target.m_strName = u"before";
+        CArchive in(bytes);
+        if (c.reads) {
+            ReadFaultRecord(in, target);
+            EXPECT_EQ(target, fault);
+            continue;
+        }
+        try {
+            ReadFaultRecord(in, target);
+            ADD_FAILURE() << "read";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badSchema);
+        }
+        EXPECT_EQ(target.m_strName, u"before");
+    }
+
+    const CFaultRecord largest = limitprojects::FullFault(most);
+    const Bytes bytes = FaultBytes(largest);
+    CFaultRecord back;
+    CArchive in(bytes);
+    ReadFaultRecord(in, back);
+    EXPECT_EQ(back, largest);
 }

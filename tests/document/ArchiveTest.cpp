@@ -308,3 +308,57 @@ TEST(Archive, GraphSettingsBlockIs224BytesInFieldOrder)
     EXPECT_EQ(CauseOf([&] { ReadGraphSettings(cut, untouched); }), CArchiveException::endOfFile);
     EXPECT_EQ(untouched, GraphSettings{});
 }
+
+// What a file may cost in memory is bounded by its size: a list of texts that take one byte each
+// in the file (and a string object of 32 bytes each in memory) is refused before the list is
+// allocated, while lists that cost at most a few times their bytes read (the empty spectra that
+// a retrieval leaves, 4 bytes in the file and 24 in memory; numbers; flags).
+TEST(Archive, ListsThatCostFarMoreMemoryThanTheirBytesAreRefused)
+{
+    constexpr std::uint32_t n = 1u << 20;
+    const struct {
+        const char* what;
+        std::size_t elementBytes;
+        std::function<void(CArchive&)> read;
+        bool reads;
+    } cases[] = {
+        {"unmarked empty texts", 1, [](CArchive& ar) { std::vector<std::u16string> v; ReadStringVector(ar, v); }, false},
+        {"empty arrays of double", 4, [](CArchive& ar) { std::vector<std::vector<double>> v; ReadDoubleVectors(ar, v); }, true},
+        {"doubles", 8, [](CArchive& ar) { std::vector<double> v; ReadDoubleVector(ar, v); }, true},
+        {"flags", 1, [](CArchive& ar) { std::vector<bool> v; ReadBoolVector(ar, v); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes{0, 0, 0x10, 0};  // the count 2^20, then elements of nothing but zero bytes
+        bytes.resize(4 + n * c.elementBytes, 0);
+        CArchive ar(bytes);
+        if (c.reads) {
+            c.read(ar);
+            EXPECT_EQ(ar.GetRemaining(), 0u);
+        } else {
+            try {
+                c.read(ar);
+                ADD_FAILURE() << "read";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+            }
+            EXPECT_EQ(ar.GetPosition(), 4u);  // refused before the first element
+        }
+        EXPECT_LE(ar.GetCharged(), ar.GetMemoryBudget());
+    }
+}
+
+// The budget is a running sum over the whole archive, not a test of each list on its own.
+TEST(Archive, TheChargeAddsUpOverTheWholeFile)
+{
+    const Bytes bytes(1000, 0);
+    CArchive ar(bytes);
+    const std::size_t budget = ar.GetMemoryBudget();
+    ASSERT_GE(budget, bytes.size() * kLoadMemoryFactor);
+    ar.Charge(budget / 2);
+    ar.Charge(budget - budget / 2);
+    EXPECT_THROW(ar.Charge(1), CArchiveException);
+    EXPECT_EQ(ar.GetCharged(), budget);
+    CArchive storing;
+    EXPECT_THROW(storing.Charge(1), CArchiveException);
+}

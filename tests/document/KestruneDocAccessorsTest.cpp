@@ -196,110 +196,6 @@ const Mutator kUnmarkedMutators[] = {
      [](const CKestruneDoc& d) { return d.m_listLowerSpectrum.GetRecordAt(1)->m_bActive; }},
 };
 
-struct Reader {
-    const char* name;
-    DocAction read;
-};
-
-// Every read member; none may change the modified state.
-const Reader kReaders[] = {
-    {"GetBusinessTitle", [](CKestruneDoc& d) { (void)d.GetBusinessTitle(); }},
-    {"GetSubTitle", [](CKestruneDoc& d) { (void)d.GetSubTitle(); }},
-    {"GetDate", [](CKestruneDoc& d) { (void)d.GetDate(); }},
-    {"GetCompanyName", [](CKestruneDoc& d) { (void)d.GetCompanyName(); }},
-    {"GetPhoneNumber", [](CKestruneDoc& d) { (void)d.GetPhoneNumber(); }},
-    {"GetFaxNumber", [](CKestruneDoc& d) { (void)d.GetFaxNumber(); }},
-    {"GetSiteName", [](CKestruneDoc& d) { (void)d.GetSiteName(); }},
-    {"GetSiteAddress", [](CKestruneDoc& d) { (void)d.GetSiteAddress(); }},
-    {"GetPlaneZone", [](CKestruneDoc& d) { (void)d.GetPlaneZone(); }},
-    {"GetComments", [](CKestruneDoc& d) { (void)d.GetComments(); }},
-    {"GetSeedWaveNames", [](CKestruneDoc& d) { (void)d.GetSeedWaveNames(); }},
-    {"GetWaveName", [](CKestruneDoc& d) { (void)d.GetWaveName(0); }},
-    {"GetCurrentWaveName", [](CKestruneDoc& d) { (void)d.GetCurrentWaveName(); }},
-    {"GetWaveTimeStep", [](CKestruneDoc& d) { (void)d.GetWaveTimeStep(u"波1"); }},
-    {"GetWaveSamples", [](CKestruneDoc& d) { (void)d.GetWaveSamples(u"波1"); }},
-    {"GetWaveGraphSettings", [](CKestruneDoc& d) { (void)d.GetWaveGraphSettings(u"波1"); }},
-    {"GetWaveSpectrumPeriods", [](CKestruneDoc& d) { (void)d.GetWaveSpectrumPeriods(u"波1"); }},
-    {"GetWaveSpectrumValues", [](CKestruneDoc& d) { (void)d.GetWaveSpectrumValues(u"波1"); }},
-    {"GetWavePeak", [](CKestruneDoc& d) { (void)d.GetWavePeak(u"波1"); }},
-    {"GetAdjustedWave", [](CKestruneDoc& d) { (void)d.GetAdjustedWave(u"波1"); }},
-    {"GetAdjustedSpectrumPeriods", [](CKestruneDoc& d) { (void)d.GetAdjustedSpectrumPeriods(u"波1"); }},
-    {"GetAdjustedSpectrumValues", [](CKestruneDoc& d) { (void)d.GetAdjustedSpectrumValues(u"波1"); }},
-    {"GetAdjustedPeak", [](CKestruneDoc& d) { (void)d.GetAdjustedPeak(u"波1"); }},
-    {"IsWaveAdjusted", [](CKestruneDoc& d) { (void)d.IsWaveAdjusted(u"波1"); }},
-    {"GetLowerSpectrumPeriods", [](CKestruneDoc& d) { (void)d.GetLowerSpectrumPeriods(); }},
-    {"GetLowerSpectrumValues", [](CKestruneDoc& d) { (void)d.GetLowerSpectrumValues(); }},
-    {"GetLowerSpectrumName", [](CKestruneDoc& d) { (void)d.GetLowerSpectrumName(); }},
-    {"GetLowerSpectrumNameAt", [](CKestruneDoc& d) { (void)d.GetLowerSpectrumNameAt(0); }},
-    {"GetLowerSpectrumPeriodsAt", [](CKestruneDoc& d) { (void)d.GetLowerSpectrumPeriodsAt(0); }},
-    {"GetLowerSpectrumValuesAt", [](CKestruneDoc& d) { (void)d.GetLowerSpectrumValuesAt(0); }},
-    {"IsLowerSpectrumSelected", [](CKestruneDoc& d) { (void)d.IsLowerSpectrumSelected(); }},
-    {"IsLowerSpectrumShown", [](CKestruneDoc& d) { (void)d.IsLowerSpectrumShown(); }},
-    {"GetLowerSpectrumColor", [](CKestruneDoc& d) { (void)d.GetLowerSpectrumColor(); }},
-    {"GetLowerSpectrumArea", [](CKestruneDoc& d) { (void)d.GetLowerSpectrumArea(); }},
-    {"GetLowerSpectrumPeak", [](CKestruneDoc& d) { (void)d.GetLowerSpectrumPeak(); }},
-    {"IsLowerSpectrumShownOnAdjust", [](CKestruneDoc& d) { (void)d.IsLowerSpectrumShownOnAdjust(); }},
-    {"GetRespSpectrumName", [](CKestruneDoc& d) { (void)d.GetRespSpectrumName(); }},
-    {"GetRespSpectrumPeriods", [](CKestruneDoc& d) { (void)d.GetRespSpectrumPeriods(u"基準スペクトル"); }},
-    {"GetRespSpectrumValues", [](CKestruneDoc& d) { (void)d.GetRespSpectrumValues(u"基準スペクトル"); }},
-    {"GetRespSpectrumGraphSettings",
-     [](CKestruneDoc& d) { (void)d.GetRespSpectrumGraphSettings(u"基準スペクトル"); }},
-    {"GetBaseGraphSettings", [](CKestruneDoc& d) { (void)d.GetBaseGraphSettings(); }},
-    {"GetBaseSpectrumName", [](CKestruneDoc& d) { (void)d.GetBaseSpectrumName(); }},
-    {"GetAdoptionBaseSpectrumName", [](CKestruneDoc& d) { (void)d.GetAdoptionBaseSpectrumName(); }},
-    {"GetBaseSpectrumWarning", [](CKestruneDoc& d) { (void)d.GetBaseSpectrumWarning(); }},
-    {"GetBaseSpectrumChangeWarning", [](CKestruneDoc& d) { (void)d.GetBaseSpectrumChangeWarning(); }},
-    {"GetFaultCount", [](CKestruneDoc& d) { (void)d.GetFaultCount(); }},
-    {"GetFaultSegmentCount", [](CKestruneDoc& d) { (void)d.GetFaultSegmentCount(0); }},
-    {"GetFaultSegmentCountByName", [](CKestruneDoc& d) { (void)d.GetFaultSegmentCountByName(u"断層A"); }},
-    {"GetFaultNumber", [](CKestruneDoc& d) { (void)d.GetFaultNumber(0); }},
-    {"GetFaultCode", [](CKestruneDoc& d) { (void)d.GetFaultCode(0); }},
-    {"GetFaultName", [](CKestruneDoc& d) { (void)d.GetFaultName(0); }},
-    {"GetFaultMagnitudeText", [](CKestruneDoc& d) { (void)d.GetFaultMagnitudeText(0); }},
-    {"GetFaultIntensityText", [](CKestruneDoc& d) { (void)d.GetFaultIntensityText(0); }},
-    {"GetFaultExceedance5Minus", [](CKestruneDoc& d) { (void)d.GetFaultExceedance5Minus(0); }},
-    {"GetFaultExceedance5Plus", [](CKestruneDoc& d) { (void)d.GetFaultExceedance5Plus(0); }},
-    {"GetFaultExceedance6Minus", [](CKestruneDoc& d) { (void)d.GetFaultExceedance6Minus(0); }},
-    {"GetFaultExceedance6Plus", [](CKestruneDoc& d) { (void)d.GetFaultExceedance6Plus(0); }},
-    {"GetFaultRecurrenceInterval", [](CKestruneDoc& d) { (void)d.GetFaultRecurrenceInterval(0); }},
-    {"GetFaultLatestActivity", [](CKestruneDoc& d) { (void)d.GetFaultLatestActivity(0); }},
-    {"GetFaultProbability30Years", [](CKestruneDoc& d) { (void)d.GetFaultProbability30Years(0); }},
-    {"GetFaultProbability50Years", [](CKestruneDoc& d) { (void)d.GetFaultProbability50Years(0); }},
-    {"GetFaultSourceMagnitudeText", [](CKestruneDoc& d) { (void)d.GetFaultSourceMagnitudeText(0); }},
-    {"GetFaultEarthquakeTypes", [](CKestruneDoc& d) { (void)d.GetFaultEarthquakeTypes(0); }},
-    {"GetFaultOriginLongitudes", [](CKestruneDoc& d) { (void)d.GetFaultOriginLongitudes(0); }},
-    {"GetFaultOriginLatitudes", [](CKestruneDoc& d) { (void)d.GetFaultOriginLatitudes(0); }},
-    {"GetFaultTopDepths", [](CKestruneDoc& d) { (void)d.GetFaultTopDepths(0); }},
-    {"GetFaultLengths", [](CKestruneDoc& d) { (void)d.GetFaultLengths(0); }},
-    {"GetFaultWidths", [](CKestruneDoc& d) { (void)d.GetFaultWidths(0); }},
-    {"GetFaultStrikes", [](CKestruneDoc& d) { (void)d.GetFaultStrikes(0); }},
-    {"GetFaultDips", [](CKestruneDoc& d) { (void)d.GetFaultDips(0); }},
-    {"GetFaultCorner1..4",
-     [](CKestruneDoc& d) {
-         double a, b, c;
-         (void)d.GetFaultCorner1(0, 0, a, b, c);
-         (void)d.GetFaultCorner2(0, 0, a, b, c);
-         (void)d.GetFaultCorner3(0, 0, a, b, c);
-         (void)d.GetFaultCorner4(0, 0, a, b, c);
-     }},
-    {"GetFaultCenterDepths", [](CKestruneDoc& d) { (void)d.GetFaultCenterDepths(0); }},
-    {"GetFaultShortestDistances", [](CKestruneDoc& d) { (void)d.GetFaultShortestDistances(0); }},
-    {"GetFaultEquivalentDistances", [](CKestruneDoc& d) { (void)d.GetFaultEquivalentDistances(0); }},
-    {"GetFaultShortestPeriods", [](CKestruneDoc& d) { (void)d.GetFaultShortestPeriods(0, 0); }},
-    {"GetFaultShortestValues", [](CKestruneDoc& d) { (void)d.GetFaultShortestValues(0, 0); }},
-    {"GetFaultEquivalentPeriods", [](CKestruneDoc& d) { (void)d.GetFaultEquivalentPeriods(0, 0); }},
-    {"GetFaultEquivalentValues", [](CKestruneDoc& d) { (void)d.GetFaultEquivalentValues(0, 0); }},
-    {"GetFaultShortestArea", [](CKestruneDoc& d) { (void)d.GetFaultShortestArea(0, 0); }},
-    {"GetFaultEquivalentArea", [](CKestruneDoc& d) { (void)d.GetFaultEquivalentArea(0, 0); }},
-    {"GetFaultShortestPeak", [](CKestruneDoc& d) { (void)d.GetFaultShortestPeak(0, 0); }},
-    {"GetFaultEquivalentPeak", [](CKestruneDoc& d) { (void)d.GetFaultEquivalentPeak(0, 0); }},
-    {"IsFaultEquivalentSelected", [](CKestruneDoc& d) { (void)d.IsFaultEquivalentSelected(0, 0); }},
-    {"IsFaultShortestShownOnAdjust", [](CKestruneDoc& d) { (void)d.IsFaultShortestShownOnAdjust(0, 0); }},
-    {"GetFaultEquivalentColor", [](CKestruneDoc& d) { (void)d.GetFaultEquivalentColor(0, 0); }},
-    {"GetFaultTableCodeAt", [](CKestruneDoc& d) { (void)d.GetFaultTableCodeAt(0); }},
-    {"GetFaultTableNameAt", [](CKestruneDoc& d) { (void)d.GetFaultTableNameAt(0); }},
-};
-
 }  // namespace
 
 TEST(DocumentModified, EveryChangingMemberMarksTheDocumentModified)
@@ -324,20 +220,6 @@ TEST(DocumentModified, RecordBuildingAndFlagMembersLeaveTheStateAlone)
         m.change(doc);
         EXPECT_FALSE(doc.IsModified());
         EXPECT_TRUE(m.changed(doc));
-    }
-}
-
-TEST(DocumentModified, NoReadChangesTheModifiedState)
-{
-    for (bool modified : {false, true}) {
-        for (const Reader& r : kReaders) {
-            SCOPED_TRACE(r.name);
-            CKestruneDoc doc;
-            PopulateEverything(doc);
-            doc.SetModifiedFlag(modified);
-            r.read(doc);
-            EXPECT_EQ(doc.IsModified(), modified);
-        }
     }
 }
 

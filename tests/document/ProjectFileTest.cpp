@@ -17,6 +17,7 @@
 #include <cstring>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -31,6 +32,7 @@
 #include "document/WaveRecord.h"
 #include "document/WaveSampleLimit.h"
 #include "support/GoldenProject.h"
+#include "support/LimitProjects.h"
 
 namespace fs = std::filesystem;
 
@@ -743,6 +745,97 @@ TEST(ProjectFile, ValuesTheWriterNeverProducesAreRefusedAsDamaged)
         } else {
             EXPECT_EQ(r.status, torva::ProjectFileStatus::Damaged);
         }
+    }
+}
+
+// Counts beyond what a retrieval can leave: the project would make the fault page walk and size
+// its lists over them. Each is refused as damaged and the open project stays as it was.
+TEST(ProjectFile, FaultCountsBeyondTheLimitsAreRefusedAndKeepTheOpenProject)
+{
+    using limitprojects::FullFault;
+    using limitprojects::kMostSegments;
+    const struct {
+        const char* what;
+        std::function<std::vector<CFaultRecord>()> faults;
+    } cases[] = {
+        {"three faults of 2^31-1 segments",
+         [] {
+             std::vector<CFaultRecord> faults(3, FullFault(1));
+             for (auto& f : faults) f.m_nSegmentCount = INT32_MAX;
+             return faults;
+         }},
+        {"one fault more than a search gives", [] { return std::vector<CFaultRecord>(torva::kMaxSearchFaults + 1); }},
+        {"one segment more than a retrieval takes",
+         [] {
+             std::vector<CFaultRecord> faults = limitprojects::LargestRetrieval();
+             faults.back() = FullFault(1);
+             return faults;
+         }},
+        {"a segment more than a fault may hold",
+         [] { return std::vector<CFaultRecord>{FullFault(2), FullFault(kMostSegments + 1)}; }},
+        {"a list longer than its fault's count",
+         [] {
+             std::vector<CFaultRecord> faults(3, FullFault(2));
+             faults[2].m_nSegmentCount = 1;
+             return faults;
+         }},
+    };
+    TempFolder folder;
+    Fixture open;
+    doctest_support::PopulateEverything(open.doc);
+    open.doc.SetModifiedFlag(true);
+    const torva::ProjectState before = open.doc;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture hostile;
+        hostile.doc.m_vecFaults = c.faults();
+        const fs::path file = folder.path() / "faults.torv";
+        WriteBytes(file, torva::StoreProject(hostile.doc));
+        const torva::ProjectFileResult r = torva::OpenProjectFile(open.doc, file);
+        EXPECT_EQ(r.status, torva::ProjectFileStatus::Damaged);
+        EXPECT_EQ(r.archiveCause, CArchiveException::badSchema);
+        EXPECT_TRUE(static_cast<const torva::ProjectState&>(open.doc) == before);
+        EXPECT_TRUE(open.doc.IsModified());
+    }
+}
+
+// The largest projects the program makes open again: the longest waveforms and the most faults and
+// segments, once with numbers and texts and once with nothing but empty texts and lists, which
+// cost the most memory for their bytes (the reader's budget must hold them).
+TEST(ProjectFile, TheLargestProjectsTheProgramMakesOpenAgain)
+{
+    const struct {
+        const char* what;
+        std::u16string text;
+        int emptyWaves;
+        bool longWaves;
+    } cases[] = {
+        {"longest waveforms, most faults and segments", u"137.5", 0, true},
+        {"empty texts and lists only", u"", 20000, false},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture big;
+        big.doc.m_vecFaults = limitprojects::LargestRetrieval(c.text);
+        if (c.longWaves) {
+            CWaveRecord wave;
+            wave.m_strName = u"最長";
+            wave.m_dTimeStep = 0.005;
+            wave.m_vecSamples.assign(torva::kMaxWaveSamples, 1.25);
+            wave.m_vecAdjustedSamples.assign(torva::kMaxWaveSamples, -0.5);
+            big.doc.m_listWaves.AddRecord(wave);
+            big.doc.m_listRespSpectrum.AddRecord(wave);
+        }
+        for (int i = 0; i < c.emptyWaves; ++i) big.doc.m_listWaves.AddRecord(CWaveRecord());
+        const fs::path file = folder.path() / "largest.torv";
+        ASSERT_TRUE(torva::SaveProjectFile(big.doc, file));
+
+        Fixture open;
+        const torva::ProjectFileResult r = torva::OpenProjectFile(open.doc, file);
+        ASSERT_TRUE(r) << static_cast<int>(r.status) << " cause " << r.archiveCause;
+        EXPECT_TRUE(open.doc.m_vecFaults == big.doc.m_vecFaults);
+        EXPECT_EQ(torva::StoreProject(open.doc), ReadBytes(file));
     }
 }
 

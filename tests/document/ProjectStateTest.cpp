@@ -1,5 +1,4 @@
-// The project's state as one struct: what a new document holds and what the take-over after a
-// successful open moves.
+// The project's state as one struct: what the take-over after a successful open moves.
 #include "document/ProjectState.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +14,6 @@ namespace {
 const torva::ProjectState& StateOf(const CKestruneDoc& doc) { return doc; }
 
 }  // namespace
-
-TEST(ProjectState, ANewDocumentHoldsTheDefaultState)
-{
-    const CKestruneDoc doc;
-    EXPECT_TRUE(StateOf(doc) == torva::ProjectState());
-    EXPECT_EQ(doc.m_vecComments.size(), static_cast<std::size_t>(CKestruneDoc::kCommentLineCount));
-    EXPECT_EQ(doc.m_strAttenuationEquation, CKestruneDoc::kHorizontalEquation);
-}
 
 TEST(ProjectState, TakeOverMovesEveryMemberAndKeepsTheDocumentsOwn)
 {

@@ -5,7 +5,11 @@
 
 #include <sys/mount.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "support/AppTestSupport.h"
+#include "support/LimitProjects.h"
 
 using namespace shelltest;
 using torva::MessageAnswer;
@@ -64,29 +68,52 @@ TEST_F(ProjectFileFailuresTest, DamagedTableDuringOpenIsReportedAlone)
     EXPECT_EQ(ui.ExitRequests(), std::vector<int>{1});
 }
 
-TEST_F(ProjectFileFailuresTest, FileOfZeroBytesOpensAsNothingAndKeepsTheProject)
+// Files that are no project the program could have saved: nothing but zero bytes, and a design
+// project on the attenuation path whose three faults claim 2^31-1 segments each (the fault page
+// would walk and size its lists over that count).
+TEST_F(ProjectFileFailuresTest, FilesThatAreNoProjectOpenAsNothingAndKeepTheProject)
 {
+    const auto endlessSegments = [] {
+        CKestruneDoc doc;
+        doc.m_bDesignMode = doc.m_bPathConfirmed = doc.m_bUseAttenuation = true;
+        doc.m_vecFaults = std::vector<CFaultRecord>(3, limitprojects::FullFault(1));
+        for (CFaultRecord& f : doc.m_vecFaults)
+            f.m_nSegmentCount = INT32_MAX;
+        const std::vector<std::uint8_t> bytes = torva::StoreProject(doc);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    };
+    const struct {
+        QString name;
+        QByteArray bytes;
+    } files[] = {
+        {QStringLiteral("zeros.torv"), QByteArray(67306, '\0')},
+        {QStringLiteral("segments.torv"), endlessSegments()},
+    };
     ASSERT_FALSE(Start().has_value());
     app->Document().m_strSiteName = u"現場";
     app->Document().m_nMaxIterations = 250;
     const torva::ProjectState before = app->Document();
     const QString caption = Caption();
-    const QString zeros = dir.filePath(QStringLiteral("zeros.torv"));
-    {
-        QFile file(zeros);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(67306, '\0'));
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString path = dir.filePath(f.name);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(f.bytes);
+        }
+        ui.ExpectOpenFile(path);
+        ui.ExpectMessage(MessageAnswer::Ok,
+                         QStringLiteral("ファイル「") + f.name +
+                             QStringLiteral("」を読み込めませんでした。ファイルが壊れているか、プロジェクトファイルではありません。"),
+                         MessageIcon::Error);
+        Frame().Action(CMainFrame::ID_FILE_OPEN)->trigger();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_TRUE(static_cast<const torva::ProjectState&>(app->Document()) == before);
+        EXPECT_EQ(Caption(), caption);
+        EXPECT_TRUE(app->Document().GetPathName().empty());
+        EXPECT_TRUE(torva::RecentFiles().isEmpty());
     }
-    ui.ExpectOpenFile(zeros);
-    ui.ExpectMessage(MessageAnswer::Ok,
-                     QStringLiteral("ファイル「zeros.torv」を読み込めませんでした。ファイルが壊れているか、プロジェクトファイルではありません。"),
-                     MessageIcon::Error);
-    Frame().Action(CMainFrame::ID_FILE_OPEN)->trigger();
-    EXPECT_TRUE(ui.AllConsumed());
-    EXPECT_TRUE(static_cast<const torva::ProjectState&>(app->Document()) == before);
-    EXPECT_EQ(Caption(), caption);
-    EXPECT_TRUE(app->Document().GetPathName().empty());
-    EXPECT_TRUE(torva::RecentFiles().isEmpty());
 }
 
 namespace {
