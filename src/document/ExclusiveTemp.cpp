@@ -162,16 +162,6 @@ void ExclusiveTempFile::Discard()
     m_path.clear();
 }
 
-int ReplaceFileExclusively(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, unsigned mode)
-{
-    const std::string prefix = "." + target.filename().string() + ".";
-    ExclusiveTempFile temp = ExclusiveTempFile::Create(target.parent_path(), prefix, ".tmp", mode);
-    if (!temp.ok()) return temp.error() ? temp.error() : EIO;
-    if (!temp.WriteAll(bytes) || !temp.Sync() || !temp.CommitTo(target))
-        return temp.error() ? temp.error() : EIO;
-    return 0;
-}
-
 int OpenRegularFileNoFollow(const std::filesystem::path& file, int& error)
 {
     // Not blocking, so that a named pipe planted at the name is refused instead of waited on.

@@ -59,12 +59,6 @@ private:
     std::filesystem::path m_path;
 };
 
-// Replaces `target` with the bytes through an ExclusiveTempFile in its folder (name
-// ".<target's name>.<random>.tmp", permission bits `mode` less the umask), synced before the rename. Gives 0 or the errno of the step that
-// failed; on failure the target is as it was and no temporary file is left.
-int ReplaceFileExclusively(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                           unsigned mode = 0644);
-
 // Opens an existing regular file for reading without following a link at its name (O_NOFOLLOW,
 // then a check that it is a regular file). Gives the descriptor, or -1 with `error` set (ELOOP for
 // a link, EINVAL for anything that is no regular file).

@@ -33,6 +33,17 @@ std::span<const std::uint8_t> BytesOf(const std::string& s)
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
+// What the downloads do: a new temporary file beside the target, written and renamed over it.
+// Gives 0 or the errno of the step that failed.
+int ReplaceThroughTemporary(const fs::path& target, std::span<const std::uint8_t> bytes)
+{
+    torva::ExclusiveTempFile temp =
+        torva::ExclusiveTempFile::Create(target.parent_path(), target.filename().string() + ".part-", "");
+    if (!temp.ok()) return temp.error();
+    if (!temp.WriteAll(bytes) || !temp.CommitTo(target)) return temp.error() ? temp.error() : EIO;
+    return 0;
+}
+
 TEST(ExclusiveTemp, CreatesNewPrivateFilesUnderUnpredictableNames)
 {
     TempFolder folder;
@@ -66,7 +77,7 @@ TEST(ExclusiveTemp, CommitReplacesAPlantedLinkAndLeavesItsTargetAlone)
     const fs::path target = folder.path() / "tile.png";
     fs::create_symlink(victim, target);
 
-    ASSERT_EQ(torva::ReplaceFileExclusively(target, BytesOf("answer")), 0);
+    ASSERT_EQ(ReplaceThroughTemporary(target, BytesOf("answer")), 0);
     EXPECT_EQ(ReadText(victim), "precious");
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_TRUE(fs::is_regular_file(target));
@@ -76,7 +87,7 @@ TEST(ExclusiveTemp, CommitReplacesAPlantedLinkAndLeavesItsTargetAlone)
     // A dangling link at the final name is replaced too; nothing is created where it points.
     const fs::path dangling = folder.path() / "j-shis.json";
     fs::create_symlink(outside.path() / "new", dangling);
-    ASSERT_EQ(torva::ReplaceFileExclusively(dangling, BytesOf("{}")), 0);
+    ASSERT_EQ(ReplaceThroughTemporary(dangling, BytesOf("{}")), 0);
     EXPECT_FALSE(fs::exists(outside.path() / "new"));
     EXPECT_EQ(ReadText(dangling), "{}");
 }
@@ -88,12 +99,12 @@ TEST(ExclusiveTemp, FailuresLeaveTheTargetAndNoTemporaryFile)
     const fs::path dir = folder.path() / "RecvTemp";
     fs::create_directory(dir);
     WriteText(dir / "inside", "x");
-    EXPECT_NE(torva::ReplaceFileExclusively(dir, BytesOf("answer")), 0);
+    EXPECT_NE(ReplaceThroughTemporary(dir, BytesOf("answer")), 0);
     EXPECT_EQ(ReadText(dir / "inside"), "x");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"RecvTemp"});
 
     // No folder to create the temporary file in.
-    EXPECT_EQ(torva::ReplaceFileExclusively(folder.path() / "missing" / "f", BytesOf("a")), ENOENT);
+    EXPECT_EQ(ReplaceThroughTemporary(folder.path() / "missing" / "f", BytesOf("a")), ENOENT);
     const auto none = torva::ExclusiveTempFile::Create(folder.path() / "missing", "", "");
     EXPECT_FALSE(none.ok());
     EXPECT_EQ(none.error(), ENOENT);
@@ -106,7 +117,7 @@ TEST(ExclusiveTemp, LongTargetNamesStayWithinTheNameLimit)
     std::string name;
     for (int i = 0; i < 80; ++i) name += "\xE6\xB3\xA2";
     const fs::path target = folder.path() / name;
-    ASSERT_EQ(torva::ReplaceFileExclusively(target, BytesOf("w")), 0);
+    ASSERT_EQ(ReplaceThroughTemporary(target, BytesOf("w")), 0);
     EXPECT_EQ(ReadText(target), "w");
 }
 
