@@ -292,6 +292,13 @@ void RetrieveRange(const FaultRetrievalInput& in, int zone, PlanePoint site, Fau
         r.success = true;
         return;
     }
+    // More faults than a project holds (its reader refuses them): refused before any request.
+    if (groups.size() > kMaxSearchFaults) {
+        ShowMessage(u"探索範囲内の断層数が上限（" + FormatFixed(static_cast<double>(kMaxSearchFaults), 0) +
+                        u"）を超えるため、断層データの取得を中止しました。探索範囲を狭めて下さい。\n" + kFaultsUnchanged,
+                    MessageIcon::Error);
+        return KeepDocumentFaults(r);
+    }
     CJshisQuery q = MakeQuery(in);
     GeometryFetcher fetcher(q);
     std::vector<const RangeGroup*> groupOf;  // parallel to r.faults

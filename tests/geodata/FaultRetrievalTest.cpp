@@ -14,7 +14,9 @@
 #include "support/JshisServerTest.h"
 #include "document/FaultRecord.h"
 #include "document/KestruneDoc.h"
+#include "document/FaultLimits.h"
 #include "document/MessageHooks.h"
+#include "document/NumberText.h"
 #include "document/TextConversion.h"
 #include "document/Types.h"
 #include "geodata/FaultRetrieval.h"
@@ -319,6 +321,22 @@ TEST_F(FaultRetrieval, RangeZeroTakesARowAtTheSiteAndARangeWithoutRowsGivesNoFau
         EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Information);
     }
     EXPECT_EQ(m_server.Targets().size(), requests);
+}
+
+// A range holding more faults than a project can hold is refused before any request.
+TEST_F(FaultRetrieval, RangeWithMoreFaultsThanAProjectHoldsIsRefusedBeforeAnyRequest)
+{
+    torva::FaultRetrievalInput in = Input(1);
+    for (std::size_t k = 0; k <= torva::kMaxSearchFaults; ++k)
+        in.faultTable.push_back(Row(u"F" + torva::FormatFixed(static_cast<double>(k), 0), 0, kSiteLat, kSiteLon));
+    const torva::FaultRetrievalResult r = torva::RetrieveFaults(in);
+    EXPECT_FALSE(r.success);
+    EXPECT_TRUE(r.faults.empty());
+    EXPECT_TRUE(m_server.Targets().empty());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].icon, torva::MessageIcon::Error);
+    EXPECT_NE(Texts()[0].find(u"探索範囲内の断層数が上限（1000）"), std::u16string::npos);
+    EXPECT_NE(Texts()[0].find(u"断層データは取得前のままです。"), std::u16string::npos);
 }
 
 TEST_F(FaultRetrieval, UnsafeCodesNeverReachARequestAndAKeptFaultFollowsItsOwnGroup)
