@@ -1,6 +1,7 @@
 #include "shell/FormPage.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 
 #include "shell/ExpEdit.h"
 #include "shell/Spread7.h"
@@ -23,6 +24,9 @@ bool CFormPage::CommitPendingEdits()
             if (!edit->CommitPending())
                 return false;
     }
+    for (CFocusOutStore* store : findChildren<CFocusOutStore*>())
+        if (store->Holds(focus) && !store->Store())
+            return false;
     for (CSpread7* grid : findChildren<CSpread7*>()) {
         if (!grid->CommitEditor()) {  // the grid has said why; its cell shows the stored text again
             grid->setFocus();
@@ -30,4 +34,28 @@ bool CFormPage::CommitPendingEdits()
         }
     }
     return true;
+}
+
+CFocusOutStore::CFocusOutStore(QWidget* control, std::function<bool()> store)
+    : QObject(control), m_control(control), m_store(std::move(store))
+{
+    control->installEventFilter(this);
+    // An editable combo box has the focus in its line edit.
+    for (QWidget* inner : control->findChildren<QWidget*>())
+        if (inner->focusPolicy() != Qt::NoFocus)
+            inner->installEventFilter(this);
+}
+
+bool CFocusOutStore::Holds(const QWidget* focus) const
+{
+    return focus && (focus == m_control || m_control->isAncestorOf(focus));
+}
+
+bool CFocusOutStore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&  // its own drop-down list, a menu
+        !Holds(QApplication::focusWidget()))                                   // a move inside the control
+        Store();
+    return QObject::eventFilter(watched, event);
 }
