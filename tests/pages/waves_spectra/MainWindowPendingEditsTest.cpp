@@ -22,6 +22,7 @@
 #include "document/WaveEdits.h"
 #include "support/JshisServerTest.h"
 #include "pages/PageTable.h"
+#include "pages/site_faults/FrmField.h"
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
 #include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
@@ -74,6 +75,7 @@ struct Field {
     std::string storedTyped;                                  // ... after the typed value
     std::string storedBefore;                                 // ... in the project as written
     QString shownTyped;  // what the field (or the cell) shows for the stored typed value
+    int cellColumn = 2;  // the grid column of the first row's cell typed into
 };
 
 std::string Number(double v) { return QString::number(v, 'g', 12).toStdString(); }
@@ -83,6 +85,8 @@ CExpEdit* TimeStep(CFormPage& p) { return dynamic_cast<CWavePage&>(p).m_editTime
 CExpEdit* SeedName(CFormPage& p) { return dynamic_cast<CFrmRespOrigSeismicWave&>(p).m_editWaveName; }
 CExpEdit* TargetName(CFormPage& p) { return dynamic_cast<CFrmRespAdjustSpectrum&>(p).m_editName; }
 CSpread7* SampleGrid(CFormPage& p) { return dynamic_cast<CWavePage&>(p).m_gridData; }
+CSpread7* BusinessGrid(CFormPage& p) { return dynamic_cast<CFrmField&>(p).m_gridBusiness; }
+CSpread7* TargetGrid(CFormPage& p) { return dynamic_cast<CFrmRespAdjustSpectrum&>(p).m_grid; }
 QLineEdit* WaveNameBox(CFormPage& p) { return dynamic_cast<CFrmOrigSeismicWave&>(p).m_comboWave->lineEdit(); }
 
 const Field kFields[] = {
@@ -101,6 +105,14 @@ const Field kFields[] = {
      [](CFormPage& p) -> QWidget* { return SampleGrid(p); }, QStringLiteral("9.5"),
      [](const CKestruneDoc& d) { return Number(d.m_listWaves.GetSamples(kWave).at(0)); }, "9.5", "1",
      QStringLiteral("9.500000")},
+    {"SiteTitle", true, PageId::Field, MainStep::Field, MainStep::Waves,
+     [](CFormPage& p) -> QWidget* { return BusinessGrid(p); }, QStringLiteral("Dam check"),
+     [](const CKestruneDoc& d) { return torva::ToQString(d.GetBusinessTitle()).toStdString(); }, "Dam check", "",
+     QStringLiteral("Dam check"), 1},
+    {"TargetPeriodCell", false, PageId::RespAdjustSpectrum, RespStep::Target, RespStep::Seed,
+     [](CFormPage& p) -> QWidget* { return TargetGrid(p); }, QStringLiteral("0.25"),
+     [](const CKestruneDoc& d) { return Number(d.GetRespSpectrumPeriods(kTarget).at(0)); }, "0.25", "0.1",
+     QStringLiteral("0.250000"), 1},
     {"SeedName", false, PageId::RespOrigSeismicWave, RespStep::Seed, RespStep::Target,
      [](CFormPage& p) -> QWidget* { return SeedName(p); }, QStringLiteral("種波形A"),
      [](const CKestruneDoc& d) { return torva::ToQString(d.GetWaveName(0)).toStdString(); }, "種波形A", "観測波形",
@@ -205,7 +217,7 @@ protected:
     {
         QWidget* target = field.widget(*page);
         if (auto* grid = qobject_cast<CSpread7*>(target)) {
-            const QModelIndex cell = grid->model()->index(0, 1);
+            const QModelIndex cell = grid->model()->index(0, field.cellColumn - 1);
             const QRect rect = grid->visualRect(cell);
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
             QTest::keyClicks(grid->viewport(), text.left(1));  // any key opens the cell's editor
@@ -364,7 +376,7 @@ TEST_P(PendingEditLeave, TheTypedValueIsStoredBeforeThePageIsLeft)
         ClickStep(field, field.step);
         QWidget* target = field.widget(*page);
         if (auto* grid = qobject_cast<CSpread7*>(target))
-            EXPECT_EQ(grid->CellText(2, 1), field.shownTyped);
+            EXPECT_EQ(grid->CellText(field.cellColumn, 1), field.shownTyped);
         else
             EXPECT_EQ(qobject_cast<QLineEdit*>(target)->text(), field.shownTyped);
         return;
