@@ -51,11 +51,27 @@ bool CFocusOutStore::Holds(const QWidget* focus) const
     return focus && (focus == m_control || m_control->isAncestorOf(focus));
 }
 
+bool CFocusOutStore::Store()
+{
+    if (m_bStoring)
+        return true;  // the message of this store took the focus
+    m_bStoring = true;
+    const bool stored = m_store();
+    m_bStoring = false;
+    return stored;
+}
+
 bool CFocusOutStore::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&  // its own drop-down list, a menu
-        !Holds(QApplication::focusWidget()))                                   // a move inside the control
-        Store();
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Its own drop-down list, a menu, a message box or another window takes the focus for a
+        // moment; a move inside the control is no leave either.
+        // A control that is being hidden (its page, its window: the switch and the file commands
+        // have stored first) or destroyed stores nothing.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !Holds(QApplication::focusWidget()) && m_control->isVisible())
+            Store();
+    }
     return QObject::eventFilter(watched, event);
 }

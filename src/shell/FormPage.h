@@ -9,11 +9,11 @@
 class CKestruneDoc;
 
 // Makes a control that stores its text when it loses the focus (an editable combo box, a plain text
-// field) do so through `store`, both when the focus really leaves it (for another control of its
-// window; opening its own drop-down list is no leave) and when its page commits its pending edits
-// while the control holds the focus (CFormPage::CommitPendingEdits). `store` returns false when it
-// refused the text: it has said why, put the stored text back and given the control the focus.
-// The hook is a child of the control and goes with it.
+// field) do so through `store`, both when the focus really leaves it for another control of its
+// window (its own drop-down list, a menu, a message box or another window is no leave) and when its
+// page commits its pending edits while the control holds the focus (CFormPage::CommitPendingEdits).
+// `store` returns false when it refused the text: it has said why, put the stored text back and
+// given the control the focus. The hook is a child of the control and goes with it.
 class CFocusOutStore : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +21,8 @@ public:
 
     // True when `focus` is the control or inside it (the line edit of a combo box).
     bool Holds(const QWidget* focus) const;
-    bool Store() { return m_store(); }
+    // Runs the store (not again from within itself, when its message takes the focus).
+    bool Store();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,6 +30,7 @@ protected:
 private:
     QWidget* m_control;
     std::function<bool()> m_store;
+    bool m_bStoring = false;
 };
 
 class CFormPage : public QWidget {
