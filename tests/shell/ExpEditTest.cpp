@@ -14,6 +14,7 @@
 #include "shell/KeyHint.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/ShellText.h"
+#include "support/FocusEventDuringBoxes.h"
 
 using torva::MessageAnswer;
 using torva::MessageIcon;
@@ -768,25 +769,6 @@ TEST(ExpEdit, ARefusalAfterACommitPutsBackTheCommittedValue)
     }
 }
 
-namespace {
-
-// Answers the boxes as scripted and, while a box is up, hands the field the focus of its window
-// coming back (a desktop that activates the window again behind the box).
-class ActivatingUi : public torva::ScriptedUiServices {
-public:
-    QWidget* field = nullptr;
-    MessageAnswer Message(const torva::MessageRequest& request) override
-    {
-        if (field) {
-            QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-            QApplication::sendEvent(field, &in);
-        }
-        return ScriptedUiServices::Message(request);
-    }
-};
-
-}  // namespace
-
 // On a desktop whose focus events come late or not at all, a refusal still puts back the value
 // the field stood for before the keys: not the refused text, not an empty field.
 TEST(ExpEdit, ARefusalPutsBackTheValueBeforeTheKeysWhateverTheFocusEvents)
@@ -794,7 +776,7 @@ TEST(ExpEdit, ARefusalPutsBackTheValueBeforeTheKeysWhateverTheFocusEvents)
     enum class Desktop { FocusInWhileTheBoxIsUp, NoFocusEventBeforeTheKeys };
     for (Desktop desktop : {Desktop::FocusInWhileTheBoxIsUp, Desktop::NoFocusEventBeforeTheKeys}) {
         SCOPED_TRACE(desktop == Desktop::FocusInWhileTheBoxIsUp ? "focus in while the box is up" : "no focus event");
-        ActivatingUi ui;
+        testsupport::FocusEventDuringBoxes ui(QEvent::FocusIn);
         QWidget window;
         auto* edit = new CExpEdit(&window);
         edit->m_nMode = CExpEdit::ModeDecimal;
@@ -805,7 +787,7 @@ TEST(ExpEdit, ARefusalPutsBackTheValueBeforeTheKeysWhateverTheFocusEvents)
             QApplication::setActiveWindow(&window);
             edit->setFocus();
             TwoFields::Settle();
-            ui.field = edit;
+            ui.control = edit;
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         } else {
             edit->selectAll();

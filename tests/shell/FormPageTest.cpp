@@ -12,25 +12,11 @@
 #include "shell/FormPage.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/UiServices.h"
+#include "support/FocusEventDuringBoxes.h"
 
 using torva::MessageAnswer;
 
 namespace {
-
-// Answers the boxes as scripted; while a box is up, the window's focus leaves the control for it
-// (what a desktop does when the box is activated).
-class BoxTakesTheFocus : public torva::ScriptedUiServices {
-public:
-    QWidget* control = nullptr;
-    MessageAnswer Message(const torva::MessageRequest& request) override
-    {
-        if (control) {
-            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-            QApplication::sendEvent(control, &out);
-        }
-        return ScriptedUiServices::Message(request);
-    }
-};
 
 // A page with a name box that refuses an empty name, as the waveform page does, and a field after it.
 struct NamePage {
@@ -76,7 +62,7 @@ struct NamePage {
 
 TEST(FocusOutStore, StoresOnceWhenLeftAndWhenThePageCommitsWhileItHoldsTheFocus)
 {
-    BoxTakesTheFocus ui;
+    testsupport::FocusEventDuringBoxes ui(QEvent::FocusOut);
     NamePage p;
     p.Type(QStringLiteral("B"));
     ASSERT_TRUE(p.combo->hasFocus());
@@ -102,7 +88,7 @@ TEST(FocusOutStore, StoresOnceWhenLeftAndWhenThePageCommitsWhileItHoldsTheFocus)
 
 TEST(FocusOutStore, ARefusalSaysSoOnceAndStopsTheCommit)
 {
-    BoxTakesTheFocus ui;
+    testsupport::FocusEventDuringBoxes ui(QEvent::FocusOut);
     NamePage p;
     ui.control = p.combo->lineEdit();
     p.Type(QString());
