@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "shell/KeyHint.h"
 #include "shell/ShellText.h"
 #include "shell/UiServices.h"
 
@@ -36,6 +37,8 @@ private:
 };
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool IsComma(QChar c) { return c == u',' || c == u'\uFF0C' || c == u'\u3001'; }
 
 }  // namespace
 
@@ -71,10 +74,14 @@ void CExpEdit::OnTextChanged(const QString& now)
 
 void CExpEdit::OnTextEdited(const QString& now)
 {
+    // The text before this change (textChanged may or may not have been handled yet).
+    const QString before = m_textNow == now ? m_textBefore : m_textNow;
+    // The user's first change since the field got the focus or was checked: the text before it is
+    // what the field stands for, also when no focus event came (a window that was not active).
+    if (!m_bUserEdit)
+        m_strSaved = before;
     // Whatever way the user's text arrives (a drop, a middle-click paste), it keeps the budget.
     if (m_nMaxBytes != 0) {
-        // The text before this change (textChanged may or may not have been handled yet).
-        const QString before = m_textNow == now ? m_textBefore : m_textNow;
         const int bytes = torva::MultiByteLength(now);
         if (bytes > m_nMaxBytes && bytes > torva::MultiByteLength(before)) {
             setText(before);
@@ -214,14 +221,53 @@ bool CExpEdit::FitsBudget(QChar c) const
     return true;
 }
 
+QString CExpEdit::RefusedKeyHint(QChar c) const
+{
+    if (m_nMode == ModeInteger) {
+        if (c == u'-')
+            return QStringLiteral("「-」は先頭に1つだけ入力できます。");
+        if (c == u'.' || IsComma(c))
+            return QStringLiteral("ここには整数を入力します（小数点や「,」は入力できません）。");
+        return QStringLiteral("ここには整数だけを入力できます（数字 0～9、先頭に「-」）。");
+    }
+    if (m_nMode == ModeDecimal) {
+        if (c == u'-')
+            return QStringLiteral("「-」は先頭に1つだけ入力できます。");
+        if (c == u'.')
+            return QStringLiteral("小数点は1つだけ入力できます。");
+        if (IsComma(c))
+            return QStringLiteral("小数点は「.」で入力してください（「,」は入力できません）。");
+        return QStringLiteral("ここには数値だけを入力できます（数字 0～9、小数点「.」、先頭に「-」）。");
+    }
+    return {};
+}
+
+QString CExpEdit::BudgetHint() const
+{
+    return QStringLiteral("これ以上入力できません（半角 %1 文字、全角 %2 文字まで）。").arg(m_nMaxBytes).arg(m_nMaxBytes / 2);
+}
+
+void CExpEdit::TellKeyDropped(const QString& hint, bool beep)
+{
+    if (beep)
+        QApplication::beep();
+    if (hint.isEmpty() || !isVisible())
+        return;
+    if (!m_pKeyHint)
+        m_pKeyHint = new CKeyHint(this);
+    m_pKeyHint->ShowText(hint);
+}
+
 bool CExpEdit::OnChar(QChar c)
 {
     if (m_nMode != ModeText)
         c = torva::AsciiNumberChar(c);
-    if (!FitsBudget(c))
-        return false;  // dropped without a sound
+    if (!FitsBudget(c)) {
+        TellKeyDropped(BudgetHint(), false);  // no sound at the length
+        return false;
+    }
     if (!IsCharAllowed(c)) {
-        QApplication::beep();
+        TellKeyDropped(RefusedKeyHint(c), true);
         return false;
     }
     insert(QString(c));
@@ -288,13 +334,14 @@ void CExpEdit::inputMethodEvent(QInputMethodEvent* event)
     if (!commit.isEmpty() && m_nMode != ModeText) {
         for (QChar c : commit) {
             if (!IsCharAllowed(c)) {
-                QApplication::beep();
+                TellKeyDropped(RefusedKeyHint(c), true);
                 refuse();
                 return;
             }
         }
     }
     if (!commit.isEmpty() && m_nMaxBytes != 0 && torva::MultiByteLength(commit) > RemainingBytes()) {
+        TellKeyDropped(BudgetHint(), false);
         refuse();
         return;
     }
@@ -334,6 +381,12 @@ void CExpEdit::focusInEvent(QFocusEvent* event)
         // focus of a window that opens comes with the same reason and does renew the saved text.)
         return;
     }
+    if (m_bUserEdit) {
+        // The text typed here has not been checked yet: the focus comes back without having left
+        // for good (the window was inactive while the keys came in, or the focus returns before
+        // the check of its loss has run). The saved text stays what the owner holds.
+        return;
+    }
     m_strSaved = text();
     m_bUserEdit = false;
     SelectAllSoon();
@@ -343,6 +396,8 @@ void CExpEdit::focusInEvent(QFocusEvent* event)
 void CExpEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    if (m_pKeyHint)
+        m_pKeyHint->hide();
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
         m_focusParked = isVisible();  // a closing window takes the field's focus for good
         return;  // a menu or another window took the focus for a moment
@@ -379,6 +434,8 @@ void CExpEdit::SelectAllSoon()
 void CExpEdit::hideEvent(QHideEvent* event)
 {
     QLineEdit::hideEvent(event);
+    if (m_pKeyHint)
+        m_pKeyHint->hide();
     m_focusParked = false;  // the next showing is a new focus gain
 }
 
@@ -396,8 +453,12 @@ bool CExpEdit::OnEnKillfocus(QWidget* newFocus)
         m_bChanged = false;
         const int result = CheckValue();
         if (result != CheckOk) {
+            // The box may hand the focus back to the field while it is up (its window is
+            // activated again): what goes back is the text saved before it.
+            const QString saved = m_strSaved;
             torva::InputCheckBox(CheckMessage(result));
-            setText(m_strSaved);
+            m_strSaved = saved;
+            setText(saved);
             setFocus(Qt::OtherFocusReason);
             SelectAllSoon();  // also when the field kept the focus behind the box
             return false;
@@ -409,6 +470,9 @@ bool CExpEdit::OnEnKillfocus(QWidget* newFocus)
     m_bSkipCheck = false;
     m_nTextChangesAtNotify = m_nTextChanges;
     emit KillFocus();
+    // What the field holds now is stored: a later refusal puts this back, not the text the field
+    // had when it got the focus.
+    m_strSaved = text();
     return true;
 }
 

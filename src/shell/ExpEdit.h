@@ -9,6 +9,8 @@
 
 #include "document/Types.h"
 
+class CKeyHint;
+
 class CExpEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -43,6 +45,10 @@ public:
 
     // The message of a check result (empty for CheckOk).
     QString CheckMessage(int result) const;
+    // What the field shows under itself when it drops the character: what can be typed there.
+    QString RefusedKeyHint(QChar c) const;
+    // The note under the field after a dropped key; nullptr until the first one.
+    const CKeyHint* KeyHint() const { return m_pKeyHint; }
 
     // The handling of a loss of focus to `newFocus` (run shortly after the focus has moved).
     // Returns false when the check failed: the box was shown, the saved text put back and the
@@ -87,6 +93,10 @@ private:
     void ApplyColors();
     // Selects the whole text once pending events are handled (m_bSelectAll).
     void SelectAllSoon();
+    // The beep and the note under the field for a dropped key (`beep` false: the note alone).
+    void TellKeyDropped(const QString& hint, bool beep);
+    // The note for a key dropped because the text is at its length.
+    QString BudgetHint() const;
 
     void OnTextChanged(const QString& now);
     void OnTextEdited(const QString& now);
@@ -107,4 +117,5 @@ private:
     // The text before and after the last change, for undoing a change beyond the byte budget.
     QString m_textBefore;
     QString m_textNow;
+    CKeyHint* m_pKeyHint = nullptr;
 };

@@ -73,16 +73,21 @@ void CFlowPanel::Mark(int index)
 
 void CFlowPanel::MarkThenSwitch(int index, int pageId)
 {
+    const int shown = m_nSelectedStep;
     Mark(index);
-    if (pageId != 0 && torva::PageHost())
-        torva::PageHost()->SwitchFormView(pageId);
+    if (pageId != 0 && !Switch(pageId))
+        Mark(shown);  // the page stays: so does the mark of its step
 }
 
 void CFlowPanel::SwitchThenMark(int index, int pageId)
 {
-    Select(index);
-    if (torva::PageHost() && torva::PageHost()->SwitchFormView(pageId))
-        UpdateButtonSelection();
+    if (Switch(pageId))
+        Mark(index);
+}
+
+bool CFlowPanel::Switch(int pageId)
+{
+    return torva::PageHost() && torva::PageHost()->SwitchFormView(pageId);
 }
 
 void CFlowPanel::SetHover(CExpButton* under)

@@ -4,7 +4,34 @@
 // every page once, hidden, and shows one at a time through its page switch (PageHost.h).
 #include <QWidget>
 
+#include <functional>
+
 class CKestruneDoc;
+
+// Makes a control that stores its text when it loses the focus (an editable combo box, a plain text
+// field) do so through `store`, both when the focus really leaves it for another control of its
+// window (its own drop-down list, a menu, a message box or another window is no leave) and when its
+// page commits its pending edits while the control holds the focus (CFormPage::CommitPendingEdits).
+// `store` returns false when it refused the text: it has said why, put the stored text back and
+// given the control the focus. The hook is a child of the control and goes with it.
+class CFocusOutStore : public QObject {
+    Q_OBJECT
+public:
+    CFocusOutStore(QWidget* control, std::function<bool()> store);
+
+    // True when `focus` is the control or inside it (the line edit of a combo box).
+    bool Holds(const QWidget* focus) const;
+    // Runs the store (not again from within itself, when its message takes the focus).
+    bool Store();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_control;
+    std::function<bool()> m_store;
+    bool m_bStoring = false;
+};
 
 class CFormPage : public QWidget {
     Q_OBJECT
@@ -29,7 +56,8 @@ public:
 
     // Stores what the user has typed on the page and not yet stored, exactly as if the focus had
     // left it: the focused validating edit, and one whose check waits for the focus to settle, runs
-    // its own check and its owner's; every open grid editor hands its text to its cell. Runs before
+    // its own check and its owner's; the focused control with a CFocusOutStore stores its text;
+    // every open grid editor hands its text to its cell. Runs before
     // the page is left and before a page command reads a field's value. False when a value was
     // refused: its message has been shown and the field has the focus again, so the caller abandons
     // what it was about to do.

@@ -257,7 +257,7 @@ CFormPage* CKestruneApp::Activate(CFormPage* target)
     target->show();
     m_pActive = target;
     target->update();
-    return before;
+    return before ? before : target;  // the first page shown is a switch done as well
 }
 
 bool CKestruneApp::CommitPendingEdits() { return !m_pActive || m_pActive->CommitPendingEdits(); }

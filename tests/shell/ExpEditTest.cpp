@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "shell/ExpEdit.h"
+#include "shell/KeyHint.h"
 #include "shell/ScriptedUiServices.h"
 #include "shell/ShellText.h"
+#include "support/FocusEventDuringBoxes.h"
 
 using torva::MessageAnswer;
 using torva::MessageIcon;
@@ -721,4 +723,145 @@ TEST(ExpEdit, ARefusalDoesNotSwitchOffTheChecksOfOtherFields)
         EXPECT_EQ(f.second->text(), QStringLiteral("50.000"));
         EXPECT_EQ(f.stored, 20.0);
     }
+}
+
+// A value handed to the owner while the focus stays (a save, a page command) is what a later
+// refusal puts back, and the Tab after that refusal stores nothing new and says nothing.
+TEST(ExpEdit, ARefusalAfterACommitPutsBackTheCommittedValue)
+{
+    enum class Way { Tab, CommitPending };
+    const struct {
+        const char* typed;
+        const char16_t* message;
+        Way way;
+    } cases[] = {
+        {"0.0001", u"少数桁がオーバーしています。", Way::Tab},
+        {"0.0001", u"少数桁がオーバーしています。", Way::CommitPending},
+        {"", u"入力エラーです。", Way::Tab},  // refused by the owner
+        {"", u"入力エラーです。", Way::CommitPending},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.way == Way::Tab ? " tab" : " commit"));
+        torva::ScriptedUiServices ui;
+        TwoFields f;
+        f.Retype(QStringLiteral("0.01"));
+        ASSERT_TRUE(f.first->CommitPending());  // Ctrl+S: the focus stays in the field
+        ASSERT_EQ(f.stored, 0.01);
+        ASSERT_TRUE(f.first->hasFocus());
+
+        f.Retype(QString::fromLatin1(c.typed));
+        ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf16(c.message), MessageIcon::Warning);
+        if (c.way == Way::Tab)
+            QTest::keyClick(f.first, Qt::Key_Tab);
+        else
+            EXPECT_FALSE(f.first->CommitPending());
+        TwoFields::Settle();
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_TRUE(f.first->hasFocus());
+        EXPECT_EQ(f.first->text(), QStringLiteral("0.010"));
+        EXPECT_EQ(f.stored, 0.01);
+
+        QTest::keyClick(f.first, Qt::Key_Tab);
+        TwoFields::Settle();
+        EXPECT_TRUE(f.second->hasFocus());
+        EXPECT_EQ(f.stored, 0.01);
+        EXPECT_EQ(ui.Messages().size(), 1u);
+    }
+}
+
+// On a desktop whose focus events come late or not at all, a refusal still puts back the value
+// the field stood for before the keys: not the refused text, not an empty field.
+TEST(ExpEdit, ARefusalPutsBackTheValueBeforeTheKeysWhateverTheFocusEvents)
+{
+    enum class Desktop { FocusInWhileTheBoxIsUp, NoFocusEventBeforeTheKeys };
+    for (Desktop desktop : {Desktop::FocusInWhileTheBoxIsUp, Desktop::NoFocusEventBeforeTheKeys}) {
+        SCOPED_TRACE(desktop == Desktop::FocusInWhileTheBoxIsUp ? "focus in while the box is up" : "no focus event");
+        testsupport::FocusEventDuringBoxes ui(QEvent::FocusIn);
+        QWidget window;
+        auto* edit = new CExpEdit(&window);
+        edit->m_nMode = CExpEdit::ModeDecimal;
+        edit->m_nDecimals = 2;
+        edit->SetValue(5.0);  // the owner's value, set before the field ever had the focus
+        if (desktop == Desktop::FocusInWhileTheBoxIsUp) {
+            window.show();
+            QApplication::setActiveWindow(&window);
+            edit->setFocus();
+            TwoFields::Settle();
+            ui.control = edit;
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            edit->selectAll();
+        }
+        QTest::keyClicks(edit, QStringLiteral("1.234"));  // the keys reach the field all the same
+        ASSERT_EQ(edit->text(), QStringLiteral("1.234"));
+        ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral(u"少数桁がオーバーしています。"));
+        EXPECT_FALSE(edit->CommitPending());
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_EQ(edit->text(), QStringLiteral("5.00"));
+        EXPECT_EQ(edit->GetSavedText(), QStringLiteral("5.00"));
+    }
+}
+
+// Every key a number field drops shows, under the field, what can be typed there; the note stays
+// after the key is released and goes when the field is left. A text at its length says so without
+// a beep. A text field takes every key and shows nothing.
+TEST(ExpEdit, ADroppedKeySaysUnderTheFieldWhatCanBeTypedThere)
+{
+    const struct {
+        const char* name;
+        int mode;
+        int maxBytes;
+        const char16_t* before;
+        const char16_t* typed;  // the last character is the one dropped
+        bool inputMethod;
+        const char16_t* notePart;
+    } cases[] = {
+        {"comma for a point", CExpEdit::ModeDecimal, 30, u"", u"0,", false, u"小数点は「.」で入力"},
+        {"full-width comma by the input method", CExpEdit::ModeDecimal, 30, u"0", u"，", true, u"「,」は入力できません"},
+        {"letter", CExpEdit::ModeDecimal, 30, u"", u"a", false, u"数値だけを入力できます"},
+        {"second point", CExpEdit::ModeDecimal, 30, u"", u"0.0.", false, u"小数点は1つだけ"},
+        {"minus inside", CExpEdit::ModeDecimal, 30, u"", u"1-", false, u"先頭に1つだけ"},
+        {"point in an integer", CExpEdit::ModeInteger, 30, u"", u"1.", false, u"整数を入力します"},
+        {"letter in an integer", CExpEdit::ModeInteger, 30, u"", u"x", false, u"整数だけを入力できます"},
+        {"text at its length", CExpEdit::ModeInteger, 5, u"", u"123456", false, u"これ以上入力できません（半角 5 文字"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* edit = new CExpEdit(&window);
+        auto* other = new CExpEdit(&window);
+        other->move(0, 40);
+        edit->m_nMode = c.mode;
+        if (c.mode == CExpEdit::ModeInteger)
+            edit->m_dMin = edit->m_dMax = CExpEdit::kNoIntegerBound;
+        edit->m_nMaxBytes = c.maxBytes;
+        edit->setText(QString::fromUtf16(c.before));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        TwoFields::Settle();
+        edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        const QString typed = QString::fromUtf16(c.typed);
+        if (c.inputMethod) {
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QApplication::sendEvent(edit, &commit);
+        } else {
+            QTest::keyClicks(edit, typed);  // press and release of every key
+        }
+        EXPECT_EQ(edit->text(), QString::fromUtf16(c.before) + typed.chopped(1)) << "the last key is dropped";
+        ASSERT_NE(edit->KeyHint(), nullptr);
+        EXPECT_TRUE(edit->KeyHint()->isVisible());
+        EXPECT_TRUE(edit->KeyHint()->text().contains(QString::fromUtf16(c.notePart))) << edit->KeyHint()->text().toStdString();
+        EXPECT_GE(edit->KeyHint()->geometry().top(), edit->mapToGlobal(QPoint(0, edit->height())).y()) << "under the field";
+        other->setFocus();
+        TwoFields::Settle();
+        EXPECT_FALSE(edit->KeyHint()->isVisible());
+    }
+
+    CExpEdit text;
+    text.show();
+    QTest::keyClicks(&text, QStringLiteral("a,.-1"));
+    EXPECT_EQ(text.text(), QStringLiteral("a,.-1"));
+    EXPECT_EQ(text.KeyHint(), nullptr);
 }

@@ -1,8 +1,6 @@
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,8 +50,7 @@ CFrmOrigSeismicWave::CFrmOrigSeismicWave(CKestruneDoc& doc, QWidget* parent)
     connect(m_btnDelete, &QPushButton::clicked, this, &CFrmOrigSeismicWave::OnBnClickedDeleteWave);
     connect(m_comboWave, &QComboBox::activated, this, [this] { OnCbnSelchangeWaveList(); });
     connect(m_gridData, &CSpread7::EditModeChanged, this, &CFrmOrigSeismicWave::OnGridEditMode);
-    m_comboWave->installEventFilter(this);
-    m_comboWave->lineEdit()->installEventFilter(this);
+    new CFocusOutStore(m_comboWave, [this] { return OnCbnKillfocusWaveList(); });
     // Tab order along the page: name row, time step, grid.
     setTabOrder(m_comboWave, m_btnAdd);
     setTabOrder(m_btnAdd, m_btnReadCsv);
@@ -193,10 +190,10 @@ void CFrmOrigSeismicWave::OnCbnSelchangeWaveList()
     m_panel.Refresh();
 }
 
-void CFrmOrigSeismicWave::OnCbnKillfocusWaveList()
+bool CFrmOrigSeismicWave::OnCbnKillfocusWaveList()
 {
     const std::u16string text = ToU16(m_comboWave->currentText());
-    if (text == m_strWaveName || m_bWaveEnabled != 1) return;
+    if (text == m_strWaveName || m_bWaveEnabled != 1) return true;
     CKestruneDoc& doc = GetDocument();
     const int index = doc.m_listWaves.IndexOf(m_strWaveName);
     const torva::RenameResult result = torva::RenameRegisteredWave(doc, index, text);
@@ -206,11 +203,13 @@ void CFrmOrigSeismicWave::OnCbnKillfocusWaveList()
         torva::MessageBox(ToQString(message), torva::MessageIcon::Warning);
         m_comboWave->setEditText(ToQString(m_strWaveName));
         m_comboWave->setFocus();
-        return;
+        m_comboWave->lineEdit()->selectAll();  // the next keys replace the name shown again
+        return false;
     }
     m_comboWave->setItemText(index, ToQString(text));
     m_comboWave->setCurrentIndex(index);
     m_strWaveName = text;
+    return true;
 }
 
 void CFrmOrigSeismicWave::OnGridEditMode(int, int, short, bool)
@@ -218,17 +217,4 @@ void CFrmOrigSeismicWave::OnGridEditMode(int, int, short, bool)
     // The questions come when the typed sample is committed (StoreTypedSample), once the grid has
     // taken it as a number: a text it refuses, or an edit left with Escape, clears nothing.
     GetDocument().SetModifiedFlag(true);
-}
-
-bool CFrmOrigSeismicWave::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool combo = watched == m_comboWave || watched == m_comboWave->lineEdit();
-    if (combo && event->type() == QEvent::FocusOut) {
-        const auto* focus = static_cast<QFocusEvent*>(event);
-        QWidget* now = QApplication::focusWidget();
-        // Opening the drop-down list keeps the combo; a move inside the combo is no leave.
-        if (focus->reason() != Qt::PopupFocusReason && now != m_comboWave && now != m_comboWave->lineEdit())
-            OnCbnKillfocusWaveList();
-    }
-    return CWavePage::eventFilter(watched, event);
 }

@@ -23,7 +23,8 @@ public:
     void OnBnClickedReadWaveCsv();
     void OnBnClickedDeleteWave();
     void OnCbnSelchangeWaveList();
-    void OnCbnKillfocusWaveList();
+    // Renames the shown waveform to the combo's text; false when the name was refused.
+    bool OnCbnKillfocusWaveList();
     void OnGridEditMode(int column, int row, short mode, bool changeMade);
 
     // The waveform named by the selected combo item.
@@ -42,7 +43,6 @@ protected:
     bool CanPaintWave() const override;
     COLORREF EmptyGraphColor() const override { return 0xC8D0D4; }
     bool ConfirmEdit() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Appends the registered waveform to the combo, selects and shows it.

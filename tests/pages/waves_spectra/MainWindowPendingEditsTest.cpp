@@ -5,6 +5,7 @@
 // its message, puts the focus back into the field, and the next leave is checked again.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -21,12 +22,14 @@
 #include "document/WaveEdits.h"
 #include "support/JshisServerTest.h"
 #include "pages/PageTable.h"
+#include "pages/site_faults/FrmField.h"
 #include "pages/site_faults/FrmMakeSeismicWave1.h"
 #include "pages/waves_spectra/FrmOrigSeismicWave.h"
 #include "pages/waves_spectra/FrmRespAdjustSpectrum.h"
 #include "pages/waves_spectra/FrmRespOrigSeismicWave.h"
 #include "support/AppTestSupport.h"
 #include "shell/ExpEdit.h"
+#include "shell/KeyHint.h"
 #include "shell/Spread7.h"
 
 using torva::MessageAnswer;
@@ -58,19 +61,21 @@ void FillProject(CKestruneDoc& doc, bool mainPath)
     }
 }
 
-// A field of a page: where it is, what the engineer types, where the document keeps it.
+// A control of a page that stores its text when the focus leaves it: where it is, what the
+// engineer types, where the document keeps it.
 struct Field {
     const char* name;
     bool mainPath;
     int pageId;
     int step;       // the flow pane's step button of the page
     int otherStep;  // a step button that leaves it
-    std::function<QWidget*(CFormPage&)> widget;  // the validating edit, or the grid typed into
+    std::function<QWidget*(CFormPage&)> widget;  // the validating edit, the name box's line edit, or the grid
     QString typed;
     std::function<std::string(const CKestruneDoc&)> stored;  // the document's value as text
     std::string storedTyped;                                  // ... after the typed value
     std::string storedBefore;                                 // ... in the project as written
     QString shownTyped;  // what the field (or the cell) shows for the stored typed value
+    int cellColumn = 2;  // the grid column of the first row's cell typed into
 };
 
 std::string Number(double v) { return QString::number(v, 'g', 12).toStdString(); }
@@ -80,6 +85,9 @@ CExpEdit* TimeStep(CFormPage& p) { return dynamic_cast<CWavePage&>(p).m_editTime
 CExpEdit* SeedName(CFormPage& p) { return dynamic_cast<CFrmRespOrigSeismicWave&>(p).m_editWaveName; }
 CExpEdit* TargetName(CFormPage& p) { return dynamic_cast<CFrmRespAdjustSpectrum&>(p).m_editName; }
 CSpread7* SampleGrid(CFormPage& p) { return dynamic_cast<CWavePage&>(p).m_gridData; }
+CSpread7* BusinessGrid(CFormPage& p) { return dynamic_cast<CFrmField&>(p).m_gridBusiness; }
+CSpread7* TargetGrid(CFormPage& p) { return dynamic_cast<CFrmRespAdjustSpectrum&>(p).m_grid; }
+QLineEdit* WaveNameBox(CFormPage& p) { return dynamic_cast<CFrmOrigSeismicWave&>(p).m_comboWave->lineEdit(); }
 
 const Field kFields[] = {
     {"FaultSearchRange", true, PageId::MakeSeismicWave1, MainStep::Fault, MainStep::LowerSpectrum,
@@ -89,10 +97,22 @@ const Field kFields[] = {
      [](CFormPage& p) -> QWidget* { return TimeStep(p); }, QStringLiteral("0.02"),
      [](const CKestruneDoc& d) { return Number(d.m_listWaves.GetTimeStep(kWave)); }, "0.02", "0.01",
      QStringLiteral("0.02000")},
+    {"WaveName", true, PageId::OrigSeismicWave, MainStep::Waves, MainStep::Field,
+     [](CFormPage& p) -> QWidget* { return WaveNameBox(p); }, QStringLiteral("改名波形"),
+     [](const CKestruneDoc& d) { return torva::ToQString(d.GetWaveName(0)).toStdString(); }, "改名波形", "観測波形",
+     QStringLiteral("改名波形")},
     {"WaveSampleCell", true, PageId::OrigSeismicWave, MainStep::Waves, MainStep::Field,
      [](CFormPage& p) -> QWidget* { return SampleGrid(p); }, QStringLiteral("9.5"),
      [](const CKestruneDoc& d) { return Number(d.m_listWaves.GetSamples(kWave).at(0)); }, "9.5", "1",
      QStringLiteral("9.500000")},
+    {"SiteTitle", true, PageId::Field, MainStep::Field, MainStep::Waves,
+     [](CFormPage& p) -> QWidget* { return BusinessGrid(p); }, QStringLiteral("Dam check"),
+     [](const CKestruneDoc& d) { return torva::ToQString(d.GetBusinessTitle()).toStdString(); }, "Dam check", "",
+     QStringLiteral("Dam check"), 1},
+    {"TargetPeriodCell", false, PageId::RespAdjustSpectrum, RespStep::Target, RespStep::Seed,
+     [](CFormPage& p) -> QWidget* { return TargetGrid(p); }, QStringLiteral("0.25"),
+     [](const CKestruneDoc& d) { return Number(d.GetRespSpectrumPeriods(kTarget).at(0)); }, "0.25", "0.1",
+     QStringLiteral("0.250000"), 1},
     {"SeedName", false, PageId::RespOrigSeismicWave, RespStep::Seed, RespStep::Target,
      [](CFormPage& p) -> QWidget* { return SeedName(p); }, QStringLiteral("種波形A"),
      [](const CKestruneDoc& d) { return torva::ToQString(d.GetWaveName(0)).toStdString(); }, "種波形A", "観測波形",
@@ -129,6 +149,8 @@ const Refusal kRefusals[] = {
     {"FaultSearchRangeLetters", "FaultSearchRange", QStringLiteral("abc"), true, "値が正しくありません。"},
     {"FaultSearchRangeOutOfRange", "FaultSearchRange", QStringLiteral("3001"), false, "数値が範囲外です。"},
     {"WaveTimeStepEmpty", "WaveTimeStep", QString(), false, "時間間隔の入力エラーです。"},
+    {"WaveTimeStepComma", "WaveTimeStep", QStringLiteral("0,01"), true, "値が正しくありません。"},
+    {"WaveNameEmpty", "WaveName", QString(), false, "波形名の入力エラーです。"},
     {"WaveTimeStepOutOfRange", "WaveTimeStep", QStringLiteral("100"), false, "数値が範囲外です。"},
     {"WaveTimeStepDecimals", "WaveTimeStep", QStringLiteral("0.000001"), false, "少数桁がオーバーしています。"},
     {"SeedNameEmpty", "SeedName", QString(), false, "地震波形名の入力エラーです。"},
@@ -195,7 +217,7 @@ protected:
     {
         QWidget* target = field.widget(*page);
         if (auto* grid = qobject_cast<CSpread7*>(target)) {
-            const QModelIndex cell = grid->model()->index(0, 1);
+            const QModelIndex cell = grid->model()->index(0, field.cellColumn - 1);
             const QRect rect = grid->visualRect(cell);
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
             QTest::keyClicks(grid->viewport(), text.left(1));  // any key opens the cell's editor
@@ -354,9 +376,9 @@ TEST_P(PendingEditLeave, TheTypedValueIsStoredBeforeThePageIsLeft)
         ClickStep(field, field.step);
         QWidget* target = field.widget(*page);
         if (auto* grid = qobject_cast<CSpread7*>(target))
-            EXPECT_EQ(grid->CellText(2, 1), field.shownTyped);
+            EXPECT_EQ(grid->CellText(field.cellColumn, 1), field.shownTyped);
         else
-            EXPECT_EQ(qobject_cast<CExpEdit*>(target)->text(), field.shownTyped);
+            EXPECT_EQ(qobject_cast<QLineEdit*>(target)->text(), field.shownTyped);
         return;
     }
     EXPECT_EQ(StoredInFile(field, way), field.storedTyped);
@@ -367,7 +389,7 @@ TEST_P(PendingEditRefusal, KeepsThePageAndTheFocusAndIsCheckedAgainAtTheNextLeav
     const auto& [refusal, way] = GetParam();
     const Field& field = FieldNamed(refusal.field);
     StartWith(field);
-    auto* edit = qobject_cast<CExpEdit*>(field.widget(*page));
+    auto* edit = qobject_cast<QLineEdit*>(field.widget(*page));
     ASSERT_NE(edit, nullptr);
     const QString shown = edit->text();
     const std::string fileBefore = StoredInFile(field, Leave::MenuSave);
@@ -382,7 +404,8 @@ TEST_P(PendingEditRefusal, KeepsThePageAndTheFocusAndIsCheckedAgainAtTheNextLeav
         ASSERT_EQ(edit->text(), refusal.text);
         ui.ExpectMessage(MessageAnswer::Ok, QString::fromUtf8(refusal.messagePart));
         LeaveBy(field, way, MessageAnswer::Cancel);
-        ExpectLeaveRefused(field, edit, fileBefore);
+        // The name box's line edit has its combo box take the focus for it.
+        ExpectLeaveRefused(field, edit->focusProxy() ? edit->focusProxy() : edit, fileBefore);
         EXPECT_EQ(edit->text(), shown);
         QApplication::processEvents();
         EXPECT_EQ(edit->selectedText(), shown) << "the next keys replace the text shown again";
@@ -492,4 +515,49 @@ TEST_F(PendingEditFixture, AFieldFilledByTheProgramIsNothingPending)
     ClickStep(field, field.otherStep);
     EXPECT_NE(app->ActivePage(), page);
     EXPECT_EQ(app->Document().m_dSearchRange, 50.0);
+}
+
+// A time step stored by Ctrl+S while the focus stays in the field is what a later refused value
+// puts back; the grid keeps its times and the next Tab stores nothing else, without a word.
+TEST_F(PendingEditFixture, ARefusedTimeStepPutsBackTheValueSavedBefore)
+{
+    const Field& field = FieldNamed("WaveTimeStep");
+    StartWith(field);
+    CExpEdit* edit = TimeStep(*page);
+    CSpread7* grid = SampleGrid(*page);
+    TypeInto(field, QStringLiteral("0.01"));
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(StoredInFile(field, Leave::CtrlS), "0.01");
+    ASSERT_EQ(edit, QApplication::focusWidget());
+
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("0.1234567"));
+    ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("少数桁がオーバーしています。"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.AllConsumed());
+    EXPECT_EQ(edit->text(), QStringLiteral("0.01000"));
+    EXPECT_EQ(grid->CellText(1, 2), QStringLiteral("0.01000"));
+
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(field.stored(app->Document()), "0.01");
+    EXPECT_EQ(grid->CellText(1, 2), QStringLiteral("0.01000"));
+}
+
+// A comma typed for the decimal point is dropped with a note under the time step that says how
+// the point is typed; the page and the document are untouched until the field is left.
+TEST_F(PendingEditFixture, ACommaInTheTimeStepIsDroppedWithANote)
+{
+    const Field& field = FieldNamed("WaveTimeStep");
+    StartWith(field);
+    CExpEdit* edit = TimeStep(*page);
+    TypeInto(field, QStringLiteral("0,01"));
+    EXPECT_EQ(edit->text(), QStringLiteral("001"));
+    ASSERT_NE(edit->KeyHint(), nullptr);
+    EXPECT_TRUE(edit->KeyHint()->isVisible());
+    EXPECT_TRUE(edit->KeyHint()->text().contains(QStringLiteral("小数点は「.」で入力してください")));
+    EXPECT_EQ(field.stored(app->Document()), field.storedBefore);
+    EXPECT_TRUE(ui.Messages().empty());
 }
