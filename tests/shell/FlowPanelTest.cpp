@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "shell/ExpEdit.h"
 #include "support/AppTestSupport.h"
 
 using namespace shelltest;
@@ -54,42 +55,70 @@ TEST_F(FlowPanelTest, MainPanelButtonsShowTheirPagesAndMoveTheMark)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
-TEST_F(FlowPanelTest, RefusingGuardsKeepThePageAndTheMark)
+// Whatever refuses the switch (the target's guard, the question about the flowchart in progress
+// answered No, a value typed on the page shown and refused), the page stays and so do the mark and
+// the selected step: the mark always shows the step of the page shown.
+TEST_F(FlowPanelTest, ARefusedSwitchLeavesTheMarkOnTheStepOfThePageShown)
 {
+    enum class Refusal { Guard, QuestionNo, RefusedValue };
+    struct Case {
+        const char* name;
+        int index;
+        Refusal refusal;
+    };
+    const Case cases[] = {
+        {"near-site guard", S::NearSite, Refusal::Guard},
+        {"adjustment guard", S::Adjust, Refusal::Guard},
+        {"visualization guard", S::Visualization, Refusal::Guard},
+        {"question before the reference step", S::BaseSpectrum, Refusal::QuestionNo},
+        {"question before the adjustment", S::Adjust, Refusal::QuestionNo},
+        {"question before the lower limit", S::LowerSpectrum, Refusal::QuestionNo},
+        {"value refused before the reference step", S::BaseSpectrum, Refusal::RefusedValue},
+        {"value refused before the field step", S::Field, Refusal::RefusedValue},
+        {"value refused before the near-site step", S::NearSite, Refusal::RefusedValue},
+    };
     S* panel = Pane().MainFlow();
     Click(panel, S::Waves);
-    for (int index : {int(S::NearSite), int(S::Adjust), int(S::Visualization)}) {
-        const int page = index == S::NearSite ? PageId::DamsiteWave
-                         : index == S::Adjust ? PageId::AdjustSeismicWave
-                                              : PageId::Visualization;
-        PageOf(page)->prepareResult = false;
-        Click(panel, index);
-        EXPECT_EQ(app->ActivePage(), PageOf(PageId::OrigSeismicWave)) << index;
-        EXPECT_EQ(Marked(panel), S::Waves) << index;
-        EXPECT_EQ(panel->SelectedStep(), index);  // selected, not marked
+    CFormPage* shown = PageOf(PageId::OrigSeismicWave);
+    ASSERT_EQ(app->ActivePage(), shown);
+    auto* edit = new CExpEdit(shown);  // a field of the page shown, refused when it holds no number
+    edit->m_nMode = CExpEdit::ModeDecimal;
+    edit->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Reset();
+        for (int page : {PageId::DamsiteWave, PageId::AdjustSeismicWave, PageId::Visualization})
+            PageOf(page)->prepareResult = c.refusal != Refusal::Guard;
+        PageOf(PageId::Flowchart2)->inProgress = c.refusal == Refusal::QuestionNo;
+        if (c.refusal == Refusal::QuestionNo)
+            ui.ExpectMessage(MessageAnswer::No, QStringLiteral("作業手順の確認中ですがよろしいですか？"));
+        if (c.refusal == Refusal::RefusedValue) {
+            edit->setFocus();
+            edit->setText(QString());
+            QTest::keyClick(edit, Qt::Key_Minus);  // typed: no number
+            ui.ExpectMessage(MessageAnswer::Ok, QStringLiteral("値が正しくありません。"));
+        }
+        Click(panel, c.index);
+        EXPECT_TRUE(ui.AllConsumed());
+        EXPECT_EQ(app->ActivePage(), shown);
+        EXPECT_EQ(Marked(panel), S::Waves);
+        EXPECT_EQ(panel->SelectedStep(), S::Waves);
     }
-    // The next marking follows the selection.
+    // A later marking still shows the page shown.
     panel->UpdateButtonSelection();
-    EXPECT_EQ(Marked(panel), S::Visualization);
+    EXPECT_EQ(Marked(panel), S::Waves);
+    // The switch that goes through moves the mark.
+    PageOf(PageId::Flowchart2)->inProgress = false;
+    PageOf(PageId::AdjustSeismicWave)->prepareResult = true;
+    Click(panel, S::Adjust);
+    EXPECT_EQ(app->ActivePage(), PageOf(PageId::AdjustSeismicWave));
+    EXPECT_EQ(Marked(panel), S::Adjust);
 
-    // A preparation whose result is ignored: the page is shown anyway.
+    // A preparation whose result is ignored: the page is shown anyway, and marked.
     PageOf(PageId::BaseSpectrum)->prepareResult = false;
     Click(panel, S::BaseSpectrum);
     EXPECT_EQ(app->ActivePage(), PageOf(PageId::BaseSpectrum));
-}
-
-TEST_F(FlowPanelTest, DeclinedQuestionMovesTheMarkOfMarkFirstStepsOnly)
-{
-    S* panel = Pane().MainFlow();
-    PageOf(PageId::Flowchart2)->inProgress = true;
-    ui.ExpectMessage(MessageAnswer::No, QStringLiteral("作業手順の確認中ですがよろしいですか？"));
-    Click(panel, S::BaseSpectrum);
     EXPECT_EQ(Marked(panel), S::BaseSpectrum);
-    EXPECT_EQ(app->ActivePage(), PageOf(PageId::Field));
-    ui.ExpectMessage(MessageAnswer::No, QStringLiteral("作業手順の確認中"));
-    Click(panel, S::Adjust);
-    EXPECT_EQ(Marked(panel), S::BaseSpectrum);
-    EXPECT_EQ(app->ActivePage(), PageOf(PageId::Field));
 }
 
 TEST_F(FlowPanelTest, DisabledStepsDoNotReact)
@@ -141,7 +170,7 @@ TEST_F(FlowPanelTest, FirstStepOfTheChosenPathIsMarkedFromTheStart)
         auto shown = [&]() -> CFlowPanel* { return main ? static_cast<CFlowPanel*>(Pane().MainFlow()) : Pane().RespFlow(); };
         EXPECT_EQ(Marked(shown()), c.firstStep);
         app->EnableStepButtons();
-        Click(shown(), main ? static_cast<int>(S::FlowCheck) : static_cast<int>(CDlgRespFlow::Target));
+        Click(shown(), main ? int(S::FlowCheck) : int(CDlgRespFlow::Target));
         EXPECT_NE(Marked(shown()), c.firstStep);
         app->Document().SetModifiedFlag(false);  // New asks nothing
         app->OnFileNew();
