@@ -44,13 +44,13 @@ void CDlgMakeSeismicWaveFlow::OnStep(int index)
 {
     using namespace torva;
     switch (index) {
-    case Field: MarkThenSwitch(index, PageId::Field); break;
-    case FlowCheck: MarkThenSwitch(index, PageId::FlowCheck); break;
-    case Waves: MarkThenSwitch(index, PageId::OrigSeismicWave); break;
+    case Field: SwitchThenMark(index, PageId::Field); break;
+    case FlowCheck: SwitchThenMark(index, PageId::FlowCheck); break;
+    case Waves: SwitchThenMark(index, PageId::OrigSeismicWave); break;
     case NearSite: SwitchThenMark(index, PageId::DamsiteWave); break;
-    case Fault: MarkThenSwitch(index, PageId::MakeSeismicWave1); break;
-    case LowerSpectrum: MarkThenSwitch(index, PageId::LowerSpectrum); break;
-    case BaseSpectrum: MarkThenSwitch(index, PageId::BaseSpectrum); break;
+    case Fault: SwitchThenMark(index, PageId::MakeSeismicWave1); break;
+    case LowerSpectrum: SwitchThenMark(index, PageId::LowerSpectrum); break;
+    case BaseSpectrum: SwitchThenMark(index, PageId::BaseSpectrum); break;
     case Adjust: SwitchThenMark(index, PageId::AdjustSeismicWave); break;
     case Visualization: SwitchThenMark(index, PageId::Visualization); break;
     case Print: Mark(index); break;

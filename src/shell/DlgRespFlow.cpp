@@ -25,8 +25,8 @@ void CDlgRespFlow::OnStep(int index)
 {
     using namespace torva;
     switch (index) {
-    case Seed: MarkThenSwitch(index, PageId::RespOrigSeismicWave); break;
-    case Target: MarkThenSwitch(index, PageId::RespAdjustSpectrum); break;
+    case Seed: SwitchThenMark(index, PageId::RespOrigSeismicWave); break;
+    case Target: SwitchThenMark(index, PageId::RespAdjustSpectrum); break;
     case Visualization: SwitchThenMark(index, PageId::RespVisualization); break;
     default: break;
     }

@@ -71,16 +71,10 @@ void CFlowPanel::Mark(int index)
     UpdateButtonSelection();
 }
 
-void CFlowPanel::MarkThenSwitch(int index, int pageId)
-{
-    const int shown = m_nSelectedStep;
-    Mark(index);
-    if (pageId != 0 && !Switch(pageId))
-        Mark(shown);  // the page stays: so does the mark of its step
-}
-
 void CFlowPanel::SwitchThenMark(int index, int pageId)
 {
+    // The mark follows the page that is shown: it moves once the switch is done, so that neither a
+    // refusal's message nor a question of the switch shows another step marked.
     if (Switch(pageId))
         Mark(index);
 }

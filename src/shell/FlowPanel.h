@@ -34,9 +34,6 @@ protected:
     CFlowPanel(const std::vector<StepButton>& buttons, int widthDlu, int heightDlu, QWidget* parent);
     // A click on the step button with the index.
     virtual void OnStep(int index) = 0;
-    // Mark, then switch (0: no switch); a switch that is refused (a value refused, a question
-    // answered No, a guard) puts the mark back on the step of the page that stays.
-    void MarkThenSwitch(int index, int pageId);
     // Switch, and mark only when the switch was done; a refused switch changes neither the mark
     // nor the selected step.
     void SwitchThenMark(int index, int pageId);

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <vector>
+
 #include "shell/ExpEdit.h"
 #include "support/AppTestSupport.h"
 
@@ -119,6 +121,52 @@ TEST_F(FlowPanelTest, ARefusedSwitchLeavesTheMarkOnTheStepOfThePageShown)
     Click(panel, S::BaseSpectrum);
     EXPECT_EQ(app->ActivePage(), PageOf(PageId::BaseSpectrum));
     EXPECT_EQ(Marked(panel), S::BaseSpectrum);
+}
+
+// While the switch speaks (the flowchart question, a refused value's message), the mark still shows
+// the step of the page shown; it moves only once the new page is shown.
+TEST_F(FlowPanelTest, TheMarkMovesOnlyOnceTheNewPageIsShown)
+{
+    struct MarkWhileAsked : torva::ScriptedUiServices {
+        CFlowPanel* panel = nullptr;
+        std::vector<int> marks;
+        torva::MessageAnswer Message(const torva::MessageRequest& request) override
+        {
+            marks.push_back(Marked(panel));
+            return ScriptedUiServices::Message(request);
+        }
+    };
+    S* panel = Pane().MainFlow();
+    Click(panel, S::Waves);
+    CFormPage* shown = PageOf(PageId::OrigSeismicWave);
+    ASSERT_EQ(app->ActivePage(), shown);
+    auto* edit = new CExpEdit(shown);
+    edit->m_nMode = CExpEdit::ModeDecimal;
+    edit->show();
+
+    MarkWhileAsked asked;
+    asked.panel = panel;
+    // A value refused before the step: one message, the mark on 波形登録 throughout and after.
+    edit->setFocus();
+    edit->setText(QString());
+    QTest::keyClick(edit, Qt::Key_Minus);
+    asked.ExpectMessage(MessageAnswer::Ok, QStringLiteral("値が正しくありません。"));
+    Click(panel, S::Field);
+    EXPECT_EQ(asked.marks, std::vector<int>{S::Waves});
+    EXPECT_EQ(Marked(panel), S::Waves);
+    edit->setText(QStringLiteral("1"));
+
+    // The flowchart question: answered No the mark stays, answered Yes it moves after the answer.
+    PageOf(PageId::Flowchart2)->inProgress = true;
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        asked.marks.clear();
+        asked.ExpectMessage(answer, QStringLiteral("作業手順の確認中ですがよろしいですか？"));
+        Click(panel, S::LowerSpectrum);
+        EXPECT_TRUE(asked.AllConsumed());
+        EXPECT_EQ(asked.marks, std::vector<int>{S::Waves});
+    }
+    EXPECT_EQ(app->ActivePage(), PageOf(PageId::LowerSpectrum));
+    EXPECT_EQ(Marked(panel), S::LowerSpectrum);
 }
 
 TEST_F(FlowPanelTest, DisabledStepsDoNotReact)
