@@ -18,16 +18,19 @@ using torva::test::LocalHttpServer;
 
 namespace {
 
-std::string PngOfSize(int width, int height)
+// A plain picture of the size in the format ("PNG", "JPEG").
+std::string ImageOfSize(int width, int height, const char* format = "PNG")
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(200, 225, 200));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes.toStdString();
 }
+
+std::string PngOfSize(int width, int height) { return ImageOfSize(width, height); }
 
 // The signature and header of a PNG of the given size, and nothing of its pixels.
 std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height)
@@ -40,16 +43,7 @@ std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height)
     return png.substr(0, 33);
 }
 
-std::string JpegOfTileSize()
-{
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(QColor(200, 225, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes.toStdString();
-}
+std::string JpegOfTileSize() { return ImageOfSize(256, 256, "JPEG"); }
 
 // A tile in Adam7 order: the seven passes of 256 x 256 pixels, each in rows of its own width.
 std::string InterlacedTilePng()
